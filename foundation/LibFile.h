@@ -1,0 +1,14 @@
+#pragma once
+// Temporary folder and files, and the trailing path separator. Paths are code
+// page 932 texts with "/" as separator; they become native only at the system call.
+#include <string>
+#include <string_view>
+
+// The folder for temporary files ($TMPDIR, else /tmp), ending in "/".
+std::string GetTempDir();
+// A new empty file in dir named prefix (first three characters), hexadecimal
+// digits and extension (".TMP" when extension is empty); created race-free with
+// mode 0600. Empty text when no file could be created.
+std::string GetTempFile(std::string_view dir, std::string_view prefix, std::string_view extension);
+// Path with one "/" at its end (a trail byte is never taken for a separator).
+std::string AppendBackslash(std::string_view path);

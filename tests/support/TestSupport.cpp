@@ -1,0 +1,45 @@
+#include "TestSupport.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Cp932.h"
+
+std::string SJ(std::string_view utf8) {
+  std::string out;
+  if (!plat::Utf8ToCp932(utf8, out)) {
+    std::fprintf(stderr, "test text not convertible to CP932\n");
+    std::abort();
+  }
+  return out;
+}
+
+std::string U8(std::string_view sjis) {
+  std::string out;
+  if (!plat::Cp932ToUtf8(sjis, out)) return "<not CP932>";
+  return out;
+}
+
+std::string MakeTestDir(std::string_view name) {
+  static std::atomic<int> counter{0};
+  std::string dir = TestRoot() + "/" + std::string(name) + "-" + std::to_string(counter++);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Helpers shared by the test programs.
+#include <string>
+#include <string_view>
+
+// The code page 932 bytes of a UTF-8 text written in a test; fails the test
+// program at once when the text cannot be converted.
+std::string SJ(std::string_view utf8);
+// The UTF-8 form of code page 932 bytes, for readable failure messages.
+std::string U8(std::string_view sjis);
+
+// The private folder of this test process; XDG_CONFIG_HOME, XDG_RUNTIME_DIR and
+// TMPDIR point into it, so no test touches the user's real files.
+const std::string& TestRoot();
+
+// A fresh empty folder below TestRoot() for one test.
+std::string MakeTestDir(std::string_view name);
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, std::string_view bytes);
