@@ -1,6 +1,7 @@
 #pragma once
 // Temporary folder and files, and the trailing path separator. Paths are code
 // page 932 texts with "/" as separator; they become native only at the system call.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,9 @@ std::string GetTempDir();
 // digits and extension (".TMP" when extension is empty); created race-free with
 // mode 0600. Empty text when no file could be created.
 std::string GetTempFile(std::string_view dir, std::string_view prefix, std::string_view extension);
+// GetTempFile with its numbers (1 to 0xFFFF) taken from `draw` instead of at
+// random, so that a test can make a drawn name collide.
+std::string GetTempFileDrawing(std::string_view dir, std::string_view prefix, std::string_view extension,
+                               const std::function<unsigned()>& draw);
 // Path with one "/" at its end (a trail byte is never taken for a separator).
 std::string AppendBackslash(std::string_view path);

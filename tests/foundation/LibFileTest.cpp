@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "LibFile.h"
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(LibFile, AppendBackslashAddsOneSeparator) {
+  struct Case {
+    std::string in, want;
+  };
+  const Case cases[] = {
+      {"/tmp", "/tmp/"},
+      {"/tmp/", "/tmp/"},
+      {"", "/"},
+      {"\x95\x5C", "\x95\x5C/"},        // 表 ends in byte 0x5C but is no separator
+      {"a\x81\x5E", "a\x81\x5E/"},      // nor is ／'s trail byte
+      {"C:\\Temp", "C:\\Temp/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AppendBackslash(c.in), c.want) << U8(c.in);
+}
+
+TEST(LibFile, TempDirComesFromTmpdir) {
+  const char* saved = std::getenv("TMPDIR");
+  const std::string keep = saved ? saved : "";
+  setenv("TMPDIR", "/var/tmp/x", 1);
+  EXPECT_EQ(GetTempDir(), "/var/tmp/x/");
+  setenv("TMPDIR", "/var/tmp/x/", 1);
+  EXPECT_EQ(GetTempDir(), "/var/tmp/x/");
+  unsetenv("TMPDIR");
+  EXPECT_EQ(GetTempDir(), "/tmp/");
+  setenv("TMPDIR", "", 1);
+  EXPECT_EQ(GetTempDir(), "/tmp/");
+  setenv("TMPDIR", "/tmp/\xF0\x9F\x98\x80", 1);  // no code page 932 form
+  EXPECT_EQ(GetTempDir(), "/tmp/");
+  setenv("TMPDIR", "/tmp/\xE8\xA1\xA8", 1);  // 表
+  EXPECT_EQ(GetTempDir(), "/tmp/\x95\x5C/");
+  setenv("TMPDIR", keep.c_str(), 1);
+}
+
+// Files of dir, by name.
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(LibFile, TempFileIsNewEmptyAndPrivate) {
+  const std::string dir = MakeTestDir("tempfile");
+  struct Case {
+    const char* prefix;
+    const char* extension;
+    const char* pattern;  // of the file name
+  };
+  const Case cases[] = {
+      {"XT$", ".$$$", R"(XT\$[0-9A-F]{1,4}\.\$\$\$)"},
+      {"XT$", "", R"(XT\$[0-9A-F]{1,4}\.TMP)"},
+      {"ABCDEF", ".xml", R"(ABC[0-9A-F]{1,4}\.xml)"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = GetTempFile(dir, c.prefix, c.extension);
+    ASSERT_FALSE(path.empty()) << c.prefix;
+    EXPECT_EQ(path.rfind(dir + "/", 0), 0u) << path;
+    EXPECT_TRUE(std::regex_match(path.substr(dir.size() + 1), std::regex(c.pattern))) << path;
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0) << path;
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    fs::remove(path);
+    EXPECT_TRUE(Listing(dir).empty()) << "left behind: " << Listing(dir).front();
+  }
+}
+
+TEST(LibFile, TakenNameDrawsANewNumber) {
+  const std::string dir = MakeTestDir("taken");
+  WriteWholeFile(dir + "/XT$1A2B.$$$", "keep");
+  ASSERT_EQ(symlink((dir + "/target").c_str(), (dir + "/XT$1A2C.$$$").c_str()), 0);
+  const unsigned draws[] = {0x1A2B, 0x1A2C, 0x1A2D};
+  int next = 0;
+  const std::string path = GetTempFileDrawing(dir, "XT$", ".$$$", [&] { return draws[next++]; });
+  EXPECT_EQ(path, dir + "/XT$1A2D.$$$");
+  EXPECT_EQ(next, 3);
+  // The taken names are untouched: no .TMP file, no file through the link.
+  EXPECT_EQ(ReadWholeFile(dir + "/XT$1A2B.$$$"), "keep");
+  EXPECT_FALSE(fs::exists(dir + "/target"));
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"XT$1A2B.$$$", "XT$1A2C.$$$", "XT$1A2D.$$$"}));
+}
+
+TEST(LibFile, TempFileFailsWithTheEmptyName) {
+  const std::string dir = MakeTestDir("fails");
+  WriteWholeFile(dir + "/XT$1.$$$", "");
+  int calls = 0;
+  // Every draw taken: the tries are bounded.
+  EXPECT_EQ(GetTempFileDrawing(dir, "XT$", ".$$$", [&] { ++calls; return 1u; }), "");
+  EXPECT_GT(calls, 1);
+  EXPECT_LT(calls, 1000);
+  EXPECT_EQ(GetTempFile(dir + "/missing", "XT$", ".$$$"), "");
+  EXPECT_EQ(GetTempFile(dir + "/\x81", "XT$", ".$$$"), "");  // not convertible: like a missing folder
+  EXPECT_EQ(GetTempFile("", "XT$", ".$$$"), "");
+  EXPECT_EQ(GetTempFile(dir, "a/b", ".$$$"), "");  // the name must stay in dir
+  EXPECT_EQ(GetTempFile(dir, "XT$", "/../x"), "");
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"XT$1.$$$"}));
+}
+
+TEST(LibFile, TempFileInAJapaneseFolder) {
+  const std::string dir = MakeTestDir("jp") + "/" + "\xe8\xa1\xa8";  // 表 in UTF-8 on disk
+  fs::create_directory(dir);
+  const std::string sjisDir = dir.substr(0, dir.size() - 3) + "\x95\x5C";
+  const std::string path = GetTempFile(sjisDir, "XT$", ".$$$");
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.rfind(sjisDir + "/", 0), 0u);
+  EXPECT_EQ(Listing(dir).size(), 1u);
+}
+
+}  // namespace
