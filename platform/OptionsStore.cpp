@@ -1,0 +1,450 @@
+#include "OptionsStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "Cp932.h"
+
+namespace plat {
+
+namespace {
+
+// An options file far beyond any the program writes is taken as damaged.
+constexpr off_t kMaxFileSize = 4 * 1024 * 1024;
+constexpr int kTempTries = 100;
+
+char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); }
+
+// ASCII letters compare without case; the trail byte of a double-byte
+// character is compared as it is, since it may look like a letter.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    if (IsSjisLead(ca) && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+      continue;
+    }
+    if (FoldAscii(ca) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+std::string SysError(const char* what, const std::string& path, int err) {
+  return std::string(what) + " " + path + ": " + std::strerror(err);
+}
+
+void Escape(std::string_view s, std::string& out) {
+  static const char hex[] = "0123456789ABCDEF";
+  for (char ch : s) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          out += "\\x";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += ch;
+        }
+    }
+  }
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool Unescape(std::string_view s, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7F) return false;  // raw control bytes are never written
+    if (c != '\\') {
+      out += s[i];
+      continue;
+    }
+    if (++i >= s.size()) return false;
+    switch (s[i]) {
+      case '\\': out += '\\'; break;
+      case 't': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 'x': {
+        if (i + 2 >= s.size()) return false;
+        int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
+bool ParseNumber(std::string_view s, int32_t& n) {
+  if (s.empty()) return false;
+  size_t digits = s[0] == '-' ? 1 : 0;
+  if (digits == s.size()) return false;
+  for (size_t i = digits; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseLine(std::string_view line, OptionsStore::Value& v) {
+  if (line.size() < 3 || line[1] != '\t') return false;
+  size_t tab = line.find('\t', 2);
+  if (tab == std::string_view::npos) return false;
+  if (!Unescape(line.substr(2, tab - 2), v.name)) return false;
+  std::string_view payload = line.substr(tab + 1);
+  switch (line[0]) {
+    case 'T':
+      v.kind = OptionsStore::Kind::Text;
+      v.number = 0;
+      return Unescape(payload, v.text);
+    case 'N':
+      v.kind = OptionsStore::Kind::Number;
+      v.text.clear();
+      return ParseNumber(payload, v.number);
+    default: return false;
+  }
+}
+
+// Creates each missing folder of an absolute path with mode 0700.
+bool MakeFolders(const std::string& path, std::string& error) {
+  for (size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/') continue;
+    std::string part = path.substr(0, pos);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = SysError("cannot create folder", part, errno);
+      return false;
+    }
+  }
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = "not a folder: " + path;
+    return false;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult ReadKeyFile(const std::string& path, std::string& content, std::string& error) {
+  // Non-blocking so that a FIFO put in the key's place cannot hang the open.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::Missing;
+    error = SysError("cannot open", path, errno);
+    return ReadResult::Failed;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = "not a regular file: " + path;
+    return ReadResult::Failed;
+  }
+  content.clear();
+  if (st.st_size > kMaxFileSize) {
+    close(fd);
+    return ReadResult::Ok;  // damaged: no values
+  }
+  char buf[8192];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      close(fd);
+      error = SysError("cannot read", path, err);
+      return ReadResult::Failed;
+    }
+    if (n == 0) break;
+    content.append(buf, static_cast<size_t>(n));
+    if (content.size() > static_cast<size_t>(kMaxFileSize)) {
+      content.clear();
+      break;
+    }
+  }
+  close(fd);
+  return ReadResult::Ok;
+}
+
+}  // namespace
+
+std::string OptionsStore::Folder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    std::string h;
+    if (home && home[0] == '/') {
+      h = home;
+    } else {
+      struct passwd pw, *res = nullptr;
+      char buf[4096];
+      if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &res) == 0 && res && res->pw_dir && res->pw_dir[0] == '/')
+        h = res->pw_dir;
+    }
+    if (h.empty()) return {};
+    base = h + "/.config";
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (base == "/") base.clear();
+  return base + "/Tabulo";
+}
+
+bool OptionsStore::KeyFileName(std::string_view keyPath, std::string& fileName) {
+  if (!keyPath.empty() && keyPath[0] == '\\') keyPath.remove_prefix(1);
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t sep = keyPath.find('\\', start);
+    parts.push_back(keyPath.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
+    if (sep == std::string_view::npos) break;
+    start = sep + 1;
+  }
+  if (parts.size() != 3 || !SameName(parts[0], "Software") || !SameName(parts[1], "Tabulo")) return false;
+  std::string_view name = parts[2];
+  if (name.empty() || name.size() > 64 || name[0] == '.' || name[0] == ' ') return false;
+  for (char c : name) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.' || c == ' ';
+    if (!ok) return false;
+  }
+  fileName.assign(name);
+  return true;
+}
+
+bool OptionsStore::Open(std::string_view keyPath, bool create, std::string& error) {
+  Close();
+  std::string fileName;
+  if (!KeyFileName(keyPath, fileName)) {
+    error = "not a key of the options store: " + std::string(keyPath);
+    return false;
+  }
+  std::string folder = Folder();
+  if (folder.empty()) {
+    error = "no folder for the options store (set HOME or XDG_CONFIG_HOME)";
+    return false;
+  }
+  std::string path = folder + "/" + fileName;
+  std::string content;
+  ReadResult r = ReadKeyFile(path, content, error);
+  if (r == ReadResult::Failed) return false;
+  if (r == ReadResult::Missing) {
+    if (!create) {
+      error = "no such key: " + std::string(keyPath);
+      return false;
+    }
+    if (!MakeFolders(folder, error)) return false;
+    // An empty file is an empty key. O_EXCL: a key that appeared meanwhile is
+    // kept and read, never replaced by an empty one.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      close(fd);
+      content.clear();
+    } else if (errno != EEXIST) {
+      error = SysError("cannot create", path, errno);
+      return false;
+    } else {
+      ReadResult again = ReadKeyFile(path, content, error);
+      if (again == ReadResult::Missing) error = "cannot create " + path;  // a dangling link
+      if (again != ReadResult::Ok) return false;
+    }
+  }
+  values_ = Parse(content);
+  folder_ = folder;
+  path_ = path;
+  open_ = true;
+  changed_ = false;
+  return true;
+}
+
+void OptionsStore::Close() {
+  values_.clear();
+  folder_.clear();
+  path_.clear();
+  open_ = false;
+  changed_ = false;
+}
+
+OptionsStore::Value* OptionsStore::FindValue(std::string_view name) {
+  for (auto& v : values_)
+    if (SameName(v.name, name)) return &v;
+  return nullptr;
+}
+
+const OptionsStore::Value* OptionsStore::FindValue(std::string_view name) const {
+  for (const auto& v : values_)
+    if (SameName(v.name, name)) return &v;
+  return nullptr;
+}
+
+bool OptionsStore::Exists(std::string_view name) const { return FindValue(name) != nullptr; }
+
+bool OptionsStore::GetText(std::string_view name, std::string& text) const {
+  const Value* v = FindValue(name);
+  if (!v || v->kind != Kind::Text) return false;
+  text = v->text;
+  return true;
+}
+
+bool OptionsStore::GetNumber(std::string_view name, int32_t& number) const {
+  const Value* v = FindValue(name);
+  if (!v || v->kind != Kind::Number) return false;
+  number = v->number;
+  return true;
+}
+
+void OptionsStore::Put(std::string_view name, Kind kind, std::string_view text, int32_t number) {
+  Value* v = FindValue(name);
+  if (!v) {
+    values_.push_back(Value{std::string(name), kind, {}, 0});
+    v = &values_.back();
+  }
+  v->kind = kind;
+  v->text.assign(text);
+  v->number = number;
+  changed_ = true;
+}
+
+bool OptionsStore::SetText(std::string_view name, std::string_view text) {
+  if (!open_) return false;
+  Put(name, Kind::Text, text, 0);
+  return true;
+}
+
+bool OptionsStore::SetNumber(std::string_view name, int32_t number) {
+  if (!open_) return false;
+  Put(name, Kind::Number, {}, number);
+  return true;
+}
+
+std::string OptionsStore::Format(const std::vector<Value>& values) {
+  std::string out = "# Tabulo options\n";
+  for (const auto& v : values) {
+    out += v.kind == Kind::Text ? "T\t" : "N\t";
+    Escape(v.name, out);
+    out += '\t';
+    if (v.kind == Kind::Text)
+      Escape(v.text, out);
+    else
+      out += std::to_string(v.number);
+    out += '\n';
+  }
+  return out;
+}
+
+std::vector<OptionsStore::Value> OptionsStore::Parse(std::string_view content) {
+  std::vector<Value> values;
+  size_t pos = 0;
+  // A last line without its newline was cut short and is not read.
+  for (size_t nl; (nl = content.find('\n', pos)) != std::string_view::npos; pos = nl + 1) {
+    std::string_view line = content.substr(pos, nl - pos);
+    if (line.empty() || line[0] == '#') continue;
+    Value v;
+    if (!ParseLine(line, v)) continue;
+    // A name given twice: the later line wins, in the place of the first.
+    bool merged = false;
+    for (auto& old : values) {
+      if (SameName(old.name, v.name)) {
+        old.kind = v.kind;
+        old.text = std::move(v.text);
+        old.number = v.number;
+        merged = true;
+        break;
+      }
+    }
+    if (!merged) values.push_back(std::move(v));
+  }
+  return values;
+}
+
+bool OptionsStore::Save(std::string& error) {
+  if (!open_) {
+    error = "no key is open";
+    return false;
+  }
+  if (!changed_) return true;
+  if (!MakeFolders(folder_, error)) return false;
+  std::string content = Format(values_);
+
+  std::random_device rd;
+  std::mt19937_64 rng((static_cast<uint64_t>(rd()) << 32) ^ rd() ^ static_cast<uint64_t>(getpid()));
+  std::string temp;
+  int fd = -1;
+  for (int i = 0; i < kTempTries && fd < 0; ++i) {
+    char suffix[17];
+    static const char hex[] = "0123456789abcdef";
+    uint64_t r = rng();
+    for (int k = 0; k < 16; ++k) suffix[k] = hex[(r >> (k * 4)) & 15];
+    suffix[16] = 0;
+    // The leading "." keeps working files apart from keys, which never start with one.
+    temp = folder_ + "/." + path_.substr(folder_.size() + 1) + "." + suffix + ".tmp";
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    error = SysError("cannot create a new options file in", folder_, errno);
+    return false;
+  }
+  bool ok = WriteAll(fd, content) && fsync(fd) == 0;
+  int err = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && rename(temp.c_str(), path_.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    error = SysError("cannot write", path_, err);
+    return false;
+  }
+  // Make the rename itself durable.
+  int dfd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  changed_ = false;
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,322 @@
+#include "OptionsStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "TestSupport.h"
+
+namespace {
+
+using plat::OptionsStore;
+constexpr const char* kKey = "Software\\Tabulo\\Options";
+
+// Each test gets a config folder of its own.
+class OptionsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    saved_ = old ? old : "";
+    home_ = MakeTestDir("config");
+    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+  }
+  void TearDown() override { setenv("XDG_CONFIG_HOME", saved_.c_str(), 1); }
+  std::string Folder() const { return home_ + "/Tabulo"; }
+  std::string KeyFile() const { return Folder() + "/Options"; }
+
+  std::string home_, saved_;
+};
+
+OptionsStore OpenOrFail(bool create = true) {
+  OptionsStore s;
+  std::string error;
+  EXPECT_TRUE(s.Open(kKey, create, error)) << error;
+  return s;
+}
+
+void SaveOrFail(OptionsStore& s) {
+  std::string error;
+  EXPECT_TRUE(s.Save(error)) << error;
+}
+
+TEST_F(OptionsStoreTest, AnyTextAndNumberRoundTripThroughTheFile) {
+  const std::string texts[] = {
+      "",
+      "plain",
+      SJ("ソ表\\") + "\\n",         // trail bytes 0x5C next to a real backslash and its escape form
+      "line1\nline2\r\n\tend",
+      std::string("nul\0inside", 10),
+      "\x01\x1F\x7F\x80\xFF",
+      "#not a comment",
+      "T\tlooks\tlike a line",
+  };
+  const int32_t numbers[] = {0, 1, -1, INT32_MIN, INT32_MAX};
+  {
+    OptionsStore s = OpenOrFail();
+    for (size_t i = 0; i < std::size(texts); ++i) s.SetText("t" + std::to_string(i), texts[i]);
+    for (size_t i = 0; i < std::size(numbers); ++i) s.SetNumber("n" + std::to_string(i), numbers[i]);
+    s.SetText(SJ("名前\t=\n"), "awkward name");
+    SaveOrFail(s);
+  }
+  OptionsStore s = OpenOrFail(false);
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    std::string got;
+    ASSERT_TRUE(s.GetText("t" + std::to_string(i), got)) << i;
+    EXPECT_EQ(got, texts[i]) << i;
+  }
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    int32_t got = 7;
+    ASSERT_TRUE(s.GetNumber("n" + std::to_string(i), got)) << i;
+    EXPECT_EQ(got, numbers[i]);
+  }
+  std::string got;
+  EXPECT_TRUE(s.GetText(SJ("名前\t=\n"), got));
+  EXPECT_EQ(got, "awkward name");
+}
+
+TEST_F(OptionsStoreTest, NamesIgnoreAsciiCaseButNotTrailBytes) {
+  OptionsStore s = OpenOrFail();
+  s.SetText("CONF_Wheel", "3");
+  EXPECT_TRUE(s.Exists("conf_wheel"));
+  s.SetText("Conf_WHEEL", "6");  // replaces, keeping the first spelling
+  std::string got;
+  ASSERT_TRUE(s.GetText("CONF_WHEEL", got));
+  EXPECT_EQ(got, "6");
+
+  // "ア" is 0x83 0x41 and "ヂ" 0x83 0x61: the trail bytes look like A and a.
+  s.SetText(SJ("ア"), "a");
+  EXPECT_FALSE(s.Exists(SJ("ヂ")));
+}
+
+TEST_F(OptionsStoreTest, ReadingTheOtherKindFailsLikeAMissingValue) {
+  OptionsStore s = OpenOrFail();
+  s.SetText("text", "1");
+  s.SetNumber("number", 1);
+  int32_t n = 42;
+  std::string t = "unchanged";
+  EXPECT_FALSE(s.GetNumber("text", n));
+  EXPECT_FALSE(s.GetText("number", t));
+  EXPECT_FALSE(s.GetText("missing", t));
+  EXPECT_EQ(n, 42);
+  EXPECT_EQ(t, "unchanged");
+  // Writing the other kind replaces the value.
+  s.SetNumber("text", 5);
+  EXPECT_TRUE(s.GetNumber("text", n));
+  EXPECT_EQ(n, 5);
+}
+
+TEST_F(OptionsStoreTest, ValuesKeepTheOrderOfFirstWriting) {
+  {
+    OptionsStore s = OpenOrFail();
+    s.SetText("b", "1");
+    s.SetText("a", "2");
+    s.SetNumber("c", 3);
+    s.SetText("B", "4");  // an update stays in its place
+    SaveOrFail(s);
+  }
+  EXPECT_EQ(ReadWholeFile(KeyFile()), "# Tabulo options\nT\tb\t4\nT\ta\t2\nN\tc\t3\n");
+}
+
+TEST_F(OptionsStoreTest, ValuesTheProgramDoesNotTouchSurviveASave) {
+  std::filesystem::create_directories(Folder());
+  WriteWholeFile(KeyFile(), "T\tForeign\tkept\nN\tOld\t9\nT\tMine\tbefore\n");
+  OptionsStore s = OpenOrFail(false);
+  s.SetText("mine", "after");
+  s.SetText("New", "x");
+  SaveOrFail(s);
+  EXPECT_EQ(ReadWholeFile(KeyFile()), "# Tabulo options\nT\tForeign\tkept\nN\tOld\t9\nT\tMine\tafter\nT\tNew\tx\n");
+}
+
+TEST_F(OptionsStoreTest, DamagedLinesReadAsMissingValues) {
+  struct Case {
+    const char* what;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"unknown kind", "X\tbad\t1\n"},
+      {"no tab after the kind", "Tbad\t1\n"},
+      {"no value part", "T\tbad\n"},
+      {"unknown escape", "T\tbad\ta\\qb\n"},
+      {"escape cut short", "T\tbad\tab\\\n"},
+      {"hex escape cut short", "T\tbad\tab\\x4\n"},
+      {"hex escape not hex", "T\tbad\t\\xG1\n"},
+      {"raw control byte", "T\tbad\ta\rb\n"},
+      {"number with letters", "N\tbad\t12a\n"},
+      {"number beyond 32 bits", "N\tbad\t2147483648\n"},
+      {"number with plus", "N\tbad\t+1\n"},
+      {"empty number", "N\tbad\t\n"},
+      {"last line without newline", "T\tbad\tcut sho"},
+  };
+  for (const auto& c : cases) {
+    auto values = OptionsStore::Parse("T\tgood\tyes\n" + c.content);
+    ASSERT_EQ(values.size(), 1u) << c.what;
+    EXPECT_EQ(values[0].name, "good") << c.what;
+  }
+}
+
+TEST_F(OptionsStoreTest, AnyFileContentParsesWithoutHarmAndFormatsBackToTheSameValues) {
+  std::mt19937 rng(12345);
+  const std::string alphabet = std::string("TN\t\n\\x0123456789aF-#", 20) + std::string("\0\x81\xFF", 3);
+  for (int round = 0; round < 2000; ++round) {
+    std::string content;
+    int len = static_cast<int>(rng() % 60);
+    for (int i = 0; i < len; ++i) content += alphabet[rng() % alphabet.size()];
+    auto values = OptionsStore::Parse(content);
+    auto again = OptionsStore::Parse(OptionsStore::Format(values));
+    ASSERT_EQ(again.size(), values.size()) << round;
+    for (size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(again[i].name, values[i].name);
+      EXPECT_EQ(again[i].kind, values[i].kind);
+      EXPECT_EQ(again[i].text, values[i].text);
+      EXPECT_EQ(again[i].number, values[i].number);
+    }
+  }
+}
+
+TEST_F(OptionsStoreTest, AKeyThatIsNoRegularFileCannotBeOpened) {
+  std::filesystem::create_directories(KeyFile());  // a folder in the key's place
+  OptionsStore s;
+  std::string error;
+  EXPECT_FALSE(s.Open(kKey, true, error));
+  EXPECT_FALSE(error.empty());
+
+  std::filesystem::remove(KeyFile());
+  ASSERT_EQ(mkfifo(KeyFile().c_str(), 0600), 0);  // must not hang
+  EXPECT_FALSE(s.Open(kKey, true, error));
+}
+
+TEST_F(OptionsStoreTest, AnOversizedFileHoldsNoValues) {
+  std::filesystem::create_directories(Folder());
+  std::string big = "T\tfirst\tx\n" + std::string(5 * 1024 * 1024, '#') + "\n";
+  WriteWholeFile(KeyFile(), big);
+  OptionsStore s = OpenOrFail(false);
+  EXPECT_FALSE(s.Exists("first"));
+}
+
+TEST_F(OptionsStoreTest, CreatingAKeyMakesAPrivateFolderAndAnEmptyFile) {
+  OptionsStore s;
+  std::string error;
+  EXPECT_FALSE(s.Open(kKey, false, error));
+  EXPECT_FALSE(std::filesystem::exists(Folder()));
+
+  ASSERT_TRUE(s.Open(kKey, true, error)) << error;
+  struct stat st;
+  ASSERT_EQ(stat(Folder().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(KeyFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_FALSE(s.Changed());
+}
+
+TEST_F(OptionsStoreTest, SaveReplacesTheFileWholeAndLeavesNoWorkingFile) {
+  OptionsStore s = OpenOrFail();
+  s.SetText("a", "1");
+  SaveOrFail(s);
+  struct stat before, after;
+  ASSERT_EQ(stat(KeyFile().c_str(), &before), 0);
+  ASSERT_EQ(chmod(KeyFile().c_str(), 0644), 0);
+
+  s.SetText("a", "2");
+  SaveOrFail(s);
+  ASSERT_EQ(stat(KeyFile().c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino);  // a new file renamed over the old one
+  EXPECT_EQ(after.st_mode & 0777, 0600u);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Folder())) {
+    ++entries;
+    EXPECT_EQ(e.path().filename(), "Options");
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(OptionsStoreTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
+  OptionsStore s = OpenOrFail();
+  s.SetText("a", "old");
+  SaveOrFail(s);
+  const std::string old = ReadWholeFile(KeyFile());
+
+  // A file where the folder was: nothing can be written there.
+  std::filesystem::rename(Folder(), home_ + "/moved");
+  WriteWholeFile(Folder(), "not a folder");
+  s.SetText("a", "new");
+  std::string error;
+  EXPECT_FALSE(s.Save(error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(s.Changed());
+  EXPECT_EQ(ReadWholeFile(home_ + "/moved/Options"), old);
+}
+
+TEST_F(OptionsStoreTest, NothingIsSetOrSavedWithoutAnOpenKey) {
+  OptionsStore s;
+  std::string error;
+  EXPECT_FALSE(s.SetText("a", "1"));
+  EXPECT_FALSE(s.SetNumber("a", 1));
+  EXPECT_FALSE(s.Save(error));
+  EXPECT_FALSE(s.Exists("a"));
+}
+
+TEST(OptionsStoreKeys, OnlyPlainKeysOfTheProgramMapToFiles) {
+  struct Case {
+    const char* path;
+    const char* file;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"Software\\Tabulo\\Options", "Options"},
+      {"\\Software\\Tabulo\\Options", "Options"},
+      {"SOFTWARE\\tabulo\\Options", "Options"},
+      {"Software\\Tabulo\\My Key-2.v1", "My Key-2.v1"},
+      {"Software\\Tabulo\\..", nullptr},
+      {"Software\\Tabulo\\.hidden", nullptr},
+      {"Software\\Tabulo\\a/b", nullptr},
+      {"Software\\Tabulo\\/etc/passwd", nullptr},
+      {"Software\\Tabulo\\", nullptr},
+      {"Software\\Tabulo", nullptr},
+      {"Software\\Other\\Options", nullptr},
+      {"Software\\Tabulo\\Options\\Sub", nullptr},
+      {"Software\\Tabulo\\..\\..\\x", nullptr},
+      {"Software\\Tabulo\\\xE2\x80\xAE", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string file = "unchanged";
+    bool ok = OptionsStore::KeyFileName(c.path, file);
+    EXPECT_EQ(ok, c.file != nullptr) << c.path;
+    if (c.file) {
+      EXPECT_EQ(file, c.file) << c.path;
+    }
+  }
+}
+
+TEST(OptionsStoreKeys, FolderFollowsTheConfigHomeOrTheHomeFolder) {
+  std::string savedXdg = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", "/home/someone", 1);
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/cfg", "/cfg/Tabulo"},
+      {"/cfg/", "/cfg/Tabulo"},
+      {"relative/cfg", "/home/someone/.config/Tabulo"},  // only absolute paths count
+      {"", "/home/someone/.config/Tabulo"},
+      {nullptr, "/home/someone/.config/Tabulo"},
+  };
+  for (const auto& c : cases) {
+    if (c.xdg) {
+      setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(OptionsStore::Folder(), c.folder) << (c.xdg ? c.xdg : "(unset)");
+  }
+  setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
