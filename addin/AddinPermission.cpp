@@ -1,0 +1,13 @@
+#include "AddinPermission.h"
+
+#include "NamePattern.h"
+
+bool DisplayAllowed(int16_t addinDsp) { return addinDsp != AddinRefused; }
+
+bool AnswerAllowed(int16_t addinAns, std::string_view ansHensu, std::string_view varName) {
+  if (addinAns == AddinRefused) return false;
+  if (addinAns != AddinAnsByPattern) return true;
+  for (const std::string& pattern : SplitNamePatterns(ansHensu))
+    if (MatchNamePattern(varName, pattern)) return true;
+  return false;
+}

@@ -1,0 +1,169 @@
+// The built shared object as the spreadsheet sees it: its dynamic symbol table
+// and calls through dlopen/dlsym.
+#include <dlfcn.h>
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "EditorStart.h"
+#include "OptionsStore.h"
+#include "RecordingScript.h"
+#include "TestSupport.h"
+
+namespace {
+
+// Names of the defined global and weak symbols of the dynamic symbol table.
+std::set<std::string> ExportedSymbols(const std::string& path) {
+  const std::string image = ReadWholeFile(path);
+  std::set<std::string> names;
+  if (image.size() < sizeof(Elf64_Ehdr) || image.compare(0, 4, ELFMAG) != 0 || image[EI_CLASS] != ELFCLASS64)
+    return names;
+  Elf64_Ehdr eh;
+  std::memcpy(&eh, image.data(), sizeof eh);
+  auto section = [&](size_t index) {
+    Elf64_Shdr sh{};
+    const size_t at = eh.e_shoff + index * eh.e_shentsize;
+    if (at + sizeof sh <= image.size()) std::memcpy(&sh, image.data() + at, sizeof sh);
+    return sh;
+  };
+  for (size_t s = 0; s < eh.e_shnum; ++s) {
+    const Elf64_Shdr sym = section(s);
+    if (sym.sh_type != SHT_DYNSYM) continue;
+    const Elf64_Shdr str = section(sym.sh_link);
+    for (size_t off = sym.sh_offset + sizeof(Elf64_Sym); off + sizeof(Elf64_Sym) <= sym.sh_offset + sym.sh_size;
+         off += sizeof(Elf64_Sym)) {
+      Elf64_Sym entry;
+      std::memcpy(&entry, image.data() + off, sizeof entry);
+      const int bind = ELF64_ST_BIND(entry.st_info);
+      if (entry.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK)) continue;
+      names.insert(image.c_str() + str.sh_offset + entry.st_name);
+    }
+  }
+  return names;
+}
+
+using StartFn = int32_t (*)(const char*, char*, int32_t*);
+using GetDspFn = int32_t (*)(const char*, char*, int32_t*, int32_t);
+using GetAnsFn = int32_t (*)(const char*, const char*, double*, char*, int32_t*);
+
+class TabuloAddin : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    handle = dlopen(TABULO_ADDIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return;
+    start = reinterpret_cast<StartFn>(dlsym(handle, "TabuloStart"));
+    getDsp = reinterpret_cast<GetDspFn>(dlsym(handle, "TabuloGetDsp"));
+    getAns = reinterpret_cast<GetAnsFn>(dlsym(handle, "TabuloGetAns"));
+  }
+  static void TearDownTestSuite() {
+    if (handle != nullptr) dlclose(handle);
+    handle = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(handle, nullptr) << dlerror();
+    ASSERT_TRUE(start && getDsp && getAns);
+  }
+
+  // A result buffer of 256 bytes, filled with a marker so untouched bytes show.
+  struct Result {
+    std::string buf = std::string(256, '#');
+    int32_t len = 256;
+    std::string Text() const { return buf.substr(0, buf.find('\0')); }
+    bool Untouched() const { return buf == std::string(256, '#') && len == 256; }
+  };
+
+  static void StoreExePath(const std::string& path) {
+    plat::OptionsStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open("Software\\Tabulo\\Options", true, error)) << error;
+    store.SetText("INIT_ExePath", path);
+    ASSERT_TRUE(store.Save(error)) << error;
+  }
+
+  static inline void* handle = nullptr;
+  static inline StartFn start = nullptr;
+  static inline GetDspFn getDsp = nullptr;
+  static inline GetAnsFn getAns = nullptr;
+};
+
+TEST(TabuloAddinSymbols, ExportsExactlyTheThreeFunctions) {
+  EXPECT_EQ(ExportedSymbols(TABULO_ADDIN_PATH), (std::set<std::string>{"TabuloGetAns", "TabuloGetDsp", "TabuloStart"}));
+}
+
+TEST_F(TabuloAddin, MissingOrEmptyFileNames) {
+  const std::string dir = MakeTestDir("addin");
+  const std::string missing = dir + "/none.kqd";
+  const std::string noName = SJ("読み込みファイルを設定してください。");
+  const std::string noFile = SJ("読み込みファイルが見つかりません。");
+  const struct {
+    const char* fileName;
+    const std::string& message;
+    int32_t len;
+  } cases[] = {
+      {"", noName, 37},
+      {nullptr, noName, 37},
+      {missing.c_str(), noFile, 35},
+      {dir.c_str(), noFile, 35},  // a folder is no data file
+  };
+  for (const auto& c : cases) {
+    Result dsp;
+    EXPECT_EQ(getDsp(c.fileName, dsp.buf.data(), &dsp.len, 1), -1);
+    EXPECT_EQ(dsp.Text(), c.message) << U8(dsp.Text());
+    EXPECT_EQ(dsp.len, c.len);
+
+    Result ans;
+    double answer = 1.5;
+    EXPECT_EQ(getAns(c.fileName, "x", &answer, ans.buf.data(), &ans.len), -1);
+    EXPECT_EQ(ans.Text(), c.message) << U8(ans.Text());
+    EXPECT_EQ(ans.len, c.len);
+    EXPECT_EQ(answer, 0.0);
+  }
+}
+
+TEST_F(TabuloAddin, EmptyVariableNameComesAfterTheFileChecks) {
+  const std::string file = MakeTestDir("addin") + "/note.kqd";
+  WriteWholeFile(file, "");
+  for (const char* varName : {"", static_cast<const char*>(nullptr)}) {
+    Result ans;
+    double answer = 2.5;
+    EXPECT_EQ(getAns(file.c_str(), varName, &answer, ans.buf.data(), &ans.len), -1);
+    EXPECT_EQ(ans.Text(), SJ("答えを求める変数を設定してください。"));
+    EXPECT_EQ(ans.len, 37);
+    EXPECT_EQ(answer, 0.0);
+  }
+}
+
+TEST_F(TabuloAddin, StartWithoutAKnownEditorGivesTheDownloadMessage) {
+  const std::string dir = MakeTestDir("addin");
+  for (const std::string& exePath : {std::string(), dir + "/Tabulo"}) {
+    StoreExePath(exePath);
+    Result msg;
+    EXPECT_EQ(start("a b", msg.buf.data(), &msg.len), -1);
+    EXPECT_EQ(msg.Text(), EditorNotFoundMessage());
+    EXPECT_EQ(msg.len, static_cast<int32_t>(EditorNotFoundMessage().size()) + 1);
+
+    Result small;
+    small.len = 8;
+    EXPECT_EQ(start(nullptr, small.buf.data(), &small.len), -1);
+    EXPECT_EQ(small.Text(), EditorNotFoundMessage().substr(0, 7));
+    EXPECT_EQ(small.len, msg.len);
+  }
+}
+
+TEST_F(TabuloAddin, StartRunsTheStoredEditorAndLeavesTheBufferAlone) {
+  const RecordingScript editor = MakeRecordingScript(MakeTestDir("addin"));
+  StoreExePath(editor.path);
+  Result msg;
+  EXPECT_EQ(start("/notes/a.kqd extra", msg.buf.data(), &msg.len), 0);
+  EXPECT_TRUE(msg.Untouched());
+  const std::vector<std::string> fields = WaitForRecord(editor);
+  ASSERT_GE(fields.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(fields.begin() + 2, fields.end()),
+            (std::vector<std::string>{"/notes/a.kqd", "extra"}));
+  StoreExePath("");
+}
+
+}  // namespace
