@@ -1,0 +1,44 @@
+#pragma once
+// Exact decimal arithmetic on digit texts in a fixed-point format of 41 integer
+// and 20 fraction digits. Digits beyond the twentieth decimal are cut off (never
+// rounded) and integer parts wrap modulo 10^41, silently.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "RPErrors.h"
+
+constexpr int DEC_FRAC_DIGITS = 20;
+constexpr int DEC_INT_DIGITS = 41;
+constexpr int DEC_DIGITS = DEC_FRAC_DIGITS + DEC_INT_DIGITS;
+
+// Byte k holds one decimal digit (0-9) of weight 10^(k-20): bytes 0-19 are the
+// fraction (byte 19 the tenths), bytes 20-60 the integer part. A magnitude only.
+using DecDigits = std::array<uint8_t, DEC_DIGITS>;
+
+// Raised by DigitsDiv and DecDiv for a zero divisor (the digit loop would never
+// end); the engine reports it as any division by zero.
+class EDecZeroDivide : public EZeroDivide {
+public:
+    EDecZeroDivide() : EZeroDivide("decimal division by zero") {}
+};
+
+// Buffer layer (unsigned). Outputs may be the same buffer as an input.
+void StrToDigits(std::string_view Text, DecDigits& Digits);
+std::string DigitsToStr(const DecDigits& Digits);
+bool DigitsGreaterEqual(const DecDigits& A, const DecDigits& B);
+void DigitsAdd(const DecDigits& A, const DecDigits& B, DecDigits& C);
+void DigitsSub(const DecDigits& A, const DecDigits& B, DecDigits& C);   // A >= B
+void DigitsMul(const DecDigits& A, const DecDigits& B, DecDigits& C);
+void DigitsDiv(const DecDigits& N, const DecDigits& D, DecDigits& Q);   // D != 0
+void ShiftDigits(const DecDigits& Src, int Places, DecDigits& Dst);
+
+// Text layer: inputs are an optional "-", digits and optionally "." and digits;
+// outputs carry "-" where the sign rule gives one and exactly 20 decimals.
+bool IsNotNegativeText(std::string_view Text);
+std::string RemoveMinus(std::string_view Text);
+std::string DecAdd(std::string_view A, std::string_view B);
+std::string DecSub(std::string_view A, std::string_view B);
+std::string DecMul(std::string_view A, std::string_view B);
+std::string DecDiv(std::string_view A, std::string_view B);
