@@ -7,22 +7,15 @@
 #include <functional>
 
 #include "OptionsStore.h"
+#include "ConfigHomeTest.h"
 #include "TestSupport.h"
 
 namespace {
 
-constexpr const char* kKey = "Software\\Tabulo\\Options";
+constexpr const char* kKey = kOptionsKey;
 
-class LibINITest : public ::testing::Test {
+class LibINITest : public ConfigHomeTest {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    saved_ = old ? old : "";
-    home_ = MakeTestDir("config");
-    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-  }
-  void TearDown() override { setenv("XDG_CONFIG_HOME", saved_.c_str(), 1); }
-  std::string KeyFile() const { return home_ + "/Tabulo/Options"; }
 
   plat::OptionsStore OpenKey() {
     plat::OptionsStore s;
@@ -31,7 +24,6 @@ class LibINITest : public ::testing::Test {
     return s;
   }
 
-  std::string home_, saved_;
 };
 
 // The options a first start gets.

@@ -6,22 +6,15 @@
 #include <filesystem>
 
 #include "OptionsStore.h"
+#include "ConfigHomeTest.h"
 #include "TestSupport.h"
 
 namespace {
 
-constexpr const char* kKey = "Software\\Tabulo\\Options";
+constexpr const char* kKey = kOptionsKey;
 
-class LibRegistryTest : public ::testing::Test {
+class LibRegistryTest : public ConfigHomeTest {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    saved_ = old ? old : "";
-    home_ = MakeTestDir("config");
-    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-  }
-  void TearDown() override { setenv("XDG_CONFIG_HOME", saved_.c_str(), 1); }
-  std::string KeyFile() const { return home_ + "/Tabulo/Options"; }
 
   // Puts values of both kinds into the key, as another program version might.
   void Seed(void (*fill)(plat::OptionsStore&)) {
@@ -32,7 +25,6 @@ class LibRegistryTest : public ::testing::Test {
     ASSERT_TRUE(s.Save(error)) << error;
   }
 
-  std::string home_, saved_;
 };
 
 TEST_F(LibRegistryTest, ReadsWithDefaultsTakeOnlyTheirOwnKind) {

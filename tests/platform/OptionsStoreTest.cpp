@@ -8,28 +8,16 @@
 #include <filesystem>
 #include <random>
 
+#include "ConfigHomeTest.h"
 #include "TestSupport.h"
 
 namespace {
 
 using plat::OptionsStore;
-constexpr const char* kKey = "Software\\Tabulo\\Options";
+constexpr const char* kKey = kOptionsKey;
 
 // Each test gets a config folder of its own.
-class OptionsStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    saved_ = old ? old : "";
-    home_ = MakeTestDir("config");
-    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-  }
-  void TearDown() override { setenv("XDG_CONFIG_HOME", saved_.c_str(), 1); }
-  std::string Folder() const { return home_ + "/Tabulo"; }
-  std::string KeyFile() const { return Folder() + "/Options"; }
-
-  std::string home_, saved_;
-};
+using OptionsStoreTest = ConfigHomeTest;
 
 OptionsStore OpenOrFail(bool create = true) {
   OptionsStore s;

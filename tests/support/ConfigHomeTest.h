@@ -1,0 +1,25 @@
+#pragma once
+// A test fixture whose options store lives in a fresh folder of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "TestSupport.h"
+
+inline constexpr const char* kOptionsKey = "Software\\Tabulo\\Options";
+
+class ConfigHomeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    saved_ = old ? old : "";
+    home_ = MakeTestDir("config");
+    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+  }
+  void TearDown() override { setenv("XDG_CONFIG_HOME", saved_.c_str(), 1); }
+  std::string Folder() const { return home_ + "/Tabulo"; }
+  std::string KeyFile() const { return Folder() + "/Options"; }
+
+  std::string home_, saved_;
+};
