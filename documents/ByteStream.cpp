@@ -1,0 +1,101 @@
+#include "ByteStream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::string SystemMessage(int err) { return std::strerror(err); }
+
+}  // namespace
+
+void TStream::ReadBuffer(void* buffer, size_t count) {
+  auto* p = static_cast<unsigned char*>(buffer);
+  while (count > 0) {
+    size_t n = Read(p, count);
+    if (n == 0) throw EReadError("Stream read error");
+    p += n;
+    count -= n;
+  }
+}
+
+TFileStream::~TFileStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int TFileStream::OpenRead(const std::string& nativePath) {
+  // Non-blocking, so that a named pipe given as a file cannot hang the open.
+  int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw EFOpenError("Cannot open file: " + SystemMessage(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw EFOpenError("Cannot open file: not a regular file");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+size_t TFileStream::Read(void* buffer, size_t count) {
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer, count);
+    if (n >= 0) return static_cast<size_t>(n);
+    if (errno != EINTR) throw EReadError("Stream read error: " + SystemMessage(errno));
+  }
+}
+
+void TFileStream::Write(const void* buffer, size_t count) {
+  const auto* p = static_cast<const unsigned char*>(buffer);
+  while (count > 0) {
+    ssize_t n = ::write(fd_, p, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EWriteError("Stream write error: " + SystemMessage(errno));
+    }
+    p += n;
+    count -= static_cast<size_t>(n);
+  }
+}
+
+int64_t TFileStream::Size() {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) throw EReadError("Stream read error: " + SystemMessage(errno));
+  return st.st_size;
+}
+
+void TFileStream::SeekStart() {
+  if (::lseek(fd_, 0, SEEK_SET) != 0) throw EReadError("Stream seek error: " + SystemMessage(errno));
+}
+
+void TFileStream::Flush() {
+  if (::fsync(fd_) != 0) throw EWriteError("Stream write error: " + SystemMessage(errno));
+}
+
+void TFileStream::Close() {
+  int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && ::close(fd) != 0) throw EWriteError("Stream write error: " + SystemMessage(errno));
+}
+
+int64_t CopyStream(TStream& source, TStream& dest, int64_t count) {
+  if (count < 0) throw EReadError("Stream read error");
+  if (count == 0) {
+    source.SeekStart();
+    count = source.Size();
+  }
+  const int64_t total = count;
+  std::vector<unsigned char> buffer(static_cast<size_t>(std::min<int64_t>(count, kCopyChunk)));
+  while (count > 0) {
+    size_t n = static_cast<size_t>(std::min<int64_t>(count, static_cast<int64_t>(buffer.size())));
+    source.ReadBuffer(buffer.data(), n);
+    dest.Write(buffer.data(), n);
+    count -= static_cast<int64_t>(n);
+  }
+  return total;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The content of data files shared by their reader and writer: the settings
+// elements under "Data", with the version that brought each and its value rule.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "LibINI.h"
+
+// What a data file of the newest version holds.
+struct TINIDoc1040 {
+  std::string Sansiki;
+  TINIDoc Doc;
+};
+
+enum class TDocValueKind { Text, Flag, CalType, CalClm, UmeZeroClm, PositiveInt, PositiveInt16 };
+
+// One settings element. Exactly one of the field pointers is set, by Kind.
+struct TDocElement {
+  const char* Name;
+  int32_t Since;  // code of the first version whose files have it
+  TDocValueKind Kind;
+  int32_t Default;  // for a missing or unacceptable text; 0 or 1 for flags
+  std::string TINIDoc::*TextField = nullptr;
+  bool TINIDoc::*FlagField = nullptr;
+  int32_t TINIDoc::*IntField = nullptr;
+  int16_t TINIDoc::*ShortField = nullptr;
+};
+
+namespace datafile {
+constexpr TDocElement Text(const char* name, int32_t since, std::string TINIDoc::*field) {
+  return {name, since, TDocValueKind::Text, 0, field};
+}
+constexpr TDocElement Flag(const char* name, int32_t since, bool TINIDoc::*field, bool def) {
+  return {name, since, TDocValueKind::Flag, def ? 1 : 0, nullptr, field};
+}
+constexpr TDocElement Int(const char* name, int32_t since, TDocValueKind kind, int32_t TINIDoc::*field,
+                          int32_t def) {
+  return {name, since, kind, def, nullptr, nullptr, field};
+}
+constexpr TDocElement Short(const char* name, int32_t since, int16_t TINIDoc::*field, int32_t def) {
+  return {name, since, TDocValueKind::PositiveInt16, def, nullptr, nullptr, nullptr, field};
+}
+}  // namespace datafile
+
+// The settings elements in the order written, after "Version" and "Sansiki".
+inline constexpr std::array<TDocElement, 30> DocElements = {{
+    datafile::Flag("CalFlg", 0x1010, &TINIDoc::CalFlg, false),
+    datafile::Int("CalType", 0x0110, TDocValueKind::CalType, &TINIDoc::CalType, 0),
+    datafile::Int("CalClm", 0x0110, TDocValueKind::CalClm, &TINIDoc::CalClm, 3),
+    datafile::Flag("SisuFlg", 0x1040, &TINIDoc::SisuFlg, false),
+    datafile::Flag("UmeZeroFlg", 0x1040, &TINIDoc::UmeZeroFlg, false),
+    datafile::Int("UmeZeroClm", 0x1040, TDocValueKind::UmeZeroClm, &TINIDoc::UmeZeroClm, 3),
+    datafile::Flag("KanmaFlg", 0x1040, &TINIDoc::KanmaFlg, false),
+    datafile::Flag("StrFixedFlg", 0x1040, &TINIDoc::StrFixedFlg, false),
+    datafile::Int("StrFixedCnt", 0x1040, TDocValueKind::PositiveInt, &TINIDoc::StrFixedCnt, 10),
+    datafile::Flag("StrRightFlg", 0x1040, &TINIDoc::StrRightFlg, false),
+    datafile::Text("ReplaceAdd", 0x0200, &TINIDoc::ReplaceAdd),
+    datafile::Text("ReplaceSub", 0x0200, &TINIDoc::ReplaceSub),
+    datafile::Text("ReplaceMul", 0x0200, &TINIDoc::ReplaceMul),
+    datafile::Text("ReplaceDiv", 0x0200, &TINIDoc::ReplaceDiv),
+    datafile::Text("ReplaceEql", 0x0200, &TINIDoc::ReplaceEql),
+    datafile::Text("ReplacePai", 0x0200, &TINIDoc::ReplacePai),
+    datafile::Text("ReplaceSqr", 0x0200, &TINIDoc::ReplaceSqr),
+    datafile::Text("ReplaceCbr", 0x0200, &TINIDoc::ReplaceCbr),
+    datafile::Flag("NoDispIF", 0x0200, &TINIDoc::NoDispIF, true),
+    datafile::Flag("NoDispROUND", 0x0200, &TINIDoc::NoDispROUND, true),
+    datafile::Flag("NoDispROUNDUP", 0x0200, &TINIDoc::NoDispROUNDUP, true),
+    datafile::Flag("NoDispROUNDDOWN", 0x0200, &TINIDoc::NoDispROUNDDOWN, true),
+    datafile::Flag("NoDispINT", 0x0200, &TINIDoc::NoDispINT, false),
+    datafile::Flag("NoDispFIX", 0x0200, &TINIDoc::NoDispFIX, false),
+    datafile::Flag("NoDispFRAC", 0x1040, &TINIDoc::NoDispFRAC, false),
+    datafile::Flag("NoDispABS", 0x0200, &TINIDoc::NoDispABS, false),
+    datafile::Text("SecPass", 0x1020, &TINIDoc::SecPass),
+    datafile::Short("AddinDsp", 0x1020, &TINIDoc::AddinDsp, 1),
+    datafile::Short("AddinAns", 0x1020, &TINIDoc::AddinAns, 1),
+    datafile::Text("AnsHensu", 0x1020, &TINIDoc::AnsHensu),
+}};
+
+// A file of that name exists (a folder does not count); a name that is no
+// path of this system counts as missing.
+bool DataFileExists(const std::string& fileName);
+
+// pattern with its "%s" replaced by arg.
+std::string FormatVersionMessage(std::string_view pattern, std::string_view arg);

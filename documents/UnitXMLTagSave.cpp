@@ -1,0 +1,56 @@
+// Saving of TXMLTag, apart from the rest so that a reading-only program does
+// not link the writing side.
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include "NativePath.h"
+#include "ReplaceFile.h"
+#include "UnitXMLTag.h"
+#include "WorkFile.h"
+#include "XmlSjisEncoding.h"
+
+namespace {
+
+struct TSaveTarget {
+  TStream* stream;
+  bool failed = false;
+};
+
+int WriteCallback(void* context, const char* buffer, int len) {
+  auto* target = static_cast<TSaveTarget*>(context);
+  try {
+    target->stream->Write(buffer, static_cast<size_t>(len));
+    return len;
+  } catch (...) {
+    target->failed = true;
+    return -1;
+  }
+}
+
+int CloseCallback(void*) { return 0; }
+
+// The XML text of the document in the named encoding, declaration included.
+void WriteXmlText(xmlDocPtr doc, const std::string& encoding, TStream& dest) {
+  TSaveTarget target{&dest};
+  xmlSaveCtxtPtr save = xmlSaveToIO(WriteCallback, CloseCallback, &target, encoding.c_str(), 0);
+  if (save == nullptr) throw EWriteError("Cannot write XML in encoding " + encoding);
+  long written = xmlSaveDoc(save, doc);
+  int closed = xmlSaveClose(save);
+  if (written < 0 || closed < 0 || target.failed) throw EWriteError("Stream write error");
+}
+
+}  // namespace
+
+void TXMLTag::SaveToFile(const std::string& fileName) {
+  RegisterSjisEncoding();
+  std::string native;
+  if (!plat::NativePath(fileName, native)) throw EFCreateError("Cannot create file");
+  TWorkFile work;
+  WriteXmlText(document_, encoding_, work.Stream());
+  int64_t length = work.Stream().Size();
+  // A file that could not be read back is not written at all.
+  if (length <= 0 || length > kPackedMaxLength) throw EWriteError("XML text too large for a packed file");
+  TReplacingFile out(native);
+  PackStream(work.Stream(), length, out.Stream());
+  out.Commit();
+}

@@ -1,0 +1,104 @@
+#include "XmlSjisEncoding.h"
+
+#include <libxml/encoding.h>
+#include <libxml/parser.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "Cp932.h"
+
+namespace {
+
+using TConvert = bool (*)(std::string_view, std::string&);
+
+// Byte length of the character that starts with `lead`.
+size_t SjisCharLength(unsigned char lead) { return plat::IsSjisLead(lead) ? 2 : 1; }
+
+size_t Utf8CharLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF7) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;  // a stray continuation byte: one byte, which the converter refuses
+}
+
+// Both directions work alike: ASCII is the same in either encoding and is
+// copied; runs of other characters go through the converter, cut at character
+// boundaries and sized so that their worst-case output fits.
+int ConvertChunk(unsigned char* out, int* outlen, const unsigned char* in, int* inlen, TConvert convert,
+                 size_t (*charLength)(unsigned char), size_t worstOut) {
+  if (out == nullptr || outlen == nullptr || inlen == nullptr) return -1;
+  if (in == nullptr) {
+    *outlen = 0;
+    *inlen = 0;
+    return 0;
+  }
+  const size_t inSize = *inlen < 0 ? 0 : static_cast<size_t>(*inlen);
+  const size_t outSize = *outlen < 0 ? 0 : static_cast<size_t>(*outlen);
+  size_t inPos = 0;
+  size_t outPos = 0;
+  std::string converted;
+  while (inPos < inSize) {
+    if (in[inPos] < 0x80) {
+      if (outPos >= outSize) break;
+      out[outPos++] = in[inPos++];
+      continue;
+    }
+    size_t runEnd = inPos;
+    size_t worst = 0;
+    while (runEnd < inSize && in[runEnd] >= 0x80) {
+      size_t len = charLength(in[runEnd]);
+      if (runEnd + len > inSize) break;             // cut off: wait for the rest
+      if (outPos + worst + worstOut > outSize) break;  // no room left
+      worst += worstOut;
+      runEnd += len;
+    }
+    if (runEnd == inPos) break;
+    std::string_view run(reinterpret_cast<const char*>(in + inPos), runEnd - inPos);
+    if (!convert(run, converted)) {
+      // Convert character by character up to the one that fails.
+      while (inPos < runEnd) {
+        size_t len = charLength(in[inPos]);
+        std::string_view one(reinterpret_cast<const char*>(in + inPos), len);
+        if (!convert(one, converted)) break;
+        std::memcpy(out + outPos, converted.data(), converted.size());
+        outPos += converted.size();
+        inPos += len;
+      }
+      *inlen = static_cast<int>(inPos);
+      *outlen = static_cast<int>(outPos);
+      return -2;
+    }
+    std::memcpy(out + outPos, converted.data(), converted.size());
+    outPos += converted.size();
+    inPos = runEnd;
+  }
+  *inlen = static_cast<int>(inPos);
+  *outlen = static_cast<int>(outPos);
+  return static_cast<int>(outPos);
+}
+
+}  // namespace
+
+// A code page 932 character is one or two bytes and becomes at most three bytes
+// of UTF-8 (a half-width katakana grows from one byte to three).
+int SjisToUtf8Chunk(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
+  return ConvertChunk(out, outlen, in, inlen, plat::Cp932ToUtf8, SjisCharLength, 3);
+}
+
+// A non-ASCII UTF-8 character is at least two bytes and becomes at most two.
+int Utf8ToSjisChunk(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
+  return ConvertChunk(out, outlen, in, inlen, plat::Utf8ToCp932, Utf8CharLength, 2);
+}
+
+void RegisterSjisEncoding() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    // libxml2 keeps the handlers it creates registered for the process.
+    xmlNewCharEncodingHandler("Shift_JIS", SjisToUtf8Chunk, Utf8ToSjisChunk);
+    xmlNewCharEncodingHandler("CP932", SjisToUtf8Chunk, Utf8ToSjisChunk);
+  });
+}

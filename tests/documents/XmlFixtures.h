@@ -1,0 +1,70 @@
+#pragma once
+// Small file fixtures for the document tests: packed containers made here with
+// zlib directly, and a look at the temporary folder for leftover work files.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TestSupport.h"
+
+// "PXML", reserved bytes, declaredLength, then the zlib stream of xml.
+inline std::string PackedBytes(std::string_view xml, int64_t declaredLength, uint32_t reserved = 0) {
+  uLongf size = compressBound(xml.size());
+  std::vector<Bytef> z(size);
+  EXPECT_EQ(compress2(z.data(), &size, reinterpret_cast<const Bytef*>(xml.data()), xml.size(), Z_DEFAULT_COMPRESSION),
+            Z_OK);
+  std::string out = "PXML";
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((reserved >> (8 * i)) & 0xFF);
+  uint64_t len = static_cast<uint64_t>(declaredLength);
+  for (int i = 0; i < 8; ++i) out += static_cast<char>((len >> (8 * i)) & 0xFF);
+  out.append(reinterpret_cast<const char*>(z.data()), size);
+  return out;
+}
+
+inline std::string PackedBytes(std::string_view xml) {
+  return PackedBytes(xml, static_cast<int64_t>(xml.size()));
+}
+
+// The XML text inside a packed file, after checking its header; empty on failure.
+inline std::string UnpackedText(const std::string& file) {
+  if (file.size() < 16 || file.compare(0, 4, "PXML") != 0) return "";
+  uint64_t len = 0;
+  for (int i = 15; i >= 8; --i) len = (len << 8) | static_cast<unsigned char>(file[i]);
+  std::string out(len, '\0');
+  uLongf outLen = len;
+  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &outLen, reinterpret_cast<const Bytef*>(file.data() + 16),
+                 file.size() - 16) != Z_OK || outLen != len)
+    return "";
+  return out;
+}
+
+// Names of the work files ("XT$...") left in a folder.
+inline std::vector<std::string> WorkFilesIn(const std::string& dir) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("XT$", 0) == 0) found.push_back(name);
+  }
+  return found;
+}
+
+inline std::string TempFolder() { return TestRoot() + "/tmp"; }
+
+// A test whose every load and save must leave no work file behind.
+class NoLeftoverTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = MakeTestDir("files"); }
+  void TearDown() override {
+    EXPECT_TRUE(WorkFilesIn(TempFolder()).empty()) << "work file left in the temporary folder";
+    EXPECT_TRUE(WorkFilesIn(dir_).empty()) << "work file left beside the target";
+  }
+  std::string Path(std::string_view name) const { return dir_ + "/" + std::string(name); }
+  std::string dir_;
+};

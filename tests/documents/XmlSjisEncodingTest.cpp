@@ -1,0 +1,75 @@
+#include "XmlSjisEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace {
+
+struct ChunkResult {
+  int rc;
+  int consumed;
+  std::string out;
+};
+
+ChunkResult Convert(int (*fn)(unsigned char*, int*, const unsigned char*, int*), const std::string& in, int room) {
+  std::vector<unsigned char> out(room + 1);
+  int outlen = room;
+  int inlen = static_cast<int>(in.size());
+  int rc = fn(out.data(), &outlen, reinterpret_cast<const unsigned char*>(in.data()), &inlen);
+  return {rc, inlen, std::string(reinterpret_cast<char*>(out.data()), outlen)};
+}
+
+struct ChunkCase {
+  const char* what;
+  std::string in;
+  int room;
+  int rc;  // -2 or "bytes produced" (checked through out)
+  int consumed;
+  std::string out;
+};
+
+// libxml2 hands the converter arbitrary slices of the file: a character cut at
+// the end of a slice must wait for the next call, never fail or be split.
+TEST(XmlSjisEncodingTest, ShiftJisToUtf8Chunks) {
+  const std::string hyo = SJ("表");  // 0x95 0x5C: its trail byte is an ASCII backslash
+  const std::vector<ChunkCase> cases = {
+      {"ASCII as it is", "a\\~", 10, 3, 3, "a\\~"},
+      {"trail 0x5C is no backslash", hyo + "x", 10, 4, 3, "表x"},
+      {"lead byte at the end waits", "ab" + hyo.substr(0, 1), 10, 2, 2, "ab"},
+      {"half-width katakana grows to 3 bytes", SJ("ｱ"), 3, 3, 1, "ｱ"},
+      {"no room for a 3-byte result", "a" + SJ("ｱ"), 3, 1, 1, "a"},
+      {"NEC and IBM rows", SJ("①㎡～－"), 12, 12, 8, "①㎡～－"},
+      {"byte 0x80 is no character", "ok\x80", 10, -2, 2, "ok"},
+      {"lead byte before an ASCII byte", "x\x81 y", 10, -2, 1, "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChunkResult r = Convert(SjisToUtf8Chunk, c.in, c.room);
+    EXPECT_EQ(r.rc, c.rc);
+    EXPECT_EQ(r.consumed, c.consumed);
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+TEST(XmlSjisEncodingTest, Utf8ToShiftJisChunks) {
+  const std::vector<ChunkCase> cases = {
+      {"ASCII as it is", "<a>\\</a>", 20, 8, 8, "<a>\\</a>"},
+      {"kanji and rows", "表①～", 20, 6, 9, SJ("表①～")},
+      {"sequence cut at the end waits", std::string("a\xE8\xA1", 3), 20, 1, 1, "a"},
+      {"a character CP932 lacks", "ok\xF0\x9F\x98\x80", 20, -2, 2, "ok"},
+      {"stray continuation byte", "a\x80", 20, -2, 1, "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChunkResult r = Convert(Utf8ToSjisChunk, c.in, c.room);
+    EXPECT_EQ(r.rc, c.rc);
+    EXPECT_EQ(r.consumed, c.consumed);
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+}  // namespace
