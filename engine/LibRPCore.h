@@ -279,6 +279,19 @@ public:
     // the line of Items' error item when that item is one of Items' tokens.
     static std::string ErrorMessage(const TRPItems* Items, int32_t Code, bool WithLine);
 
+    // Hiding and the reference text.
+    // Marks the hidden parts of the hidden functions' calls in every statement;
+    // the first failing statement ends the walk with -3.
+    int32_t MarkLines(TRPItems& Items, TRPLines& Lines);
+    int32_t MarkLine(TRPItems& Items, TRPLinks& Statement);
+    long double RawValue(const TRPItem* Item) const;
+    // The value under the item's own rounding; a failing rounding gives the stored value.
+    long double ItemValue(const TRPItem* Item) const;
+    std::string ValueText(const TRPItem* Item);   // "" without an item
+    // Lines receives the reference text of Items, cut at Width bytes (at least 2);
+    // PrintMode keeps page breaks as lines of their own.
+    void MakeDispLines(std::vector<std::string>& Lines, const TRPItems& Items, int32_t Width, bool PrintMode);
+
     TRPFuncs Funcs;     // sorted by Name
     TRPLinks Stack;     // evaluation stack of the statement being evaluated
     TRPLinks ErrItems;  // items handed to RaiseError; the last names the failure

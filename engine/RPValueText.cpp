@@ -3,19 +3,35 @@
 #include <string>
 
 #include "LibRPCore.h"
+#include "LibRound.h"
 
-// The general text of a value: 15 significant digits without trailing zeros,
-// plain from 0.0001 up to below 1e15, else one digit, the further digits and
-// an exponent ("1E20", "1.5E-5").
+// The general text of a value: rounded half away from zero to 15 significant
+// digits without trailing zeros, plain from 0.0001 up to below 1e15, else one
+// digit, the further digits and an exponent ("1E20", "1.5E-5"). The rounding is
+// decided on the value's 18 significant digits, the digits the rest of the
+// engine shows and rounds on, so a typed 0.1234567890123455 gives
+// 0.123456789012346 whichever side of the half its binary value lies.
 std::string TRPCore::FormatValue(long double Value) {
     if (Value == 0) return "0";
     if (!std::isfinite(Value)) return std::isnan(Value) ? "NAN" : (Value < 0 ? "-INF" : "INF");
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, 14);
-    std::string sci(buf, res.ptr);   // d.dddddddddddddde[+-]x
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, 17);
+    std::string sci(buf, res.ptr);   // d.ddddddddddddddddde[+-]x
     size_t e = sci.find('e');
     int exponent = std::stoi(sci.substr(e + 1));
-    std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
+    std::string all = sci.substr(0, 1) + sci.substr(2, e - 2);   // 18 digits
+    std::string digits = all.substr(0, 15);
+    if (all[15] >= '5') {
+        int i = 14;
+        while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++digits[static_cast<size_t>(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     std::string text = Value < 0 ? "-" : "";
     if (exponent >= -4 && exponent < 15) {
@@ -32,4 +48,22 @@ std::string TRPCore::FormatValue(long double Value) {
         text += "E" + std::to_string(exponent);
     }
     return text;
+}
+
+long double TRPCore::RawValue(const TRPItem* Item) const { return Item ? Item->Value : 0; }
+
+long double TRPCore::ItemValue(const TRPItem* Item) const {
+    if (!Item) return 0;
+    if (Item->RoundMode < 0) return Item->Value;
+    try {
+        // Only the low 16 bits of mode and digits take part in rounding.
+        return RoundValue(static_cast<int16_t>(Item->RoundDigits), static_cast<int16_t>(Item->RoundMode), Item->Value);
+    } catch (...) {
+        return Item->Value;
+    }
+}
+
+std::string TRPCore::ValueText(const TRPItem* Item) {
+    if (!Item) return {};
+    return FormatValue(ItemValue(Item));
 }
