@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -134,13 +136,14 @@ public:
     std::string KeyName;   // the name being searched for while Find runs
 };
 
-// Tokens and result items; owns them. Also carries the last recorded error.
+// Tokens and result items; owns them (every item comes from NewItem). Also
+// carries the last recorded error.
 class TRPItems : public TRPList<TRPItem> {
 public:
     ~TRPItems() override { Clear(); }
     TRPItem* GetItem(int i) const { return Get(i); }
     TRPItem* NewItem();
-    void DeleteItem(int i);          // frees the item
+    void DeleteItem(int i);          // removes the item; its storage is reused after Clear
     int Find(const TRPItem* KeyItem);   // by Text; the caller keeps the list sorted
     void Sort();
     void SetError(int32_t Code);     // records Current as the error item, or clears with 0
@@ -150,6 +153,12 @@ public:
     TRPItem* Current = nullptr;      // the item being worked on, so a failure is pinned to it
     TRPItem* ErrItem = nullptr;
     int32_t ErrCode = 0;
+
+private:
+    // Items live in blocks that Clear keeps for the next text: a note of many
+    // thousand tokens is made without an allocation per token.
+    std::vector<std::unique_ptr<TRPItem[]>> FBlocks;
+    size_t FUsed = 0;
 };
 
 // References to items owned elsewhere: a statement, the evaluation stack, the
@@ -180,13 +189,37 @@ public:
     const TRPItem* Key = nullptr;
 };
 
-// Statements; owns its TRPLinks.
+// The variable table: the variables known to the statement being evaluated,
+// one reference per folded name, in byte order of the names. A map, because a
+// long note assigns thousands of names and each new one must not shift the rest.
+class TRPVarTable {
+public:
+    using TEntries = std::map<std::string, TRPItem*>;  // std::string orders as unsigned bytes
+
+    TRPItem* Find(const std::string& Name) const;
+    // Enters Item under its Text, replacing an entry of the same name.
+    void Put(TRPItem* Item);
+    void AddAll(const TRPItems& Items);
+    void Clear() { FEntries.clear(); }
+    int Count() const { return static_cast<int>(FEntries.size()); }
+    const TEntries& Entries() const { return FEntries; }
+
+private:
+    TEntries FEntries;
+};
+
+// Statements; owns its TRPLinks (every one comes from NewLinks).
 class TRPLines : public TRPList<TRPLinks> {
 public:
     ~TRPLines() override { Clear(); }
     TRPLinks* GetLinks(int i) const { return Get(i); }
     TRPLinks* NewLinks();
     void Clear() override;
+
+private:
+    // Kept by Clear, with the room of their statements, for the next text.
+    std::vector<std::unique_ptr<TRPLinks[]>> FBlocks;
+    size_t FUsed = 0;
 };
 
 // The engine base: owns the operator table, the evaluation stack, the variable
@@ -296,7 +329,7 @@ public:
     TRPLinks Stack;     // evaluation stack of the statement being evaluated
     TRPLinks ErrItems;  // items handed to RaiseError; the last names the failure
     TRPItems Results;   // result items of the operations
-    TRPLinks VarTable;  // variables: references sorted by Text
+    TRPVarTable VarTable;  // variables by folded name
 
 protected:
     // The steps of the assignment "=": ChoosePair gives the rounding pair the
@@ -312,6 +345,7 @@ protected:
 private:
     std::string FScanText;   // the text being scanned by NextToken
     size_t FScanPos = 0;
+    TRPLines FParseWork;     // Parse's statements before conversion, kept for their room
 };
 
 // True for the operand kinds: number, identifier and constant.

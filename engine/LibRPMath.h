@@ -42,3 +42,25 @@ std::string DecAdd(std::string_view A, std::string_view B);
 std::string DecSub(std::string_view A, std::string_view B);
 std::string DecMul(std::string_view A, std::string_view B);
 std::string DecDiv(std::string_view A, std::string_view B);
+
+// An operand given by its digits instead of its text: [-]0.Digits x 10^Exp
+// (Count significant digits; none for zero, which has no sign), at most 20
+// decimals and 41 integer digits.
+struct TDecOperand {
+    bool Negative = false;
+    const char* Digits = nullptr;
+    int Count = 0;
+    int Exp = 0;
+};
+// Room for any output text while it is written: "-", 41 integer digits, "."
+// and 27 decimals, of which the last 7 are then cut.
+constexpr int DEC_TEXT_SIZE = 72;
+// DecAdd, DecSub, DecMul or DecDiv (Op 0 to 3) of the operands' plain texts,
+// without writing and reading those texts: the same output text, written
+// into Buffer.
+std::string_view DecCalc(int Op, const TDecOperand& A, const TDecOperand& B, char (&Buffer)[DEC_TEXT_SIZE]);
+// The number of DecCalc's text as an 80-bit value, rounded as reading the text
+// gives it, for the common results: at most 18 decimals after the trailing
+// zeros and fewer than 2^64 units of the last one. False, Value unchanged,
+// for the others.
+bool DecCalcValue(int Op, const TDecOperand& A, const TDecOperand& B, long double& Value);

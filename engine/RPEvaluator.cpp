@@ -90,9 +90,8 @@ int32_t TRPCore::CalcLine(TRPItems& Items, TRPLinks& Statement, long double& Val
 void TRPCore::ResolveItem(TRPItem* Item) {
     if (!Item) RaiseError(ERPFormat(), nullptr);
     if (Item->Kind != rkIdent || Item->State != 0) return;
-    int i = VarTable.Find(Item);
-    if (i < 0) RaiseError(ERPNotRef(), Item);
-    const TRPItem* var = VarTable.GetItem(i);
+    const TRPItem* var = VarTable.Find(Item->Text);
+    if (!var) RaiseError(ERPNotRef(), Item);
     Item->RoundMode = var->RoundMode;
     Item->RoundDigits = var->RoundDigits;
     // Only the low 16 bits of mode and digits take part in rounding.
@@ -124,13 +123,7 @@ void TRPCore::AssignValue(TRPItem* Op, const TRPPairChoice& ChoosePair) {
     // The token keeps the assigned value for the reference text; the table
     // refers to a copy that lives in Results until the next calculation.
     *result = *target;
-    int i = VarTable.Find(result);
-    if (i < 0) {
-        VarTable.AddItem(result);
-        VarTable.Sort();
-    } else {
-        VarTable.Put(i, result);
-    }
+    VarTable.Put(result);
     // The value of the statement is the assigned value, so a chain assigns it again.
     Stack.SetTop(result);
 }

@@ -1,6 +1,5 @@
 #include <cstring>
 
-#include "LibFind.h"
 #include "LibRPCore.h"
 #include "LibSort.h"
 
@@ -23,6 +22,25 @@ void SortByText(List& list, TextOf textOf) {
         self.Exchange(i, j);
         return true;
     });
+}
+
+// Binary search of a list sorted by text, as BinarySearch does it (the same
+// probes, so the same index among equal texts), without a call through a
+// function object per probe: every token and every variable read comes here.
+template <class List, class TextOf>
+int SearchByText(const List& list, std::string_view key, TextOf textOf) {
+    int low = 0;
+    int high = list.Count() - 1;
+    while (low <= high) {
+        int middle = low + (high - low) / 2;
+        int c = RPCompareText(textOf(list.Get(middle)), key);
+        if (c == 0) return middle;
+        if (c < 0)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -48,10 +66,7 @@ void TRPFuncs::SetFunc(TRPFunc* Func, std::string_view Name, int32_t Priority, s
 
 TRPFunc* TRPFuncs::Find(std::string_view Name) {
     KeyName = Name;
-    int i = BinarySearch(this, Count(), nullptr, [](void* l, int index, const void*) {
-        auto* self = static_cast<TRPFuncs*>(l);
-        return RPCompareText(self->Get(index)->Name, self->KeyName);
-    });
+    int i = SearchByText(*this, Name, [](const TRPFunc* f) -> std::string_view { return f->Name; });
     return i < 0 ? nullptr : Get(i);
 }
 
@@ -66,24 +81,37 @@ void TRPFuncs::Clear() {
 
 // ---- TRPItems
 
+constexpr size_t kBlockSize = 512;
+
+// NewItem blanks a reused item field by field: a field added to TRPItem must be
+// blanked there too.
+static_assert(sizeof(TRPItem) == 128, "TRPItem changed: check TRPItems::NewItem");
+
 TRPItem* TRPItems::NewItem() {
-    auto* item = new TRPItem;
+    if (FUsed == FBlocks.size() * kBlockSize) FBlocks.push_back(std::make_unique<TRPItem[]>(kBlockSize));
+    TRPItem* item = &FBlocks[FUsed / kBlockSize][FUsed % kBlockSize];
+    ++FUsed;
+    // A blank item again (as a new TRPItem); the texts keep their room.
+    item->Text.clear();
+    item->OrgText.clear();
+    item->Col = 0;
+    item->Line = 0;
+    item->RoundMode = -1;
+    item->RoundDigits = 0;
+    item->Value = 0;
+    item->State = 0;
+    item->Kind = rkNumber;
+    item->Mark = rmNone;
+    item->Func = nullptr;
     Add(item);
     return item;
 }
 
-void TRPItems::DeleteItem(int i) {
-    TRPItem* item = Get(i);
-    Delete(i);
-    delete item;
-}
+void TRPItems::DeleteItem(int i) { Delete(i); }
 
 int TRPItems::Find(const TRPItem* KeyItem) {
     Key = KeyItem;
-    return BinarySearch(this, Count(), nullptr, [](void* l, int index, const void*) {
-        auto* self = static_cast<TRPItems*>(l);
-        return RPCompareText(self->Get(index)->Text, self->Key->Text);
-    });
+    return SearchByText(*this, KeyItem->Text, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
 void TRPItems::Sort() {
@@ -105,8 +133,8 @@ void TRPItems::Clear() {
     Key = nullptr;
     Current = nullptr;
     ErrItem = nullptr;
-    for (TRPItem* item : FList) delete item;
     TRPList::Clear();
+    FUsed = 0;
 }
 
 // ---- TRPLinks
@@ -124,25 +152,39 @@ TRPItem* TRPLinks::Pop() {
 
 int TRPLinks::Find(const TRPItem* KeyItem) {
     Key = KeyItem;
-    return BinarySearch(this, Count(), nullptr, [](void* l, int index, const void*) {
-        auto* self = static_cast<TRPLinks*>(l);
-        return RPCompareText(self->Get(index)->Text, self->Key->Text);
-    });
+    return SearchByText(*this, KeyItem->Text, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
 void TRPLinks::Sort() {
     SortByText(*this, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
+// ---- TRPVarTable
+
+TRPItem* TRPVarTable::Find(const std::string& Name) const {
+    auto it = FEntries.find(Name);
+    return it == FEntries.end() ? nullptr : it->second;
+}
+
+void TRPVarTable::Put(TRPItem* Item) { FEntries.insert_or_assign(Item->Text, Item); }
+
+void TRPVarTable::AddAll(const TRPItems& Items) {
+    for (int i = 0; i < Items.Count(); ++i) Put(Items.Get(i));
+}
+
 // ---- TRPLines
 
 TRPLinks* TRPLines::NewLinks() {
-    auto* links = new TRPLinks;
+    if (FUsed == FBlocks.size() * kBlockSize) FBlocks.push_back(std::make_unique<TRPLinks[]>(kBlockSize));
+    TRPLinks* links = &FBlocks[FUsed / kBlockSize][FUsed % kBlockSize];
+    ++FUsed;
+    links->Clear();
+    links->Key = nullptr;
     Add(links);
     return links;
 }
 
 void TRPLines::Clear() {
-    for (TRPLinks* links : FList) delete links;
     TRPList::Clear();
+    FUsed = 0;
 }

@@ -18,25 +18,32 @@ bool StartsStatement(const TRPItem* item, const TRPItem* prev) {
 }
 
 // Phase 1: the written items in statements. Statements are not bound to lines.
-void SplitStatements(TRPItems& items, TRPLines& work) {
+// Done is called with each statement as soon as it is complete: the decisions
+// here look only at the statement being filled and at the item put last.
+template <class Done>
+void SplitStatements(TRPItems& items, TRPLines& work, Done done) {
     TRPLinks* current = nullptr;
     TRPItem* prev = nullptr;
+    auto start = [&] {
+        if (current) done(*current);
+        current = work.NewLinks();
+    };
     for (int i = 0; i < items.Count(); ++i) {
         TRPItem* item = items.GetItem(i);
         if (IsPassedOver(item->Kind)) continue;
         items.Current = item;
-        if (!current || StartsStatement(item, prev)) current = work.NewLinks();
+        if (!current || StartsStatement(item, prev)) start();
         // A line that starts with "-" continues the statement above unless
         // that one is a "$" statement or ends in an assignment to a name.
         if (prev && item->Kind == rkBinary && item->Text == "-" && item->Line != prev->Line) {
-            if (current->Count() > 0 && current->GetItem(0)->Kind == rkStatement) current = work.NewLinks();
+            if (current->Count() > 0 && current->GetItem(0)->Kind == rkStatement) start();
             int n = current->Count();
-            if (n >= 2 && current->GetItem(n - 1)->Kind == rkIdent && current->GetItem(n - 2)->Kind == rkLet)
-                current = work.NewLinks();
+            if (n >= 2 && current->GetItem(n - 1)->Kind == rkIdent && current->GetItem(n - 2)->Kind == rkLet) start();
         }
         current->AddItem(item);
         prev = item;
     }
+    if (current) done(*current);
 }
 
 // Step A: "$ name = expression" becomes "expression = name". Returns the
@@ -112,52 +119,30 @@ void TRPCore::SetUnarySign(TRPItem* Item) {
 
 int32_t TRPCore::Parse(TRPItems& Items, TRPLines& Lines) {
     Items.SetError(0);
-    TRPLines work;
-    return BuildLines(Items, work, Lines);
+    return BuildLines(Items, FParseWork, Lines);
 }
 
 int32_t TRPCore::BuildLines(TRPItems& Items, TRPLines& Work, TRPLines& Lines) {
     Work.Clear();
     Lines.Clear();
     int32_t code = 0;
-    try {
-        SplitStatements(Items, Work);
-        TRPFunc* compare = Funcs.Find("==");
-        for (int s = 0; s < Work.Count(); ++s) {
-            TRPLinks& st = *Work.GetLinks(s);
-            int inserted = RewriteStatementMark(st);
-            // Step B, right to left: once something other than a name or "="
-            // has been seen, every "=" further left compares; a + or - in an
-            // operand's place is a sign.
-            bool compares = false;
-            for (int j = inserted >= 0 ? inserted - 1 : st.Count() - 1; j >= 0; --j) {
-                TRPItem* item = st.GetItem(j);
-                Items.Current = item;
-                if (!compares) {
-                    if (item->Kind != rkIdent && item->Kind != rkLet) compares = true;
-                } else if (item->Kind == rkLet) {
-                    item->Kind = rkCompare;
-                    item->Func = compare;
-                }
-                if (item->Kind == rkBinary && IsSignPosition(st, j)) SetUnarySign(item);
-            }
-            MarkTargets(st);
-        }
-    } catch (...) {
-        code = RPERR_PARSE;
-    }
 
     // Phase 3: reverse-Polish order by an operator stack on which operands
-    // wait too, until an item of lower or equal priority arrives.
+    // wait too, until an item of lower or equal priority arrives. It runs
+    // only when every statement passed steps A to C, and stops at the first
+    // statement it cannot convert; each statement is converted right after
+    // its own steps, while its items are at hand.
     TRPFunc sentinelFunc;
     if (const TRPFunc* operand = Funcs.Find("")) sentinelFunc = *operand;
     sentinelFunc.Priority = -1;
     TRPItem sentinel;
     sentinel.Func = &sentinelFunc;
-    for (int s = 0; s < Work.Count() && code == 0; ++s) {
-        TRPLinks& st = *Work.GetLinks(s);
+    TRPLinks ops;
+    bool converting = true;
+    TRPItem* failedAt = nullptr;   // Current when the conversion failed
+    auto convert = [&](TRPLinks& st) {
         TRPLinks& out = *Lines.NewLinks();
-        TRPLinks ops;
+        ops.Clear();
         ops.Push(&sentinel);
         try {
             for (int j = 0; j < st.Count(); ++j) {
@@ -190,6 +175,39 @@ int32_t TRPCore::BuildLines(TRPItems& Items, TRPLines& Work, TRPLines& Lines) {
         }
         for (TRPItem* item = ops.Pop(); item; item = ops.Pop())
             if (item != &sentinel) out.Push(item);
+        if (code != 0) {
+            converting = false;
+            failedAt = Items.Current;
+        }
+    };
+
+    try {
+        TRPFunc* compare = Funcs.Find("==");
+        SplitStatements(Items, Work, [&](TRPLinks& st) {
+            int inserted = RewriteStatementMark(st);
+            // Step B, right to left: once something other than a name or "="
+            // has been seen, every "=" further left compares; a + or - in an
+            // operand's place is a sign.
+            bool compares = false;
+            for (int j = inserted >= 0 ? inserted - 1 : st.Count() - 1; j >= 0; --j) {
+                TRPItem* item = st.GetItem(j);
+                Items.Current = item;
+                if (!compares) {
+                    if (item->Kind != rkIdent && item->Kind != rkLet) compares = true;
+                } else if (item->Kind == rkLet) {
+                    item->Kind = rkCompare;
+                    item->Func = compare;
+                }
+                if (item->Kind == rkBinary && IsSignPosition(st, j)) SetUnarySign(item);
+            }
+            MarkTargets(st);
+            if (converting) convert(st);
+        });
+        if (failedAt) Items.Current = failedAt;
+    } catch (...) {
+        // A statement that fails steps A to C leaves nothing converted.
+        code = RPERR_PARSE;
+        Lines.Clear();
     }
     if (code != 0) Items.SetError(code);
     return code;

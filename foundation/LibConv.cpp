@@ -1,9 +1,11 @@
 #include "LibConv.h"
 
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -38,6 +40,79 @@ std::string NumericChars(std::string_view s) {
   return result;
 }
 
+namespace {
+
+using uint128 = unsigned __int128;
+
+// Sign x N / 10^Decimals to the nearest 80-bit value (a tie to the even
+// mantissa), exactly as strtold rounds, for N below 10^38 and at most 27
+// decimals: the quotient and its rest in 128-bit integers. Whole numbers and
+// short decimals, the numbers of a note, need no multi-precision conversion.
+long double PlainDecimalToFloat(bool negative, uint128 n, int decimals) {
+  if (n == 0) return negative ? -0.0L : 0.0L;
+  if (!(n >> 64)) {
+    // Both N and 10^d (d <= 27, 5^27 < 2^64) are exact 80-bit values, and one
+    // division of exact values rounds correctly.
+    static const auto pow10 = [] {
+      std::array<long double, 28> t{};
+      t[0] = 1;
+      for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+      return t;
+    }();
+    const long double v = static_cast<long double>(static_cast<uint64_t>(n)) / pow10[static_cast<size_t>(decimals)];
+    return negative ? -v : v;
+  }
+  uint64_t five = 1;   // 5^decimals; 10^d = 5^d x 2^d
+  for (int k = 0; k < decimals; ++k) five *= 5;
+  const int bitsN = 128 - (static_cast<uint64_t>(n >> 64) ? __builtin_clzll(static_cast<uint64_t>(n >> 64))
+                                                            : 64 + __builtin_clzll(static_cast<uint64_t>(n)));
+  // k such that the mantissa Q = N x 2^k / 10^d lies in [2^63, 2^64).
+  int k = 64 - bitsN + ((decimals * 217706) >> 16);   // floor(d log2 10)
+  uint64_t q = 0;
+  int half = 0;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const int j = k - decimals;
+    uint128 quotient, rest, divisor;
+    if (j >= 0) {
+      const uint128 x = n << j;   // below 2^64 x 5^27 < 2^127 for a mantissa in range
+      divisor = five;
+      quotient = x / five;
+      rest = x % five;
+    } else {
+      divisor = static_cast<uint128>(five) << -j;
+      quotient = n / divisor;
+      rest = n % divisor;
+    }
+    if (quotient >> 64) {
+      --k;
+      continue;
+    }
+    if (!(quotient >> 63)) {
+      ++k;
+      continue;
+    }
+    q = static_cast<uint64_t>(quotient);
+    const uint128 twice = rest * 2;
+    half = twice < divisor ? -1 : (twice == divisor ? 0 : 1);
+    break;
+  }
+  if (half > 0 || (half == 0 && (q & 1))) {
+    if (++q == 0) {   // 2^64: one binary place more
+      q = uint64_t{1} << 63;
+      --k;
+    }
+  }
+  // q x 2^-k with q's top bit set: the 80-bit layout directly (the values
+  // here are far from the limits of the exponent).
+  long double v = 0;
+  const uint16_t signExp = static_cast<uint16_t>((negative ? 0x8000 : 0) | (16383 + 63 - k));
+  std::memcpy(&v, &q, sizeof q);
+  std::memcpy(reinterpret_cast<char*>(&v) + 8, &signExp, sizeof signExp);
+  return v;
+}
+
+}  // namespace
+
 bool IsFloatStr(std::string_view s, long double& value) {
   size_t i = 0;
   const size_t n = s.size();
@@ -53,6 +128,7 @@ bool IsFloatStr(std::string_view s, long double& value) {
     while (i < n && IsDigit(s[i])) ++i, anyDigit = true;
   }
   if (i == mantissaStart) return false;
+  const size_t mantissaEnd = i;
   size_t numberEnd = i;
   if (i < n && (s[i] == 'E' || s[i] == 'e')) {
     ++i;
@@ -71,6 +147,35 @@ bool IsFloatStr(std::string_view s, long double& value) {
   if (!anyDigit) {
     value = negative ? -0.0L : 0.0L;
     return true;
+  }
+  // A plain decimal of at most 38 significant digits and 27 decimals (trailing
+  // zeros of the decimals aside) is converted exactly here.
+  if (numberEnd == mantissaEnd) {
+    uint128 mantissa = 0;
+    int significant = 0, decimals = 0, zeros = 0;   // zeros: decimals not yet taken
+    bool fraction = false, fits = true;
+    for (size_t k = mantissaStart; k < mantissaEnd && fits; ++k) {
+      const char c = s[k];
+      if (c == '.') {
+        fraction = true;
+      } else if (fraction && c == '0') {
+        ++zeros;   // taken only when a non-zero decimal follows
+      } else {
+        for (; zeros > 0; --zeros) {
+          mantissa *= 10;
+          ++decimals;
+          if (mantissa) ++significant;
+        }
+        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+        if (mantissa) ++significant;
+        if (fraction) ++decimals;
+        fits = significant <= 38 && decimals <= 27;
+      }
+    }
+    if (fits) {
+      value = PlainDecimalToFloat(negative, mantissa, decimals);
+      return true;
+    }
   }
   // strtold_l needs a terminated text; an exponent letter without digits is
   // left out, as it means exponent 0.
@@ -109,26 +214,174 @@ std::string IntToText(int32_t value) {
   return std::string(buf, r.ptr);
 }
 
+namespace {
+
+// 10^k for k = 0 to 38, the powers that fit 128 bits.
+const uint128* PowersOfTen() {
+  static const auto table = [] {
+    static uint128 t[39];
+    t[0] = 1;
+    for (int k = 1; k < 39; ++k) t[k] = t[k - 1] * 10;
+    return t;
+  }();
+  return table;
+}
+
+// floor(m x 2^e2 x 10^p) into q and the rest compared with one half into half
+// (-1 below, 0 exactly, 1 above), exactly, in 64 to 192-bit integers. False
+// when the numbers do not fit: the caller takes the slow way then.
+bool ScaledValue(uint64_t m, int e2, int p, uint64_t& q, int& half) {
+  const uint128* pow10 = PowersOfTen();
+  if (p >= 0) {
+    if (p > 38 || e2 >= 0) return false;
+    if (p <= 19 && e2 > -128) {
+      // m x 10^p fits 128 bits: the common magnitudes, from 0.01 up.
+      const uint128 product = static_cast<uint128>(m) * static_cast<uint64_t>(pow10[p]);
+      const int s = -e2;
+      const uint128 quotient = product >> s;
+      if (quotient >> 64) return false;
+      q = static_cast<uint64_t>(quotient);
+      const uint128 rest = product & ((uint128{1} << s) - 1);
+      const uint128 halfUnit = uint128{1} << (s - 1);
+      half = rest < halfUnit ? -1 : (rest == halfUnit ? 0 : 1);
+      return true;
+    }
+    // m x 10^p as three 64-bit limbs, then shifted right by s bits.
+    const uint128 P = pow10[p];
+    const uint128 lo = static_cast<uint128>(m) * static_cast<uint64_t>(P);
+    const uint128 hi = static_cast<uint128>(m) * static_cast<uint64_t>(P >> 64);
+    uint64_t limb[3];
+    limb[0] = static_cast<uint64_t>(lo);
+    const uint128 mid = (lo >> 64) + static_cast<uint64_t>(hi);
+    limb[1] = static_cast<uint64_t>(mid);
+    limb[2] = static_cast<uint64_t>((hi >> 64) + (mid >> 64));
+    const int s = -e2;
+    if (s >= 192) return false;
+    // The quotient: the limbs shifted right by s bits; it must fit 64 bits.
+    const int w = s / 64, b = s % 64;
+    uint64_t shifted[3];
+    for (int i = 0; i < 3; ++i) {
+      const uint64_t low = i + w < 3 ? limb[i + w] : 0;
+      const uint64_t high = i + w + 1 < 3 ? limb[i + w + 1] : 0;
+      shifted[i] = b ? (low >> b) | (high << (64 - b)) : low;
+    }
+    if (shifted[1] || shifted[2]) return false;
+    q = shifted[0];
+    // The rest: its top bit is bit s - 1; the bits below it decide a tie.
+    if (s == 0) {
+      half = -1;
+      return true;
+    }
+    const int top = s - 1;
+    if (!((limb[top / 64] >> (top % 64)) & 1)) {
+      half = -1;
+      return true;
+    }
+    bool below = (limb[top / 64] & ((uint64_t{1} << (top % 64)) - 1)) != 0;
+    for (int i = 0; i < top / 64 && !below; ++i) below = limb[i] != 0;
+    half = below ? 1 : 0;
+    return true;
+  }
+  const int k = -p;
+  if (k > 38) return false;
+  const uint128 D = pow10[k];
+  uint128 num, den;
+  if (e2 >= 0) {
+    if (e2 > 63) return false;
+    num = static_cast<uint128>(m) << e2;
+    den = D;
+  } else {
+    if (-e2 > 63 || D >> (127 + e2) != 0) return false;
+    num = m;
+    den = D << -e2;
+  }
+  const uint128 quotient = num / den;
+  if (quotient >> 64) return false;
+  q = static_cast<uint64_t>(quotient);
+  const uint128 twice = (num % den) * 2;   // den < 2^127
+  half = twice < den ? -1 : (twice == den ? 0 : 1);
+  return true;
+}
+
+// The 18 digits by the run time, for the magnitudes the integers above do not hold.
+int SlowDigits18(long double value, char* digits, int& exponent) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 17);
+  const char* p = buf;
+  int count = 0;
+  for (; p < r.ptr && *p != 'e'; ++p)
+    if (IsDigit(*p) && count < 18) digits[count++] = *p;
+  int e = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), r.ptr, e);
+  while (count > 1 && digits[count - 1] == '0') --count;
+  exponent = e + 1;
+  return count;
+}
+
+}  // namespace
+
+int FloatDigits18(long double value, char* digits, int& exponent) {
+  exponent = 0;
+  if (value == 0 || !std::isfinite(value)) return 0;
+  // The 80-bit layout: 64-bit mantissa with its leading bit, then sign and
+  // 15-bit biased exponent.
+  uint64_t m;
+  uint16_t signExp;
+  std::memcpy(&m, &value, sizeof m);
+  std::memcpy(&signExp, reinterpret_cast<const char*>(&value) + 8, sizeof signExp);
+  const int biased = signExp & 0x7FFF;
+  const int e2 = (biased == 0 ? 1 : biased) - 16383 - 63;
+  // The decimal exponent of the first digit, from the binary one: exact or
+  // one too small, which the first try shows.
+  const int bits = 64 - __builtin_clzll(m) + e2;   // value < 2^bits
+  int e10 = ((bits - 1) * 78913) >> 18;            // floor((bits - 1) log10 2)
+  uint64_t q = 0;
+  int half = 0;
+  constexpr uint64_t kLow = 100000000000000000ull;   // 10^17
+  constexpr uint64_t kHigh = 1000000000000000000ull; // 10^18
+  bool fast = ScaledValue(m, e2, 17 - e10, q, half);
+  if (fast && q >= kHigh) {
+    ++e10;
+    fast = ScaledValue(m, e2, 17 - e10, q, half);
+  }
+  if (!fast || q < kLow || q >= kHigh) return SlowDigits18(value, digits, exponent);
+  // Round to nearest, a tie to the even digit, as the run time does.
+  if (half > 0 || (half == 0 && (q & 1))) ++q;
+  if (q == kHigh) {
+    q = kLow;
+    ++e10;
+  }
+  // Two halves of nine digits, written two digits at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto writeNine = [](char* out, uint32_t v) {
+    out[8] = static_cast<char>('0' + v % 10);
+    v /= 10;
+    for (int k = 3; k >= 0; --k) {
+      std::memcpy(out + 2 * k, kPairs + 2 * (v % 100), 2);
+      v /= 100;
+    }
+  };
+  writeNine(digits, static_cast<uint32_t>(q / 1000000000));
+  writeNine(digits + 9, static_cast<uint32_t>(q % 1000000000));
+  int count = 18;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  exponent = e10 + 1;
+  return count;
+}
+
 std::string FloatToText18(long double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
 
-  // Scientific form with 18 significant digits: d.ddddddddddddddddde[+-]x.
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 17);
-  const char* p = buf;
-  const bool negative = *p == '-';
-  if (negative) ++p;
+  const bool negative = std::signbit(value);
   char digits[18];
-  int count = 0;
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (IsDigit(*p) && count < 18) digits[count++] = *p;
-  int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
-  while (count > 1 && digits[count - 1] == '0') --count;
+  int e = 0;
+  const int count = FloatDigits18(value, digits, e);
   // The magnitude is 0.digits x 10^e.
-  const int e = exponent + 1;
   const int decimals = count - e;
 
   std::string result;

@@ -10,3 +10,8 @@ bool IsFloatStr(std::string_view s, long double& value);
 int32_t StrToIntLoose(std::string_view s);
 std::string IntToText(int32_t value);
 std::string FloatToText18(long double value);
+// The significant digits of FloatToText18: |value| at 18 significant digits,
+// rounded to nearest, into digits (room for 18) without trailing zeros, and
+// exponent such that the magnitude is 0.digits x 10^exponent. Returns the
+// number of digits; 0 (and exponent 0) for zero and for values not finite.
+int FloatDigits18(long double value, char* digits, int& exponent);

@@ -365,6 +365,96 @@ void RunReferenceFile(const std::string& file, const std::string& operation,
     }
 }
 
+// The text operations compute on whole limbs; the digit buffers are the
+// reference they must agree with, sign table included, for every text the
+// buffers accept: long integer parts that wrap, decimals beyond the 20th,
+// stray "-" characters and text after the number.
+std::string BufferReference(char op, std::string_view A, std::string_view B)
+{
+    const bool aNonNeg = IsNotNegativeText(A), bNonNeg = IsNotNegativeText(B);
+    const DecDigits a = Digits(RemoveMinus(A)), b = Digits(RemoveMinus(B));
+    DecDigits c;
+    auto difference = [&](const DecDigits& x, const DecDigits& y, bool negate) {
+        DecDigits r;
+        if (DigitsGreaterEqual(x, y)) {
+            DigitsSub(x, y, r);
+            return (negate ? "-" : "") + DigitsToStr(r);
+        }
+        DigitsSub(y, x, r);
+        return (negate ? "" : "-") + DigitsToStr(r);
+    };
+    switch (op) {
+    case '+':
+        if (aNonNeg == bNonNeg) {
+            DigitsAdd(a, b, c);
+            return (aNonNeg ? "" : "-") + DigitsToStr(c);
+        }
+        return aNonNeg ? difference(a, b, false) : difference(b, a, false);
+    case '-':
+        if (aNonNeg != bNonNeg) {
+            DigitsAdd(a, b, c);
+            return (aNonNeg ? "" : "-") + DigitsToStr(c);
+        }
+        return difference(a, b, !aNonNeg);
+    case '*':
+        DigitsMul(a, b, c);
+        break;
+    default:
+        DigitsDiv(a, b, c);
+        break;
+    }
+    return (aNonNeg == bNonNeg ? "" : "-") + DigitsToStr(c);
+}
+
+TEST(LibRPMath, TextOperationsAgreeWithTheDigitBuffers)
+{
+    std::vector<std::string> texts = {
+        "0", "-0", "1", "-1", "0.5", "3", "7", "0.00000000000000000001", "0.000000000000000000019",
+        "999999999999999999", "-999999999999999999.999999999999999999", "1000000000", "999999999.999999999",
+        "123456789012345678901234567890123456789.5", "99999999999999999999999999999999999999999",
+        "1" + Zeros(44) + ".25", "12.34.56", "1-2", "5x", ".5", "5.", "-.", "+3", "",
+        "0.33333333333333333333333", "100000000000000000000.00000000000000000001",
+    };
+    // A deterministic spread of lengths: 0 to 45 integer digits, 0 to 24 decimals.
+    uint64_t seed = 88172645463325252ull;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int n = 0; n < 150; ++n) {
+        std::string t = next() % 2 ? "-" : "";
+        int intDigits = static_cast<int>(next() % 46), fracDigits = static_cast<int>(next() % 25);
+        for (int k = 0; k < intDigits; ++k)
+            t += static_cast<char>('0' + (k == 0 ? 1 + next() % 9 : next() % 10));
+        if (fracDigits) {
+            t += '.';
+            for (int k = 0; k < fracDigits; ++k)
+                t += static_cast<char>('0' + next() % 10);
+        }
+        texts.push_back(t);
+    }
+    const struct {
+        char op;
+        std::string (*fn)(std::string_view, std::string_view);
+    } ops[] = {{'+', DecAdd}, {'-', DecSub}, {'*', DecMul}, {'/', DecDiv}};
+    int compared = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i % 5; j < texts.size(); j += 5) {
+            for (const auto& o : ops) {
+                DecDigits divisor = Digits(RemoveMinus(texts[j]));
+                if (o.op == '/' && std::all_of(divisor.begin(), divisor.end(), [](uint8_t d) { return d == 0; }))
+                    continue;
+                ASSERT_EQ(o.fn(texts[i], texts[j]), BufferReference(o.op, texts[i], texts[j]))
+                    << texts[i] << " " << o.op << " " << texts[j];
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 5000);
+}
+
 TEST(LibRPMath, AgreesWithTheGeneralDecimalArithmeticTestCases)
 {
     if (!std::filesystem::is_directory(kRefDir))

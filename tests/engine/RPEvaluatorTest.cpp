@@ -23,10 +23,7 @@ Outcome Evaluate(TRPCore& engine, ParsedNote& note) {
 }
 
 const TRPItem* Variable(TRPCore& engine, const char* name) {
-    TRPItem key;
-    key.Text = name;
-    int i = engine.VarTable.Find(&key);
-    return i < 0 ? nullptr : engine.VarTable.GetItem(i);
+    return engine.VarTable.Find(name);
 }
 
 TEST(RPEvaluatorTest, StatementCodesValuesAndErrorTokens) {
@@ -104,8 +101,9 @@ TEST(RPEvaluatorTest, AssignmentStoresTheValueInTargetAndTable) {
     EXPECT_EQ(out.value, 1);
     // One entry per name, sorted, each the result item of the last assignment.
     ASSERT_EQ(engine.VarTable.Count(), 3);
-    EXPECT_EQ(engine.VarTable.GetItem(0)->Text, "a");
-    EXPECT_EQ(engine.VarTable.GetItem(1)->Text, "b");
+    auto entry = engine.VarTable.Entries().begin();
+    EXPECT_EQ(entry->second->Text, "a");
+    EXPECT_EQ((++entry)->second->Text, "b");
     const TRPItem* x = Variable(engine, "x");
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->Value, 6);
@@ -160,7 +158,7 @@ TEST(RPEvaluatorTest, VariablesAreReadThroughTheirRounding) {
         var->RoundMode = c.mode;
         var->RoundDigits = c.digits;
         var->Value = c.stored;
-        engine.VarTable.AddItem(var);
+        engine.VarTable.Put(var);
         ParsedNote note(engine, "a = b");
         ASSERT_EQ(Evaluate(engine, note).code, 0);
         const TRPItem* a = FindToken(note.Items, "a");

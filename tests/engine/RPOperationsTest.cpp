@@ -23,10 +23,7 @@ Outcome Evaluate(TRPCore& engine, ParsedNote& note) {
 }
 
 const TRPItem* Variable(TRPCore& engine, const char* name) {
-    TRPItem key;
-    key.Text = name;
-    int i = engine.VarTable.Find(&key);
-    return i < 0 ? nullptr : engine.VarTable.GetItem(i);
+    return engine.VarTable.Find(name);
 }
 
 struct ValueCase {

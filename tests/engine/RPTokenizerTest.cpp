@@ -120,6 +120,17 @@ TEST(RPTokenizerTest, NumberTokensCarryValueAndWrittenDecimals) {
     const Case cases[] = {
         {"1e+5", 100000.0L, 0}, {"2.5E-3", 0.0025L, 4}, {"3e", 3.0L, 0},   {"1E-3", 0.001L, 3},
         {"1.50", 1.5L, 1},      {"0.001", 0.001L, 3},   {".", 0.0L, 0},    {"12", 12.0L, 0},
+        // Plain decimals of up to 18 significant digits show their own
+        // decimals; longer ones the decimals of their 18-digit text.
+        {"0.000120", 0.00012L, 5},
+        {"007.250", 7.25L, 2},
+        {".5", 0.5L, 1},
+        {"5.", 5.0L, 0},
+        {"100.0", 100.0L, 0},
+        {"12345678901234567.8", 12345678901234567.8L, 1},
+        {"123456789.1234567891", 123456789.1234567891L, 9},
+        {"1.0000000000000000001", 1.0000000000000000001L, 0},
+        {"0.1000000000000000000001", 0.1000000000000000000001L, 1},
     };
     TRPCore engine;
     TRPItems items;

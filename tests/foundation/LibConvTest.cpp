@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "LibConv.h"
 #include "TestSupport.h"
@@ -139,6 +146,107 @@ TEST(LibConv, FloatToText18) {
     const std::string got = FloatToText18(c.value);
     EXPECT_EQ(got, c.want);
     EXPECT_LE(got.size(), 5000u);
+  }
+}
+
+// The digits come from exact integer arithmetic for everyday magnitudes and
+// from the run time's conversion elsewhere; both must give the same digits as
+// the run time's 18-digit scientific text, ties included.
+TEST(LibConv, FloatDigits18AgreesWithTheRunTime) {
+  auto reference = [](long double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+    std::string sci(buf, r.ptr);
+    size_t e = sci.find('e');
+    std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return digits + "e" + std::to_string(std::stoi(sci.substr(e + 1)) + 1);
+  };
+  std::vector<long double> values = {
+      1, 0.5L, 0.1L, 1e17L, 1e18L, 1e19L, 1e-21L, 1e-22L, 1e38L, 1e39L, 1.0L / 3, 2.0L / 3,
+      1234567890123456.125L,        // an exact tie at the 18th digit: to the even one
+      1234567890123456.375L,
+      1000000000000000005.0L,       // a whole-number tie
+      1000000000000000015.0L,
+      999999999999999999.5L,        // carries into 1E18
+      0.99999999999999999990L,
+      9.2233720368547758e18L,
+      std::numeric_limits<long double>::max(),
+      std::numeric_limits<long double>::min(),
+      std::numeric_limits<long double>::denorm_min(),
+  };
+  for (int k = -40; k <= 45; ++k) {
+    long double p = std::pow(10.0L, static_cast<long double>(k));
+    values.push_back(p);
+    values.push_back(std::nextafter(p, 0.0L));
+    values.push_back(std::nextafter(p, 1e4000L));
+  }
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    // Random mantissas over binary exponents from about 1e-30 to 1e45.
+    long double v = std::ldexp(static_cast<long double>(next() | (uint64_t{1} << 63)), static_cast<int>(next() % 250) - 164);
+    values.push_back(v);
+    // Short decimals, the values a note holds.
+    values.push_back(static_cast<long double>(next() % 100000000) / std::pow(10.0L, static_cast<long double>(next() % 12)));
+  }
+  for (long double v : values) {
+    char digits[18];
+    int exponent = 0;
+    int count = FloatDigits18(v, digits, exponent);
+    ASSERT_EQ(std::string(digits, static_cast<size_t>(count)) + "e" + std::to_string(exponent), reference(v))
+        << static_cast<double>(v);
+    ASSERT_EQ(FloatDigits18(-v, digits, exponent), count);
+  }
+  char digits[18];
+  int exponent = 7;
+  EXPECT_EQ(FloatDigits18(0, digits, exponent), 0);
+  EXPECT_EQ(exponent, 0);
+}
+
+// Plain decimals of up to 38 significant digits are converted by exact integer
+// arithmetic; the value must be the one strtold gives, ties to even included.
+TEST(LibConv, IsFloatStrRoundsPlainDecimalsAsTheRunTime) {
+  std::vector<std::string> texts = {
+      "0.1", "0.2", "0.3", "-0.0", "0", "1", "-1", "3.14159265358979323846", "0.30000000000000000000",
+      "9223372036854775808.5",   // a tie between 2^63 and 2^63 + 1: to the even one
+      "9223372036854775809.5",
+      "18446744073709551617",    // a tie between 2^64 and 2^64 + 2
+      "18446744073709551619",
+      "99999999999999999999999999999999999999", "0.000000000000000000000000001", "0.0000000000000000000000000001",
+      "12345678901234567890.123456789012345678", "1000000000000000000", "999999999999999999.9999999999",
+      "  42.5000  ", "+7", "007.0700", ".5", "5.", "1e", "1e+", "2.5e3",
+  };
+  uint64_t seed = 0x2545F4914F6CDD1Dull;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    std::string t = next() % 4 == 0 ? "-" : "";
+    const int intDigits = static_cast<int>(next() % 24), fracDigits = static_cast<int>(next() % 30);
+    for (int k = 0; k < intDigits; ++k) t += static_cast<char>('0' + next() % 10);
+    if (fracDigits || intDigits == 0) t += '.';
+    for (int k = 0; k < fracDigits; ++k) t += static_cast<char>('0' + next() % 10);
+    if (t == "." || t == "-.") t += '5';
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    long double got = -1;
+    ASSERT_TRUE(IsFloatStr(t, got)) << t;
+    std::string plain;
+    for (char c : t)
+      if (c != ' ' && c != '+') plain += c;
+    if (plain.back() == 'e' || plain.back() == '+') plain.erase(plain.find('e'));
+    const long double want = std::strtold(plain.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&got, &want, 10), 0) << t << ": " << static_cast<double>(got);
   }
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The one door through which the editor and the add-in evaluate a whole note:
+// the process-wide engine objects and CalcText. Only one CalcText may run at a
+// time, and nothing may use the objects while it runs.
+#include <string>
+#include <string_view>
+
+#include "LibRPCore.h"
+#include "LibRPSF.h"
+
+// Null before CreateCalcEngine and after FreeCalcEngine. Between two calls of
+// CalcText they hold the tokens, statements, error item and variables of the
+// last evaluated text.
+extern TRPSF* CalcEngine;
+extern TRPItems* CalcItems;
+extern TRPLines* CalcLines;
+
+// Creates the engine (with the display settings INIDoc holds now) and the
+// empty token and statement lists.
+void CreateCalcEngine();
+void FreeCalcEngine();
+
+// Evaluates the note Text (lines end with CR LF, LF or CR) into its reference
+// text Result, each line followed by CR LF. ErrorText is the message of the
+// last step that failed, with its line number, or empty. PrintMode keeps page
+// breaks as lines of their own; Width is the greatest line length in bytes.
+// Every step runs whatever the earlier ones gave; false when one failed.
+bool CalcText(std::string_view Text, std::string& Result, std::string& ErrorText, bool PrintMode, int Width);
