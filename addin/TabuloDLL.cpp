@@ -3,22 +3,68 @@
 #include <string>
 #include <string_view>
 
-#include "AddinOptions.h"
+#include "AddinPermission.h"
+#include "CalcAnswer.h"
 #include "DataFileCheck.h"
 #include "EditorStart.h"
 #include "ExportGuard.h"
+#include "LibINI.h"
+#include "LibTabulo.h"
+#include "LibTabuloCalc.h"
+#include "PageSelect.h"
 #include "SysText.h"
 #include "TextResultBuffer.h"
 
 namespace {
+
+constexpr int32_t kReferenceWidth = 1000;
 
 int32_t Fail(std::string_view message, char* buf, int32_t* len) {
   TextResultBuffer(message, buf, len);
   return -1;
 }
 
-// Given while the data-file reader and the engine are not linked into this library.
-constexpr std::string_view kDataFilesUnavailable = "Data files cannot be read by this build of the add-in.";
+// The engine objects of one call, set up from the note's settings and freed
+// however the call ends.
+class CallEngine {
+ public:
+  CallEngine() {
+    CreateCalcEngine();
+    if (INIDoc.CalFlg) {
+      CalcEngine->RoundMode = INIDoc.CalType;
+      CalcEngine->RoundDigits = INIDoc.CalClm;
+    } else {
+      CalcEngine->RoundMode = -1;
+      CalcEngine->RoundDigits = 0;
+    }
+    CalcEngine->ApplyDisplaySettings();
+  }
+  ~CallEngine() { FreeCalcEngine(); }
+  CallEngine(const CallEngine&) = delete;
+  CallEngine& operator=(const CallEngine&) = delete;
+};
+
+// Every call starts from the stored options and a new note's settings, so
+// nothing carries over from one call to the next.
+void PrepareCall() {
+  LoadOptions(INIRec);
+  INIRecToINIDoc(INIRec, INIDoc);
+}
+
+// The first checks of both data exports: a file is named and is there.
+bool FileNamed(const std::string& fileName, std::string& errorText) {
+  if (fileName.empty()) {
+    errorText = JText("読み込みファイルを設定してください。");
+    return false;
+  }
+  if (!DataFileExists(fileName)) {
+    errorText = JText("読み込みファイルが見つかりません。");
+    return false;
+  }
+  return true;
+}
+
+const std::string& RefusedMessage() { return JText("この処理は許可されていません。"); }
 
 }  // namespace
 
@@ -27,11 +73,9 @@ extern "C" {
 int32_t TabuloStart(const char* Param, char* MsgBuf, int32_t* MsgLen) {
   return RunExport(MsgBuf, MsgLen, [&]() -> int32_t {
     const std::string param = Param != nullptr ? Param : "";
-    // The options are read again at every call: the editor may have stored a
-    // new path since the last one. Once the options record is linked in, this
-    // is INIRec.INIT_ExePath after LoadOptions.
-    const std::string exePath = EditorExePath();
-    if (StartEditor(exePath, param)) return 0;
+    // The editor stores its own path at every shut-down, so the options are read anew.
+    LoadOptions(INIRec);
+    if (StartEditor(INIRec.INIT_ExePath, param)) return 0;
     return Fail(EditorNotFoundMessage(), MsgBuf, MsgLen);
   });
 }
@@ -39,17 +83,20 @@ int32_t TabuloStart(const char* Param, char* MsgBuf, int32_t* MsgLen) {
 int32_t TabuloGetDsp(const char* FileName, char* OutBuf, int32_t* OutLen, int32_t Page) {
   return RunExport(OutBuf, OutLen, [&]() -> int32_t {
     const std::string fileName = FileName != nullptr ? FileName : "";
-    // Not yet linked in: the options and the new-document defaults are loaded
-    // here, before any check (LoadOptions, INIRecToINIDoc).
-    if (fileName.empty()) return Fail(JText("読み込みファイルを設定してください。"), OutBuf, OutLen);
-    if (!DataFileExists(fileName)) return Fail(JText("読み込みファイルが見つかりません。"), OutBuf, OutLen);
-    // Not yet linked in, in this order: ReadDataFile into INIDoc (its error
-    // text on failure); DisplayAllowed(INIDoc.AddinDsp); the engine set-up
-    // (CreateCalcEngine, rounding from CalFlg/CalType/CalClm, ApplyDisplaySettings,
-    // FreeCalcEngine however the call ends); CalcText with PrintMode Page > 0 and
-    // Width 1000 (its error text on failure); for Page > 0, SelectPage of the
-    // reference text; the result by TextResultBuffer and 0.
-    return Fail(kDataFilesUnavailable, OutBuf, OutLen);
+    PrepareCall();
+    std::string formula, message;
+    if (!FileNamed(fileName, message)) return Fail(message, OutBuf, OutLen);
+    if (!ReadDataFile(fileName, INIDoc, formula, message)) return Fail(message, OutBuf, OutLen);
+    if (!DisplayAllowed(INIDoc.AddinDsp)) return Fail(RefusedMessage(), OutBuf, OutLen);
+
+    std::string reference;
+    {
+      CallEngine engine;
+      if (!CalcText(formula, reference, message, Page > 0, kReferenceWidth)) return Fail(message, OutBuf, OutLen);
+    }
+    if (Page > 0) reference = SelectPage(reference, Page);
+    TextResultBuffer(reference, OutBuf, OutLen);
+    return 0;
   });
 }
 
@@ -58,16 +105,20 @@ int32_t TabuloGetAns(const char* FileName, const char* VarName, double* Answer, 
     if (Answer != nullptr) *Answer = 0.0;
     const std::string fileName = FileName != nullptr ? FileName : "";
     const std::string varName = VarName != nullptr ? VarName : "";
-    // Not yet linked in: the options and the new-document defaults are loaded
-    // here, before any check (LoadOptions, INIRecToINIDoc).
-    if (fileName.empty()) return Fail(JText("読み込みファイルを設定してください。"), ErrBuf, ErrLen);
-    if (!DataFileExists(fileName)) return Fail(JText("読み込みファイルが見つかりません。"), ErrBuf, ErrLen);
+    PrepareCall();
+    std::string formula, message;
+    if (!FileNamed(fileName, message)) return Fail(message, ErrBuf, ErrLen);
     if (varName.empty()) return Fail(JText("答えを求める変数を設定してください。"), ErrBuf, ErrLen);
-    // Not yet linked in, in this order: ReadDataFile into INIDoc (its error
-    // text on failure); AnswerAllowed(INIDoc.AddinAns, INIDoc.AnsHensu, varName);
-    // the engine set-up as for the reference text; CalcAnswer of the formula text
-    // and varName; on success *Answer := the value and 0, else its error text.
-    return Fail(kDataFilesUnavailable, ErrBuf, ErrLen);
+    if (!ReadDataFile(fileName, INIDoc, formula, message)) return Fail(message, ErrBuf, ErrLen);
+    if (!AnswerAllowed(INIDoc.AddinAns, INIDoc.AnsHensu, varName)) return Fail(RefusedMessage(), ErrBuf, ErrLen);
+
+    long double value = 0;
+    {
+      CallEngine engine;
+      if (!CalcAnswer(formula, varName, value, message)) return Fail(message, ErrBuf, ErrLen);
+    }
+    if (Answer != nullptr) *Answer = static_cast<double>(value);
+    return 0;
   });
 }
 

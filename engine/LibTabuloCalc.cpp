@@ -8,10 +8,8 @@ TRPSF* CalcEngine = nullptr;
 TRPItems* CalcItems = nullptr;
 TRPLines* CalcLines = nullptr;
 
-namespace {
-
 // The lines of a text; a line end at the very end adds no empty line.
-std::vector<std::string> SplitLines(std::string_view Text) {
+std::vector<std::string> SplitNoteLines(std::string_view Text) {
     std::vector<std::string> lines;
     size_t ends = 0;
     for (char c : Text) ends += c == '\n' || c == '\r';
@@ -28,8 +26,6 @@ std::vector<std::string> SplitLines(std::string_view Text) {
     }
     return lines;
 }
-
-}  // namespace
 
 void CreateCalcEngine() {
     FreeCalcEngine();
@@ -69,7 +65,7 @@ bool CalcText(std::string_view Text, std::string& Result, std::string& ErrorText
     try {
         engine.Vars.Clear();
         engine.PctVars.Clear();
-        engine.Tokenize(SplitLines(Text), items);
+        engine.Tokenize(SplitNoteLines(Text), items);
         step(engine.Parse(items, lines));
         long double value;
         step(engine.Calc(items, lines, value));

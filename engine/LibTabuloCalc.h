@@ -4,6 +4,7 @@
 // time, and nothing may use the objects while it runs.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LibRPCore.h"
 #include "LibRPSF.h"
@@ -14,6 +15,10 @@
 extern TRPSF* CalcEngine;
 extern TRPItems* CalcItems;
 extern TRPLines* CalcLines;
+
+// The lines of a note split at CR LF, LF or CR; a line end at the very end
+// adds no empty line.
+std::vector<std::string> SplitNoteLines(std::string_view Text);
 
 // Creates the engine (with the display settings INIDoc holds now) and the
 // empty token and statement lists.

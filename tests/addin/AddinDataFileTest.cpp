@@ -1,0 +1,210 @@
+// The data exports end to end: data files written to disk and read back
+// through the loaded library, as a spreadsheet calls it.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "AddinLibrary.h"
+#include "LibINI.h"
+#include "LibTabulo.h"
+#include "TestSupport.h"
+
+namespace {
+
+class AddinDataFile : public AddinLibrary {
+ protected:
+  // A new note's settings with the given changes, written with the note text.
+  std::string WriteNote(std::string_view utf8Text, void (*adjust)(TINIDoc&) = nullptr) {
+    TINIRec rec;
+    TINIDoc doc;
+    INIRecToINIDoc(rec, doc);
+    if (adjust) adjust(doc);
+    const std::string file = MakeTestDir("note") + "/note.kqd";
+    std::string error;
+    EXPECT_TRUE(WriteDataFile(file, doc, SJ(utf8Text), error)) << U8(error);
+    return file;
+  }
+
+  // TabuloGetDsp with a buffer large enough for every text of these tests.
+  int32_t Dsp(const std::string& file, int32_t page, std::string& text, int32_t& len) {
+    std::string buf(4096, '#');
+    len = static_cast<int32_t>(buf.size());
+    const int32_t rc = getDsp(file.c_str(), buf.data(), &len, page);
+    text = buf.substr(0, buf.find('\0'));
+    return rc;
+  }
+
+  int32_t Ans(const std::string& file, std::string_view utf8Name, double& value, std::string& message) {
+    std::string buf(1024, '#');
+    int32_t len = static_cast<int32_t>(buf.size());
+    const int32_t rc = getAns(file.c_str(), SJ(utf8Name).c_str(), &value, buf.data(), &len);
+    message = rc == 0 ? std::string() : buf.substr(0, buf.find('\0'));
+    if (rc == 0) EXPECT_EQ(buf, std::string(1024, '#')) << "the message buffer stays untouched on success";
+    return rc;
+  }
+};
+
+TEST_F(AddinDataFile, ReferenceTextWholeAndByPage) {
+  // In print mode the page breaks become lines "<p>"; "<x>" is a page break
+  // token as well but its line does not start a page here.
+  const std::string file = WriteNote("1 + 2 = a\r\n<P>\r\na * 2 = b\r\n<P>\r\n<P>\r\n<x>\r\nb + 1 = c\r\n");
+  const struct {
+    int32_t page;
+    const char* utf8;
+  } cases[] = {
+      {0, "1 + 2 = 3\r\n3 * 2 = 6\r\n6 + 1 = 7\r\n"},
+      {-3, "1 + 2 = 3\r\n3 * 2 = 6\r\n6 + 1 = 7\r\n"},
+      {1, "1 + 2 = 3\r\n"},
+      {2, "3 * 2 = 6\r\n"},
+      {3, ""},
+      {4, "<x>\r\n6 + 1 = 7\r\n"},
+      {5, ""},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    int32_t len = 0;
+    EXPECT_EQ(Dsp(file, c.page, text, len), 0) << c.page;
+    EXPECT_EQ(U8(text), c.utf8) << "page " << c.page;
+    EXPECT_EQ(len, static_cast<int32_t>(text.size()) + 1);
+  }
+}
+
+TEST_F(AddinDataFile, ValuesOfVariables) {
+  const std::string file = WriteNote("10 / 4 = rate1\r\nrate1 * 2 = ｔｏｔａｌ\r\n1 / 3 = %p\r\n");
+  const struct {
+    const char* name;
+    double value;
+  } cases[] = {{"rate1", 2.5}, {"RATE1", 2.5}, {"total", 5.0}, {"ｔｏｔａｌ", 5.0}, {"%p", 1.0 / 3.0}};
+  for (const auto& c : cases) {
+    double value = -1;
+    std::string message;
+    EXPECT_EQ(Ans(file, c.name, value, message), 0) << c.name << " " << U8(message);
+    EXPECT_DOUBLE_EQ(value, c.value) << c.name;
+  }
+  double value = -1;
+  std::string message;
+  EXPECT_EQ(Ans(file, "nothing", value, message), -1);
+  EXPECT_EQ(U8(message), "答えを求める変数が定義されていません。");
+  EXPECT_EQ(value, 0.0);
+}
+
+TEST_F(AddinDataFile, AutomaticRoundingOfTheNoteApplies) {
+  const std::string file = WriteNote("10 / 3 = x\r\n", [](TINIDoc& d) {
+    d.CalFlg = true;
+    d.CalType = 0;
+    d.CalClm = 2;
+  });
+  double value = 0;
+  std::string message;
+  ASSERT_EQ(Ans(file, "x", value, message), 0) << U8(message);
+  EXPECT_DOUBLE_EQ(value, 3.33);
+  std::string text;
+  int32_t len = 0;
+  ASSERT_EQ(Dsp(file, 0, text, len), 0);
+  EXPECT_EQ(U8(text), "10 / 3 = 3.33\r\n");
+}
+
+TEST_F(AddinDataFile, PermissionsOfTheNote) {
+  const std::string refused = "この処理は許可されていません。";
+  const std::string noDsp = WriteNote("1 = a\r\n", [](TINIDoc& d) { d.AddinDsp = 9; });
+  const std::string noAns = WriteNote("1 = a\r\n", [](TINIDoc& d) { d.AddinAns = 9; });
+  std::string text, message;
+  int32_t len = 0;
+  double value = 0;
+
+  EXPECT_EQ(Dsp(noDsp, 0, text, len), -1);
+  EXPECT_EQ(U8(text), refused);
+  EXPECT_EQ(len, 31);
+  EXPECT_EQ(Ans(noDsp, "a", value, message), 0);  // the value is still given
+  EXPECT_EQ(Ans(noAns, "a", value, message), -1);
+  EXPECT_EQ(U8(message), refused);
+  EXPECT_EQ(Dsp(noAns, 0, text, len), 0);  // the reference text is still given
+
+  const struct {
+    const char* patterns;
+    const char* name;
+    bool allowed;
+  } cases[] = {
+      {"rate*, total", "RATE1", true},     {"rate*, total", "Rate", true},
+      {"rate*, total", "ｔｏｔａｌ", true}, {"rate*, total", "sub_total", false},
+      {"\"sub_*\"", "sub_total", true},    {"", "total", false},
+      {"x,,y", "y", true},                 {"？ate", "rate", true},
+  };
+  for (const auto& c : cases) {
+    static std::string patterns;
+    patterns = SJ(c.patterns);
+    const std::string file = WriteNote("1 = rate\r\n2 = rate1\r\n3 = total\r\n4 = sub_total\r\n5 = y\r\n",
+                                       [](TINIDoc& d) {
+                                         d.AddinAns = 2;
+                                         d.AnsHensu = patterns;
+                                       });
+    const int32_t rc = Ans(file, c.name, value, message);
+    EXPECT_EQ(rc, c.allowed ? 0 : -1) << c.patterns << " / " << c.name;
+    if (!c.allowed) EXPECT_EQ(U8(message), refused);
+  }
+}
+
+TEST_F(AddinDataFile, TheEngineMessageWinsOverEarlierValues) {
+  // a is computed on line 1, but line 2 fails: the spreadsheet gets the failure.
+  const std::string file = WriteNote("1 + 1 = a\r\nundefined * 2 = b\r\n");
+  double value = 9;
+  std::string message;
+  EXPECT_EQ(Ans(file, "a", value, message), -1);
+  EXPECT_NE(U8(message).find("(2行目)"), std::string::npos) << U8(message);
+  EXPECT_EQ(value, 0.0);
+
+  std::string text;
+  int32_t len = 0;
+  EXPECT_EQ(Dsp(file, 0, text, len), -1);
+  EXPECT_EQ(text, message);
+}
+
+TEST_F(AddinDataFile, ProtectedNotesAreReadWithoutThePassword) {
+  const std::string file = WriteNote("6 * 7 = answer\r\n", [](TINIDoc& d) { d.SecPass = "secret"; });
+  double value = 0;
+  std::string message;
+  EXPECT_EQ(Ans(file, "answer", value, message), 0) << U8(message);
+  EXPECT_EQ(value, 42.0);
+}
+
+TEST_F(AddinDataFile, ANoteThatIsNoDataFileGivesTheReadersMessage) {
+  const std::string file = MakeTestDir("bad") + "/note.kqd";
+  WriteWholeFile(file, "not a data file");
+  std::string text;
+  int32_t len = 0;
+  EXPECT_EQ(Dsp(file, 0, text, len), -1);
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(len, static_cast<int32_t>(text.size()) + 1);
+}
+
+TEST_F(AddinDataFile, CallsFromSeveralThreadsGiveTheSameResults) {
+  const std::string a = WriteNote("2 ^ 10 = x\r\nx / 4 = y\r\n");
+  const std::string b = WriteNote("sqrt(2) = x\r\n<P>\r\nx * x = y\r\n");
+  std::string expectA, expectB;
+  int32_t len = 0;
+  ASSERT_EQ(Dsp(a, 0, expectA, len), 0);
+  ASSERT_EQ(Dsp(b, 2, expectB, len), 0);
+  double expectY = 0;
+  std::string message;
+  ASSERT_EQ(Ans(a, "y", expectY, message), 0);
+
+  std::vector<std::thread> threads;
+  std::vector<int> failures(8, 0);
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 25; ++i) {
+        std::string text, msg;
+        int32_t l = 0;
+        double y = 0;
+        if (Dsp(a, 0, text, l) != 0 || text != expectA) ++failures[t];
+        if (Dsp(b, 2, text, l) != 0 || text != expectB) ++failures[t];
+        if (Ans(a, "y", y, msg) != 0 || y != expectY) ++failures[t];
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < 8; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+}
+
+}  // namespace
