@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "LibConv.h"
+#include "LibFind.h"
 #include "LibRPMath.h"
 #include "LibStr.h"
 #include "RPSFFormat.h"
@@ -13,17 +14,7 @@ namespace {
 // Index of the item named Text among the first Count items of List (sorted by
 // Text), or -1.
 int FindSorted(const TRPItems& List, int Count, std::string_view Text) {
-    int low = 0, high = Count - 1;
-    while (low <= high) {
-        int middle = low + (high - low) / 2;
-        int c = RPCompareText(List.GetItem(middle)->Text, Text);
-        if (c == 0) return middle;
-        if (c < 0)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return -1;
+    return BinarySearchBy(Count, [&](int i) { return RPCompareText(List.GetItem(i)->Text, Text); });
 }
 
 bool IsSortedByText(const TRPItems& List) {

@@ -43,18 +43,13 @@ void FreeCalcEngine() {
     CalcLines = nullptr;
 }
 
-bool CalcText(std::string_view Text, std::string& Result, std::string& ErrorText, bool PrintMode, int Width) {
+bool EvaluateNote(std::string_view Text, std::string& ErrorText) {
     bool ok = true;
-    Result.clear();
     ErrorText.clear();
-    if (!CalcEngine || !CalcItems || !CalcLines) {
-        ErrorText = RPErrorText(RPERR_UNKNOWN);
-        return false;
-    }
     TRPSF& engine = *CalcEngine;
     TRPItems& items = *CalcItems;
     TRPLines& lines = *CalcLines;
-    // A failed step's message replaces any earlier one.
+    // Every step runs; a failed step's message replaces any earlier one.
     auto step = [&](int32_t code) {
         std::string message = TRPCore::ErrorMessage(&items, code, true);
         if (!message.empty()) {
@@ -62,16 +57,28 @@ bool CalcText(std::string_view Text, std::string& Result, std::string& ErrorText
             ErrorText = std::move(message);
         }
     };
+    engine.Vars.Clear();
+    engine.PctVars.Clear();
+    engine.Tokenize(SplitNoteLines(Text), items);
+    step(engine.Parse(items, lines));
+    long double value;
+    step(engine.Calc(items, lines, value));
+    step(engine.MarkLines(items, lines));
+    return ok;
+}
+
+bool CalcText(std::string_view Text, std::string& Result, std::string& ErrorText, bool PrintMode, int Width) {
+    bool ok = false;
+    Result.clear();
+    ErrorText.clear();
+    if (!CalcEngine || !CalcItems || !CalcLines) {
+        ErrorText = RPErrorText(RPERR_UNKNOWN);
+        return false;
+    }
     try {
-        engine.Vars.Clear();
-        engine.PctVars.Clear();
-        engine.Tokenize(SplitNoteLines(Text), items);
-        step(engine.Parse(items, lines));
-        long double value;
-        step(engine.Calc(items, lines, value));
-        step(engine.MarkLines(items, lines));
+        ok = EvaluateNote(Text, ErrorText);
         std::vector<std::string> display;
-        engine.MakeDispLines(display, items, Width, PrintMode);
+        CalcEngine->MakeDispLines(display, *CalcItems, Width, PrintMode);
         size_t size = 0;
         for (const std::string& line : display) size += line.size() + 2;
         Result.reserve(size);

@@ -25,6 +25,12 @@ std::vector<std::string> SplitNoteLines(std::string_view Text);
 void CreateCalcEngine();
 void FreeCalcEngine();
 
+// The steps of CalcText before the reference text is built, on the engine
+// objects (which must exist): the saved variables are emptied, Text is
+// tokenized, parsed, evaluated and its hidden parts are marked. False with the
+// message of the last failing step, with its line number.
+bool EvaluateNote(std::string_view Text, std::string& ErrorText);
+
 // Evaluates the note Text (lines end with CR LF, LF or CR) into its reference
 // text Result, each line followed by CR LF. ErrorText is the message of the
 // last step that failed, with its line number, or empty. PrintMode keeps page

@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "LibRPCore.h"
+
+#include "LibFind.h"
 #include "LibSort.h"
 
 int RPCompareText(std::string_view a, std::string_view b) {
@@ -29,18 +31,7 @@ void SortByText(List& list, TextOf textOf) {
 // function object per probe: every token and every variable read comes here.
 template <class List, class TextOf>
 int SearchByText(const List& list, std::string_view key, TextOf textOf) {
-    int low = 0;
-    int high = list.Count() - 1;
-    while (low <= high) {
-        int middle = low + (high - low) / 2;
-        int c = RPCompareText(textOf(list.Get(middle)), key);
-        if (c == 0) return middle;
-        if (c < 0)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return -1;
+    return BinarySearchBy(list.Count(), [&](int i) { return RPCompareText(textOf(list.Get(i)), key); });
 }
 
 }  // namespace
