@@ -42,8 +42,10 @@ TReplacingFile::TReplacingFile(const std::string& nativeTarget) : target_(native
     char name[32];
     std::snprintf(name, sizeof name, "/XT$%08X.$$$", static_cast<unsigned>(draw()));
     tempPath_ = folder_ + name;
-    // 0666 under the user's umask, as any new file of the user gets.
-    fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // A new file gets 0666 under the user's umask, as any new file of the user.
+    // One that replaces a file starts private and takes that file's mode below,
+    // so it is never open to more users than the file it replaces.
+    fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {

@@ -1,6 +1,7 @@
 #include "UnitXMLTag.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/uri.h>
 
@@ -111,6 +112,8 @@ TDomNode TXMLTag::NewText(std::string_view text) {
   // XML 1.0 has no way to carry the other control characters, not even as references.
   for (unsigned char c : utf8)
     if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') throw EXMLTextError("Text holds a control character");
+  // The parser refuses a longer text node, so such a file could not be read back.
+  if (utf8.size() > XML_MAX_TEXT_LENGTH) throw EXMLTextError("Text too long for one XML text node");
   xmlNodePtr node = xmlNewDocText(document_, X(utf8));
   if (node == nullptr) throw std::bad_alloc();
   return node;

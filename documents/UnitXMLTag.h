@@ -27,7 +27,8 @@ class EParserException : public std::runtime_error {
 };
 
 // A text or a name that an XML file cannot carry: a control character other
-// than TAB, CR and LF, or bytes that are not code page 932.
+// than TAB, CR and LF, bytes that are not code page 932, or a text longer than
+// the parser takes in one text node.
 class EXMLTextError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -399,6 +399,7 @@ TEST_F(LibTabuloTest, FailedSaveLeavesTheOldFile) {
       {"control character in the text", AllSettingsInRange(), "a\x01z"},
       {"bytes that are not code page 932", AllSettingsInRange(), "a\xFF"},
       {"a setting that is not code page 932", badSetting, "ok"},
+      {"a text longer than the parser reads back", AllSettingsInRange(), std::string(10000001, 'a')},
   };
   for (const auto& c : refused) {
     EXPECT_FALSE(WriteDataFile(Path("note.kqd"), c.doc, c.text, error)) << c.what;

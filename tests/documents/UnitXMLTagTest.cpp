@@ -1,6 +1,7 @@
 #include "UnitXMLTag.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <sys/stat.h>
 
@@ -177,6 +178,18 @@ TEST_F(XMLTagFileTest, TextsAFileCannotCarryAreRefused) {
   }
   TXMLTag xml;
   EXPECT_THROW(xml.WriteText(xml.NewDocument(), std::string("x"), "bad name"), EXMLTextError);
+}
+
+// The parser takes at most XML_MAX_TEXT_LENGTH bytes of UTF-8 in one text
+// node; a longer text is refused when written, so no saved note is unreadable.
+TEST_F(XMLTagFileTest, LongestTextNodeIsCountedInUtf8) {
+  const std::string hyo = SJ("表");  // 2 bytes here, 3 in UTF-8
+  std::string atLimit;
+  for (int i = 0; i < XML_MAX_TEXT_LENGTH / 3; ++i) atLimit += hyo;
+  atLimit += "a";
+  EXPECT_TRUE(RoundTrip(atLimit) == atLimit);
+  TXMLTag xml;
+  EXPECT_THROW(xml.WriteText(xml.NewDocument(), atLimit + "b", "E"), EXMLTextError);
 }
 
 TEST_F(XMLTagFileTest, LoadsPlainAndPackedForms) {
