@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "EngineTestUtil.h"
 #include "LibRPCore.h"
@@ -71,6 +72,9 @@ TEST(RPTokenizerTest, SplitsJoinsAndClassifies) {
         {"＜Ｐ＞", "[＜Ｐ＞]13@0:0 []17@0:6"},
         {"<x>", "[<x>]13@0:0 []17@0:3"},
         {"<表>", "[<]8@0:0 [表]10@0:1 [>]8@0:3 []17@0:4"},
+        // The folded text decides: ア folds to one byte, ガ to two.
+        {"<ア>", "[<ア>]13@0:0 []17@0:4"},
+        {"<ガ>", "[<]8@0:0 [ガ]10@0:1 [>]8@0:3 []17@0:4"},
         // Lines: every line ends in an end-of-line item at its byte length.
         {"a = 1\n\n  b", "[a]10@0:0 [ ]0@0:1 [=]2@0:2 [ ]0@0:3 [1]9@0:4 []17@0:5 []17@1:0 [  ]0@2:0 [b]10@2:2 []17@2:3"},
     };
@@ -80,8 +84,10 @@ TEST(RPTokenizerTest, SplitsJoinsAndClassifies) {
 TEST(RPTokenizerTest, TrailBytesThatLookLikeDelimitersStayInsideTheirCharacter) {
     // Each of these characters has a second byte equal to a one-byte delimiter
     // or span mark: 表 and ソ 0x5C "\", － 0x7C "|", ＋ 0x7B "{", × 0x7E "~",
-    // ～ 0x60 "`", the ideographic space 0x40 "@".
+    // ～ 0x60 "`", the ideographic space 0x40 "@"; and, in characters that are
+    // no delimiters themselves, 院 0x40 "@", タ 0x5E "^", ポ 0x7C "|", ミ 0x7E "~".
     const TokenCase cases[] = {
+        {"院タポミ表+1", "[院タポミ表]10@0:0 [+]3@0:10 [1]9@0:11 []17@0:12"},
         {"表示=1", "[表示]10@0:0 [=]2@0:4 [1]9@0:5 []17@0:6"},
         {"ソフト+1", "[ソフト]10@0:0 [+]3@0:6 [1]9@0:7 []17@0:8"},
         {"a－b", "[a]10@0:0 [－]3@0:1 [b]10@0:3 []17@0:4"},
@@ -91,8 +97,9 @@ TEST(RPTokenizerTest, TrailBytesThatLookLikeDelimitersStayInsideTheirCharacter) 
         {"x　y", "[x]10@0:0 [　]0@0:1 [y]10@0:3 []17@0:4"},
     };
     for (const TokenCase& c : cases) EXPECT_EQ(Kinds(c.note), c.tokens) << c.note;
-    // No at span opens on the ideographic space's second byte.
+    // No at span opens on a second byte "@".
     EXPECT_EQ(Marks("x　y"), "[x]10/0 [　]0/0 [y]10/0 []17/0");
+    EXPECT_EQ(Marks("院 1"), "[院]10/0 [ ]0/0 [1]9/0 []17/0");
 }
 
 TEST(RPTokenizerTest, FoldedTexts) {
@@ -163,6 +170,27 @@ TEST(RPTokenizerTest, SpansMarkWhatTheyHold) {
         {"＄ｘ", "[＄]1/0 [ｘ]10/0 []17/0"},
     };
     for (const TokenCase& c : cases) EXPECT_EQ(Marks(c.note), c.tokens) << c.note;
+}
+
+TEST(RPTokenizerTest, NextTokenScansAndContinues) {
+    TRPCore engine;
+    std::vector<std::string> tokens{U8(engine.NextToken(SJ("ab+ 　c×d")))};
+    for (std::string t; !(t = engine.NextToken("")).empty();) tokens.push_back(U8(t));
+    EXPECT_EQ(tokens, (std::vector<std::string>{"ab", "+", " 　", "c", "×", "d"}));
+    EXPECT_EQ(engine.NextToken(""), "");
+    // A new text starts a new scan.
+    EXPECT_EQ(engine.NextToken("x y"), "x");
+    EXPECT_EQ(engine.NextToken(""), " ");
+
+    // TokenizeLine starts at the offset it is given and hands back the one after the line.
+    TRPItems items;
+    int32_t col = 5;
+    engine.TokenizeLine(SJ("表=1"), items, col, 2);
+    ASSERT_EQ(items.Count(), 3);
+    EXPECT_EQ(items.GetItem(1)->Col, 7);
+    EXPECT_EQ(items.GetItem(1)->Line, 2);
+    EXPECT_EQ(items.GetItem(1)->Kind, rkBlank);
+    EXPECT_EQ(col, 9);
 }
 
 TEST(RPTokenizerTest, EmptyLinesAndEmptyNote) {
