@@ -2,6 +2,7 @@
 // through the loaded library, as a spreadsheet calls it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -39,10 +40,15 @@ class AddinDataFile : public AddinLibrary {
     std::string buf(1024, '#');
     int32_t len = static_cast<int32_t>(buf.size());
     const int32_t rc = getAns(file.c_str(), SJ(utf8Name).c_str(), &value, buf.data(), &len);
+    ansLen = len;
     message = rc == 0 ? std::string() : buf.substr(0, buf.find('\0'));
-    if (rc == 0) EXPECT_EQ(buf, std::string(1024, '#')) << "the message buffer stays untouched on success";
+    if (rc == 0) {
+      EXPECT_EQ(buf, std::string(1024, '#')) << "the message buffer stays untouched on success";
+    }
     return rc;
   }
+
+  int32_t ansLen = 0;  // the length the last Ans call returned
 };
 
 TEST_F(AddinDataFile, ReferenceTextWholeAndByPage) {
@@ -86,6 +92,7 @@ TEST_F(AddinDataFile, ValuesOfVariables) {
   std::string message;
   EXPECT_EQ(Ans(file, "nothing", value, message), -1);
   EXPECT_EQ(U8(message), "答えを求める変数が定義されていません。");
+  EXPECT_EQ(ansLen, 39);
   EXPECT_EQ(value, 0.0);
 }
 
@@ -119,6 +126,7 @@ TEST_F(AddinDataFile, PermissionsOfTheNote) {
   EXPECT_EQ(Ans(noDsp, "a", value, message), 0);  // the value is still given
   EXPECT_EQ(Ans(noAns, "a", value, message), -1);
   EXPECT_EQ(U8(message), refused);
+  EXPECT_EQ(ansLen, 31);
   EXPECT_EQ(Dsp(noAns, 0, text, len), 0);  // the reference text is still given
 
   const struct {
@@ -141,8 +149,62 @@ TEST_F(AddinDataFile, PermissionsOfTheNote) {
                                        });
     const int32_t rc = Ans(file, c.name, value, message);
     EXPECT_EQ(rc, c.allowed ? 0 : -1) << c.patterns << " / " << c.name;
-    if (!c.allowed) EXPECT_EQ(U8(message), refused);
+    if (!c.allowed) {
+      EXPECT_EQ(U8(message), refused);
+    }
   }
+}
+
+TEST_F(AddinDataFile, PermissionIsDecidedBeforeTheNoteIsEvaluated) {
+  // Refused notes are not evaluated: their failing line and unknown names never show.
+  const std::string noDsp = WriteNote("undefined * 2 = b\r\n", [](TINIDoc& d) { d.AddinDsp = 9; });
+  const std::string noAns = WriteNote("undefined * 2 = b\r\n", [](TINIDoc& d) { d.AddinAns = 9; });
+  std::string text, message;
+  int32_t len = 0;
+  double value = 5;
+  EXPECT_EQ(Dsp(noDsp, 1, text, len), -1);
+  EXPECT_EQ(U8(text), "この処理は許可されていません。");
+  EXPECT_EQ(Ans(noAns, "nothing", value, message), -1);
+  EXPECT_EQ(U8(message), "この処理は許可されていません。");
+  EXPECT_EQ(value, 0.0);
+}
+
+TEST_F(AddinDataFile, TextsAreCutByBytesAndComeWholeWithTheReturnedLength) {
+  const std::string file = WriteNote("123456 + 1 = a\r\n");
+  const std::string whole = "123456 + 1 = 123457\r\n";
+  std::string buf(64, '#');
+  int32_t len = 10;
+  ASSERT_EQ(getDsp(file.c_str(), buf.data(), &len, 0), 0);
+  EXPECT_EQ(buf.substr(0, 10), whole.substr(0, 9) + '\0');
+  EXPECT_EQ(buf.substr(10), std::string(54, '#'));
+  EXPECT_EQ(len, static_cast<int32_t>(whole.size()) + 1);
+  ASSERT_EQ(getDsp(file.c_str(), buf.data(), &len, 0), 0);
+  EXPECT_EQ(buf.substr(0, whole.size() + 1), whole + '\0');
+
+  // A message cut inside a two-byte character: the lead byte of 込 stays alone.
+  const std::string missing = MakeTestDir("cut") + "/none.kqd";
+  std::string msg(16, '#');
+  int32_t msgLen = 6;
+  double value = 1;
+  EXPECT_EQ(getAns(missing.c_str(), "x", &value, msg.data(), &msgLen), -1);
+  EXPECT_EQ(msg.substr(0, 7), SJ("読み込").substr(0, 5) + '\0' + '#');
+  EXPECT_EQ(msgLen, 35);
+}
+
+TEST_F(AddinDataFile, JapaneseFileNamesReachTheSystemInItsOwnForm) {
+  // The note lies in a folder whose name is UTF-8 on disk; the spreadsheet names it in CP932.
+  const std::string written = WriteNote("6 * 7 = x\r\n");
+  const std::string folder = MakeTestDir("jp");
+  std::filesystem::create_directory(folder + "/表計算");
+  std::filesystem::rename(written, folder + "/表計算/ノート.kqd");
+  const std::string file = folder + "/" + SJ("表計算/ノート.kqd");
+  double value = 0;
+  std::string message, text;
+  int32_t len = 0;
+  EXPECT_EQ(Ans(file, "x", value, message), 0) << U8(message);
+  EXPECT_EQ(value, 42.0);
+  EXPECT_EQ(Dsp(file, 0, text, len), 0) << U8(text);
+  EXPECT_EQ(text, "6 * 7 = 42\r\n");
 }
 
 TEST_F(AddinDataFile, TheEngineMessageWinsOverEarlierValues) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cfenv>
+#include <fenv.h>
+#include <fpu_control.h>
 #include <stdexcept>
 #include <thread>
 
@@ -53,6 +56,39 @@ TEST(RunExport, RunsWithDefaultRoundingAndRestoresTheCallers) {
   EXPECT_EQ(inside, FE_TONEAREST);
   EXPECT_EQ(afterReturn, FE_UPWARD);
   EXPECT_EQ(afterThrow, FE_UPWARD);
+}
+
+// A Windows-style host runs the x87 unit at double precision and may unmask
+// exceptions; the engine still computes with the 64-bit mantissa and without
+// traps, and the host gets its own settings back.
+TEST(RunExport, HostPrecisionAndTrapsStayOutside) {
+  volatile long double one = 1, three = 3, zero = 0;
+  const long double third = one / three;  // at the default extended precision
+  fpu_control_t saved;
+  _FPU_GETCW(saved);
+  const fpu_control_t doublePrecision = static_cast<fpu_control_t>((saved & ~_FPU_EXTENDED) | _FPU_DOUBLE);
+  _FPU_SETCW(doublePrecision);
+  feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+  fpu_control_t host;
+  _FPU_GETCW(host);
+
+  long double insideThird = 0, insideInf = 0;
+  RunExport(nullptr, nullptr, [&] {
+    insideThird = one / three;
+    insideInf = one / zero;  // would trap with the host's exceptions unmasked
+    return 0;
+  });
+  fpu_control_t after;
+  _FPU_GETCW(after);
+  const int trapsAfter = fegetexcept();
+  fedisableexcept(FE_ALL_EXCEPT);
+  _FPU_SETCW(saved);
+  std::feclearexcept(FE_ALL_EXCEPT);
+
+  EXPECT_EQ(insideThird, third);
+  EXPECT_TRUE(std::isinf(insideInf));
+  EXPECT_EQ(after, host);
+  EXPECT_EQ(trapsAfter, FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
 }
 
 TEST(RunExport, CallsFromSeveralThreadsDoNotOverlap) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "AddinLibrary.h"
@@ -113,15 +114,19 @@ TEST_F(TabuloAddin, StartWithoutAKnownEditorGivesTheDownloadMessage) {
 }
 
 TEST_F(TabuloAddin, StartRunsTheStoredEditorAndLeavesTheBufferAlone) {
-  const RecordingScript editor = MakeRecordingScript(MakeTestDir("addin"));
+  const std::string dir = MakeTestDir("addin");
+  const RecordingScript editor = MakeRecordingScript(dir);
   StoreExePath(editor.path);
   Result msg;
-  EXPECT_EQ(start("/notes/a.kqd extra", msg.buf.data(), &msg.len), 0);
+  // Shell syntax in the parameter text reaches the editor as plain arguments.
+  EXPECT_EQ(start(R"(/notes/a.kqd "two words" $(touch pwned);rm `id` > out)", msg.buf.data(), &msg.len), 0);
   EXPECT_TRUE(msg.Untouched());
   const std::vector<std::string> fields = WaitForRecord(editor);
   ASSERT_GE(fields.size(), 2u);
+  EXPECT_EQ(fields[0], std::filesystem::canonical(dir).string()) << "runs in the editor's folder";
   EXPECT_EQ(std::vector<std::string>(fields.begin() + 2, fields.end()),
-            (std::vector<std::string>{"/notes/a.kqd", "extra"}));
+            (std::vector<std::string>{"/notes/a.kqd", "two words", "$(touch", "pwned);rm", "`id`", ">", "out"}));
+  for (const char* name : {"pwned", "out"}) EXPECT_FALSE(std::filesystem::exists(dir + "/" + name)) << name;
   StoreExePath("");
 }
 

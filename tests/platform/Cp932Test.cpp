@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include "Cp932.h"
@@ -48,9 +48,95 @@ TEST(Cp932, LeadBytes) {
   }
 }
 
-// Every JText("...") literal of the program sources converts to CP932.
+// Appends the UTF-8 form of the code point cp.
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | cp >> 18);
+    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The text that the argument of a JText( call starting at src[pos] stands for:
+// one or more string literals, joined as the compiler joins them, with their
+// escapes decoded. False when the argument is no such literal (a variable, the
+// declaration) or holds an escape this reader does not know (then `problem`
+// says which).
+bool LiteralArgument(const std::string& src, size_t pos, std::string& text, std::string& problem) {
+  text.clear();
+  bool any = false;
+  for (;;) {
+    while (pos < src.size() && std::isspace(static_cast<unsigned char>(src[pos]))) ++pos;
+    if (src.compare(pos, 2, "//") == 0) {
+      pos = src.find('\n', pos);
+      if (pos == std::string::npos) return false;
+      continue;
+    }
+    if (src.compare(pos, 2, "/*") == 0) {
+      pos = src.find("*/", pos);
+      if (pos == std::string::npos) return false;
+      pos += 2;
+      continue;
+    }
+    if (pos >= src.size()) return false;
+    if (src[pos] == ')') return any;
+    if (src[pos] != '"') return false;
+    for (++pos; pos < src.size() && src[pos] != '"'; ++pos) {
+      if (src[pos] != '\\') {
+        text += src[pos];
+        continue;
+      }
+      const char e = src[++pos];
+      switch (e) {
+        case 'n': text += '\n'; break;
+        case 'r': text += '\r'; break;
+        case 't': text += '\t'; break;
+        case '\\': case '"': case '\'': case '?': text += e; break;
+        case 'x': {
+          size_t used = 0;
+          text += static_cast<char>(std::stoi(src.substr(pos + 1, 2), &used, 16));
+          pos += used;
+          break;
+        }
+        case 'u': case 'U': {
+          const size_t digits = e == 'u' ? 4 : 8;
+          AppendUtf8(text, static_cast<char32_t>(std::stoul(src.substr(pos + 1, digits), nullptr, 16)));
+          pos += digits;
+          break;
+        }
+        default:
+          problem = std::string("unknown escape \\") + e;
+          return false;
+      }
+    }
+    ++pos;
+    any = true;
+  }
+}
+
+TEST(SysText, LiteralReaderJoinsLiteralsAndDecodesEscapes) {
+  std::string text, problem;
+  const std::string src = "JText(\"a\\r\\n\" // note\n  \"\\u3000\\\"\" /* x */ \"\\x41\")";
+  ASSERT_TRUE(LiteralArgument(src, 6, text, problem)) << problem;
+  EXPECT_EQ(text, "a\r\n\u3000\"A");
+  EXPECT_FALSE(LiteralArgument("JText(r.name)", 6, text, problem));
+  EXPECT_FALSE(LiteralArgument("JText(std::string_view utf8)", 6, text, problem));
+}
+
+// Every JText literal of the program sources converts to CP932, including the
+// ones with escapes and the ones joined from several literals.
 TEST(SysText, EveryTextOfTheSystemConverts) {
-  const std::regex literal(R"re(JText\(\s*"((?:[^"\\]|\\.)*)"\s*\))re");
+  int literals = 0;
   for (const char* dir : {"platform", "foundation", "engine", "documents", "editor", "addin", "setup"}) {
     std::filesystem::path root = std::filesystem::path(TABULO_SOURCE_DIR) / dir;
     if (!std::filesystem::exists(root)) continue;
@@ -60,15 +146,20 @@ TEST(SysText, EveryTextOfTheSystemConverts) {
       std::ifstream in(entry.path(), std::ios::binary);
       std::stringstream ss;
       ss << in.rdbuf();
-      std::string text = ss.str();
-      for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
-        std::string body = (*it)[1].str();
-        if (body.find('\\') != std::string::npos) continue;  // escapes carry no Japanese
+      const std::string src = ss.str();
+      for (size_t at = src.find("JText("); at != std::string::npos; at = src.find("JText(", at + 1)) {
+        std::string text, problem;
+        if (!LiteralArgument(src, at + 6, text, problem)) {
+          EXPECT_TRUE(problem.empty()) << entry.path() << ": " << problem;
+          continue;
+        }
+        ++literals;
         std::string sjis;
-        EXPECT_TRUE(plat::Utf8ToCp932(body, sjis)) << entry.path() << ": " << body;
+        EXPECT_TRUE(plat::Utf8ToCp932(text, sjis)) << entry.path() << ": " << text;
       }
     }
   }
+  EXPECT_GT(literals, 0);
 }
 
 TEST(SysText, GivesTheSameBytesEveryTime) {
