@@ -1,5 +1,6 @@
 #include "TabuloDLL.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "LibTabulo.h"
 #include "LibTabuloCalc.h"
 #include "PageSelect.h"
+#include "RPErrors.h"
 #include "SysText.h"
 #include "TextResultBuffer.h"
 
@@ -117,7 +119,11 @@ int32_t TabuloGetAns(const char* FileName, const char* VarName, double* Answer, 
       CallEngine engine;
       if (!CalcAnswer(formula, varName, value, message)) return Fail(message, ErrBuf, ErrLen);
     }
-    if (Answer != nullptr) *Answer = static_cast<double>(value);
+    // A value beyond the range of a double cannot be handed over: that is a
+    // failure of the arithmetic, not an infinite answer.
+    const double answer = static_cast<double>(value);
+    if (!std::isfinite(answer)) return Fail(RPErrorText(RPERR_MATH), ErrBuf, ErrLen);
+    if (Answer != nullptr) *Answer = answer;
     return 0;
   });
 }

@@ -96,6 +96,21 @@ TEST_F(AddinDataFile, ValuesOfVariables) {
   EXPECT_EQ(value, 0.0);
 }
 
+TEST_F(AddinDataFile, AValueBeyondTheRangeOfADoubleIsAFailure) {
+  const std::string file = WriteNote("1e4000 = big\r\n-1e400 = small\r\n1e300 = fits\r\n");
+  for (const char* name : {"big", "small"}) {
+    double value = 7;
+    std::string message;
+    EXPECT_EQ(Ans(file, name, value, message), -1) << name;
+    EXPECT_EQ(U8(message), "演算異常") << name;
+    EXPECT_EQ(value, 0.0);
+  }
+  double value = 0;
+  std::string message;
+  EXPECT_EQ(Ans(file, "fits", value, message), 0);
+  EXPECT_EQ(value, 1e300);
+}
+
 TEST_F(AddinDataFile, AutomaticRoundingOfTheNoteApplies) {
   const std::string file = WriteNote("10 / 3 = x\r\n", [](TINIDoc& d) {
     d.CalFlg = true;
