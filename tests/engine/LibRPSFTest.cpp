@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -185,6 +186,50 @@ TEST(LibRPSFTest, DecimalOperandsAsDigitsGiveTheResultsOfTheirTexts) {
     TRPPatternDigits d;
     EXPECT_FALSE(RPPatternDigits(1e18L, d));
     EXPECT_FALSE(RPPatternDigits(999999999999999999.6L, d));
+}
+
+// A negative zero, a negative value that rounds to zero where it is shown, and
+// an item whose own rounding ends at a negative zero: no display setting may
+// write a "-" in front of digits that are all zero.
+TEST(LibRPSFTest, NoSettingShowsASignedZero) {
+    auto signedZero = [](const std::string& text) {
+        const size_t minus = text.find('-');
+        return minus != std::string::npos && text.find_first_of("123456789", minus) == std::string::npos;
+    };
+    struct Rounded {
+        int32_t mode, digits;
+        long double value;
+    };
+    const Rounded rounded[] = {{0, 2, -0.004L}, {1, 0, -0.5L}, {2, 3, -0.0L}, {0, -3, -400}, {-1, 0, -0.0L}};
+    const long double values[] = {-0.0L, -1e-19L, -4.9e-19L, -4.999999999999999999e-19L, -1e-30L,
+                                  -LDBL_TRUE_MIN};
+    for (bool sisu : {false, true})
+        for (bool kanma : {false, true})
+            for (int umeZero : {0, 3, 15})
+                for (bool fixed : {false, true}) {
+                    TINIDoc doc = PlainSettings();
+                    doc.SisuFlg = sisu;
+                    doc.KanmaFlg = kanma;
+                    doc.UmeZeroFlg = umeZero > 0;
+                    doc.UmeZeroClm = umeZero;
+                    doc.StrFixedFlg = doc.StrRightFlg = fixed;
+                    TRPSF sf(doc);
+                    const std::string setting = std::string(sisu ? "exponent" : "decimal") + (kanma ? " grouped" : "") +
+                                                " zero fill " + std::to_string(umeZero) + (fixed ? " fixed" : "");
+                    for (long double v : values) {
+                        const std::string text = sf.FormatValue(v);
+                        EXPECT_FALSE(signedZero(text)) << text << " of " << static_cast<double>(v) << ", " << setting;
+                    }
+                    for (const Rounded& r : rounded) {
+                        TRPItem item;
+                        item.RoundMode = r.mode;
+                        item.RoundDigits = r.digits;
+                        item.Value = r.value;
+                        const std::string text = sf.ValueText(&item);
+                        EXPECT_FALSE(signedZero(text)) << text << " of " << static_cast<double>(r.value) << " rounded ("
+                                                       << r.mode << ", " << r.digits << "), " << setting;
+                    }
+                }
 }
 
 TEST(LibRPSFTest, FixedWidthPadsButNeverCuts) {
