@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+
 namespace {
 
 DecDigits Digits(std::string_view text)
@@ -416,13 +418,7 @@ TEST(LibRPMath, TextOperationsAgreeWithTheDigitBuffers)
         "0.33333333333333333333333", "100000000000000000000.00000000000000000001",
     };
     // A deterministic spread of lengths: 0 to 45 integer digits, 0 to 24 decimals.
-    uint64_t seed = 88172645463325252ull;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
+    XorShift64 next(88172645463325252ull);
     for (int n = 0; n < 150; ++n) {
         std::string t = next() % 2 ? "-" : "";
         int intDigits = static_cast<int>(next() % 46), fracDigits = static_cast<int>(next() % 25);

@@ -147,13 +147,7 @@ TEST(LibRPSFTest, DecimalOperandsAsDigitsGiveTheResultsOfTheirTexts) {
     std::vector<long double> values = {0, -0.0L, 1, -1, 0.1L, 1.0L / 3, -2.0L / 3, 5e-19L, -4.9e-19L, 2.5e-18L,
                                        999999999999999999.0L, -123456789.123456789L, 1e17L, 0.000123L,
                                        0.5L, 12.25L, -1.08L, 120.5L, 3, 7.5L, 1e-18L, 18446744073.709551615L};
-    uint64_t seed = 0xD1B54A32D192ED03ull;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
+    XorShift64 next(0xD1B54A32D192ED03ull);
     for (int n = 0; n < 300; ++n) {
         long double v = std::ldexp(static_cast<long double>(next() >> 11), static_cast<int>(next() % 110) - 110);
         values.push_back(next() % 2 ? -v : v);

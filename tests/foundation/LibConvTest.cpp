@@ -181,13 +181,7 @@ TEST(LibConv, FloatDigits18AgreesWithTheRunTime) {
     values.push_back(std::nextafter(p, 0.0L));
     values.push_back(std::nextafter(p, 1e4000L));
   }
-  uint64_t seed = 0x9E3779B97F4A7C15ull;
-  auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  XorShift64 next(0x9E3779B97F4A7C15ull);
   for (int n = 0; n < 20000; ++n) {
     // Random mantissas over binary exponents from about 1e-30 to 1e45.
     long double v = std::ldexp(static_cast<long double>(next() | (uint64_t{1} << 63)), static_cast<int>(next() % 250) - 164);
@@ -222,13 +216,7 @@ TEST(LibConv, IsFloatStrRoundsPlainDecimalsAsTheRunTime) {
       "12345678901234567890.123456789012345678", "1000000000000000000", "999999999999999999.9999999999",
       "  42.5000  ", "+7", "007.0700", ".5", "5.", "1e", "1e+", "2.5e3",
   };
-  uint64_t seed = 0x2545F4914F6CDD1Dull;
-  auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  XorShift64 next(0x2545F4914F6CDD1Dull);
   for (int n = 0; n < 20000; ++n) {
     std::string t = next() % 4 == 0 ? "-" : "";
     const int intDigits = static_cast<int>(next() % 24), fracDigits = static_cast<int>(next() % 30);

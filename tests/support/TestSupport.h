@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the test programs.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,3 +19,18 @@ std::string MakeTestDir(std::string_view name);
 
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// A small deterministic generator (xorshift64) for tests that sweep many values.
+class XorShift64 {
+ public:
+  explicit XorShift64(uint64_t seed) : state_(seed) {}
+  uint64_t operator()() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return state_;
+  }
+
+ private:
+  uint64_t state_;
+};
