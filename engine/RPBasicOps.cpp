@@ -4,56 +4,41 @@
 // leaves one result item in their place.
 
 #include "LibRPCore.h"
+#include "RPOpSupport.h"
 
 void TRPCore::OpPlus(TRPItem* Op) {
     TRPItem* a = TakeUnary();
-    TRPItem* r = NewResult(Op);
-    r->Value = a->Value;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value);
 }
 
 void TRPCore::OpMinus(TRPItem* Op) {
     TRPItem* a = TakeUnary();
-    TRPItem* r = NewResult(Op);
-    r->Value = a->Value * -1;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value * -1);
 }
 
 void TRPCore::OpAdd(TRPItem* Op) {
     TRPItem *a, *b;
     TakeBinary(a, b);
-    long double v = RPCheckFinite(a->Value + b->Value);
-    TRPItem* r = NewResult(Op);
-    r->Value = v;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value + b->Value);
 }
 
 void TRPCore::OpSub(TRPItem* Op) {
     TRPItem *a, *b;
     TakeBinary(a, b);
-    long double v = RPCheckFinite(a->Value - b->Value);
-    TRPItem* r = NewResult(Op);
-    r->Value = v;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value - b->Value);
 }
 
 void TRPCore::OpMul(TRPItem* Op) {
     TRPItem *a, *b;
     TakeBinary(a, b);
-    long double v = RPCheckFinite(a->Value * b->Value);
-    TRPItem* r = NewResult(Op);
-    r->Value = v;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value * b->Value);
 }
 
 void TRPCore::OpDiv(TRPItem* Op) {
     TRPItem *a, *b;
     TakeBinary(a, b);
     if (b->Value == 0) RaiseError(EZeroDivide(), b);
-    long double v = RPCheckFinite(a->Value / b->Value);
-    TRPItem* r = NewResult(Op);
-    r->Value = v;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value / b->Value);
 }
 
 // The arguments that commas separate stay on the stack for the function.
@@ -63,47 +48,35 @@ void TRPCore::OpComma(TRPItem* Op) {}
 void TRPCore::OpEq(TRPItem* Op) {
     TRPItem *a, *b;
     TakeBinary(a, b);
-    TRPItem* r = NewResult(Op);
-    r->Value = a->Value == b->Value ? 1 : 0;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value == b->Value ? 1 : 0);
 }
 
 void TRPCore::OpLt(TRPItem* Op) {
     TRPItem *a, *b;
     TakeBinary(a, b);
-    TRPItem* r = NewResult(Op);
-    r->Value = a->Value < b->Value ? 1 : 0;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value < b->Value ? 1 : 0);
 }
 
 void TRPCore::OpGt(TRPItem* Op) {
     TRPItem *a, *b;
     TakeBinary(a, b);
-    TRPItem* r = NewResult(Op);
-    r->Value = a->Value > b->Value ? 1 : 0;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value > b->Value ? 1 : 0);
 }
 
 void TRPCore::OpLe(TRPItem* Op) {
     TRPItem *a, *b;
     TakeBinary(a, b);
-    TRPItem* r = NewResult(Op);
-    r->Value = a->Value <= b->Value ? 1 : 0;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value <= b->Value ? 1 : 0);
 }
 
 void TRPCore::OpGe(TRPItem* Op) {
     TRPItem *a, *b;
     TakeBinary(a, b);
-    TRPItem* r = NewResult(Op);
-    r->Value = a->Value >= b->Value ? 1 : 0;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value >= b->Value ? 1 : 0);
 }
 
 void TRPCore::OpNe(TRPItem* Op) {
     TRPItem *a, *b;
     TakeBinary(a, b);
-    TRPItem* r = NewResult(Op);
-    r->Value = a->Value != b->Value ? 1 : 0;
-    Stack.SetTop(r);
+    RPPutResult(*this, Op, a->Value != b->Value ? 1 : 0);
 }
