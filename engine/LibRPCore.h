@@ -6,9 +6,9 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,19 +63,21 @@ struct TRPFunc {
     TRPProc Proc = nullptr;    // none for brackets and the operand entry
 };
 
-// One token of a note and, at the same time, one value.
+// One token of a note and, at the same time, one value. A long note has
+// hundreds of thousands of them and every step walks them all, so the fields
+// are laid out without holes: Kind (0..19) and Mark (0..16) take a byte each.
 struct TRPItem {
     std::string Text;          // folded to half-width lower case
     std::string OrgText;       // as typed
+    long double Value = 0;
     int32_t Col = 0;           // byte offset in its line
     int32_t Line = 0;
     int32_t RoundMode = -1;    // -1 none, 0 half away from zero, 1 toward zero, 2 away from zero
     int32_t RoundDigits = 0;
-    long double Value = 0;
-    uint8_t State = 0;         // 0 no value yet; otherwise a value is set
-    int32_t Kind = rkNumber;   // a new item is a number until its creator says otherwise
-    int32_t Mark = rmNone;
     TRPFunc* Func = nullptr;
+    uint8_t State = 0;         // 0 no value yet; otherwise a value is set
+    int8_t Kind = rkNumber;    // a new item is a number until its creator says otherwise
+    int8_t Mark = rmNone;
 };
 
 // An ordered, growable array of references; an index outside it raises
@@ -190,11 +192,13 @@ public:
 };
 
 // The variable table: the variables known to the statement being evaluated,
-// one reference per folded name, in byte order of the names. A map, because a
-// long note assigns thousands of names and each new one must not shift the rest.
+// one reference per folded name. Hashed, because every use of a variable looks
+// it up and a long note assigns thousands of names; the byte-ordered walk that
+// storing the variables needs is made on demand by SortedEntries.
 class TRPVarTable {
 public:
-    using TEntries = std::map<std::string, TRPItem*>;  // std::string orders as unsigned bytes
+    using TEntries = std::unordered_map<std::string, TRPItem*>;
+    using TEntry = std::pair<std::string_view, TRPItem*>;   // name and item
 
     TRPItem* Find(const std::string& Name) const;
     // Enters Item under its Text, replacing an entry of the same name.
@@ -202,9 +206,24 @@ public:
     void AddAll(const TRPItems& Items);
     void Clear() { FEntries.clear(); }
     int Count() const { return static_cast<int>(FEntries.size()); }
-    const TEntries& Entries() const { return FEntries; }
+    const TEntries& Entries() const { return FEntries; }   // in no particular order
+
+    // The entries whose item Keep accepts, in byte order of their names
+    // (compared as unsigned bytes). The names stay valid until the table changes.
+    template <class Keep>
+    std::vector<TEntry> SortedEntries(Keep keep) const {
+        std::vector<TEntry> entries;
+        for (const auto& [name, item] : FEntries)
+            if (keep(item)) entries.emplace_back(name, item);
+        SortEntries(entries);
+        return entries;
+    }
+    std::vector<TEntry> SortedEntries() const {
+        return SortedEntries([](const TRPItem*) { return true; });
+    }
 
 private:
+    static void SortEntries(std::vector<TEntry>& Entries);
     TEntries FEntries;
 };
 
@@ -291,10 +310,18 @@ public:
     std::string NextToken(std::string_view Text);
     void TokenizeLine(std::string_view Line, TRPItems& Items, int32_t& Col, int32_t LineNo);
     int Tokenize(const std::vector<std::string>& Lines, TRPItems& Items);
+    // The same on views of the lines, which must outlive the call. LineDone,
+    // when given, is called after each line with the index of its first item.
+    int TokenizeLines(const std::vector<std::string_view>& Lines, TRPItems& Items,
+                      const std::function<void(int First)>& LineDone = {});
 
     // Parser.
     int32_t Parse(TRPItems& Items, TRPLines& Lines);
     int32_t BuildLines(TRPItems& Items, TRPLines& Work, TRPLines& Lines);
+    // TokenizeLines and Parse in one: each line is split into statements right
+    // after it is tokenized, while its items are at hand. The same items,
+    // statements and result as the two steps one after the other.
+    int32_t TokenizeAndParse(const std::vector<std::string_view>& Text, TRPItems& Items, TRPLines& Lines);
     // Turns a "+" or "-" into a unary sign with the table entry "++" or "--".
     void SetUnarySign(TRPItem* Item);
 
@@ -324,6 +351,9 @@ public:
     // Lines receives the reference text of Items, cut at Width bytes (at least 2);
     // PrintMode keeps page breaks as lines of their own.
     void MakeDispLines(std::vector<std::string>& Lines, const TRPItems& Items, int32_t Width, bool PrintMode);
+    // The same lines appended to Text, each followed by CR LF, without a
+    // string made per line.
+    void MakeDispText(std::string& Text, const TRPItems& Items, int32_t Width, bool PrintMode);
 
     TRPFuncs Funcs;     // sorted by Name
     TRPLinks Stack;     // evaluation stack of the statement being evaluated
@@ -346,6 +376,36 @@ private:
     std::string FScanText;   // the text being scanned by NextToken
     size_t FScanPos = 0;
     TRPLines FParseWork;     // Parse's statements before conversion, kept for their room
+};
+
+// The reference text of a token list, built item by item in order: all at
+// once, or a line at a time as the evaluation finishes with the lines, while
+// their items are still at hand. Emit takes each finished line.
+class TRPDispBuilder {
+public:
+    using TEmit = std::function<void(std::string_view Line)>;
+    // Lines of at most Width bytes (at least 2); PrintMode keeps page breaks
+    // as lines of their own.
+    TRPDispBuilder(TRPCore& Core, const TRPItems& Items, int32_t Width, bool PrintMode, TEmit Emit);
+    // Adds the items not added yet that lie on lines before Line.
+    void AddBefore(int32_t Line);
+    void AddAll();
+    // An Emit that appends each line to Text, followed by CR LF.
+    static TEmit AppendTo(std::string& Text);
+
+private:
+    void AddItem(const TRPItem* Item);
+    // Appends Text to the line and cuts off the pieces that reach Width.
+    void AddDispText(const std::string& Text);
+
+    TRPCore& FCore;
+    const TRPItems& FItems;
+    size_t FWidth;
+    bool FPrintMode;
+    TEmit FEmit;
+    std::string FLine;   // the line being built
+    int FCounter = 0;    // items seen on this input line; 0 again after a cut
+    int FNext = 0;       // the next item to add
 };
 
 // True for the operand kinds: number, identifier and constant.

@@ -135,7 +135,10 @@ long double TRPSF::DecimalCalc(TRPItem* Left, TRPItem* Right, int Op) {
     return value;
 }
 
-int32_t TRPSF::Calc(TRPItems& Items, TRPLines& Lines, long double& Value) {
+int32_t TRPSF::Calc(TRPItems& Items, TRPLines& Lines, long double& Value) { return Calc(Items, Lines, Value, {}); }
+
+int32_t TRPSF::Calc(TRPItems& Items, TRPLines& Lines, long double& Value,
+                    const std::function<void(int)>& StatementDone) {
     Stack.Clear();
     ErrItems.Clear();
     VarTable.Clear();
@@ -147,7 +150,10 @@ int32_t TRPSF::Calc(TRPItems& Items, TRPLines& Lines, long double& Value) {
     Value = 0;
     int32_t code = 0;
     try {
-        for (int i = 0; i < Lines.Count() && code == 0; ++i) code = CalcLine(Items, *Lines.GetLinks(i), Value);
+        for (int i = 0; i < Lines.Count() && code == 0; ++i) {
+            code = CalcLine(Items, *Lines.GetLinks(i), Value);
+            if (StatementDone) StatementDone(i);
+        }
     } catch (...) {
         SaveVars(Vars);
         SaveVars(PctVars);
@@ -164,9 +170,11 @@ void TRPSF::SaveVars(TRPItems& Target) {
     // that were there before and the list is sorted once at the end.
     const int known = Target.Count();
     bool added = false;
-    for (const auto& [name, entry] : VarTable.Entries()) {
-        if (entry->Kind != rkIdent || entry->Text.empty()) continue;
-        if ((entry->Text[0] == '%') != percent) continue;
+    const auto wanted = [percent](const TRPItem* entry) {
+        return entry->Kind == rkIdent && !entry->Text.empty() && (entry->Text[0] == '%') == percent;
+    };
+    // In byte order of the names, so that new names arrive sorted.
+    for (const auto& [name, entry] : VarTable.SortedEntries(wanted)) {
         int found = FindSorted(Target, known, entry->Text);
         if (found < 0) {
             CopyItem(entry, Target.NewItem());

@@ -4,6 +4,7 @@
 // values automatically, does + - * / in the note's arithmetic mode (exact
 // decimal or 80-bit binary) and writes values by the note's display settings.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ public:
     // Evaluates every statement of Lines; 0, or the code of the first failing
     // statement. The variables assigned so far are kept in Vars and PctVars.
     int32_t Calc(TRPItems& Items, TRPLines& Lines, long double& Value);
+    // The same, calling StatementDone with the index of each statement right
+    // after it is evaluated, while its items are at hand.
+    int32_t Calc(TRPItems& Items, TRPLines& Lines, long double& Value, const std::function<void(int)>& StatementDone);
     // The variable of the last calculation named Name (folded as tokens are), or null.
     TRPItem* FindVar(std::string_view Name);
     // Byte offset (with CR LF line ends) and byte length of the token that made

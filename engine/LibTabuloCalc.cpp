@@ -1,5 +1,6 @@
 #include "LibTabuloCalc.h"
 
+#include <functional>
 #include <vector>
 
 #include "RPErrors.h"
@@ -8,9 +9,13 @@ TRPSF* CalcEngine = nullptr;
 TRPItems* CalcItems = nullptr;
 TRPLines* CalcLines = nullptr;
 
-// The lines of a text; a line end at the very end adds no empty line.
-std::vector<std::string> SplitNoteLines(std::string_view Text) {
-    std::vector<std::string> lines;
+namespace {
+
+// The lines of a text as Line (a copy or a view into Text); a line end at the
+// very end adds no empty line.
+template <class Line>
+std::vector<Line> SplitLines(std::string_view Text) {
+    std::vector<Line> lines;
     size_t ends = 0;
     for (char c : Text) ends += c == '\n' || c == '\r';
     lines.reserve(ends + 1);
@@ -26,6 +31,10 @@ std::vector<std::string> SplitNoteLines(std::string_view Text) {
     }
     return lines;
 }
+
+}  // namespace
+
+std::vector<std::string> SplitNoteLines(std::string_view Text) { return SplitLines<std::string>(Text); }
 
 void CreateCalcEngine() {
     FreeCalcEngine();
@@ -43,7 +52,22 @@ void FreeCalcEngine() {
     CalcLines = nullptr;
 }
 
-bool EvaluateNote(std::string_view Text, std::string& ErrorText) {
+namespace {
+
+// First line of a statement's items, or -1 for an empty statement.
+int32_t FirstLine(const TRPLinks& Statement) {
+    int32_t first = -1;
+    for (int i = 0; i < Statement.Count(); ++i) {
+        const int32_t line = Statement.GetItem(i)->Line;
+        if (first < 0 || line < first) first = line;
+    }
+    return first;
+}
+
+// EvaluateNote; LinesDone (when given) is called with a line number once the
+// items of every line before it are final, so that the reference text of
+// those lines can be built while their items are at hand.
+bool Evaluate(std::string_view Text, std::string& ErrorText, const std::function<void(int32_t Line)>& LinesDone) {
     bool ok = true;
     ErrorText.clear();
     TRPSF& engine = *CalcEngine;
@@ -59,13 +83,46 @@ bool EvaluateNote(std::string_view Text, std::string& ErrorText) {
     };
     engine.Vars.Clear();
     engine.PctVars.Clear();
-    engine.Tokenize(SplitNoteLines(Text), items);
-    step(engine.Parse(items, lines));
+    // Views, not copies: Text outlives the tokenizing.
+    step(engine.TokenizeAndParse(SplitLines<std::string_view>(Text), items, lines));
+    // Evaluation and the marking of hidden parts, statement by statement while
+    // its items are at hand. Marking changes nothing the evaluation reads, and
+    // each statement is marked after its own evaluation, as when every
+    // statement is marked after the whole evaluation. Marking still ends at
+    // the first statement it fails on, and its failure is the one recorded
+    // last, whenever the evaluation fails.
+    int32_t markCode = 0;
+    int marked = 0;   // statements marked so far
+    TRPItem* markError = nullptr;
+    // Statement i is done with: a statement changes only items from its own
+    // first line on, so every line before the next statement's is final.
+    auto done = [&](int i) {
+        if (!LinesDone || i + 1 >= lines.Count()) return;
+        const int32_t line = FirstLine(*lines.GetLinks(i + 1));
+        if (line >= 0) LinesDone(line);
+    };
+    auto mark = [&](int i) {
+        marked = i + 1;
+        if (markCode == 0) {
+            markCode = engine.MarkLine(items, *lines.GetLinks(i));
+            if (markCode != 0) markError = items.ErrItem;
+        }
+        done(i);
+    };
     long double value;
-    step(engine.Calc(items, lines, value));
-    step(engine.MarkLines(items, lines));
+    step(engine.Calc(items, lines, value, mark));
+    for (int i = marked; i < lines.Count() && markCode == 0; ++i) mark(i);
+    if (markCode != 0) {
+        items.Current = markError;
+        items.SetError(markCode);
+    }
+    step(markCode);
     return ok;
 }
+
+}  // namespace
+
+bool EvaluateNote(std::string_view Text, std::string& ErrorText) { return Evaluate(Text, ErrorText, {}); }
 
 bool CalcText(std::string_view Text, std::string& Result, std::string& ErrorText, bool PrintMode, int Width) {
     bool ok = false;
@@ -76,20 +133,14 @@ bool CalcText(std::string_view Text, std::string& Result, std::string& ErrorText
         return false;
     }
     try {
-        ok = EvaluateNote(Text, ErrorText);
-        std::vector<std::string> display;
-        CalcEngine->MakeDispLines(display, *CalcItems, Width, PrintMode);
-        size_t size = 0;
-        for (const std::string& line : display) size += line.size() + 2;
-        Result.reserve(size);
-        for (const std::string& line : display) {
-            Result += line;
-            Result += "\r\n";
-        }
+        TRPDispBuilder display(*CalcEngine, *CalcItems, Width, PrintMode, TRPDispBuilder::AppendTo(Result));
+        ok = Evaluate(Text, ErrorText, [&display](int32_t Line) { display.AddBefore(Line); });
+        display.AddAll();
     } catch (...) {
         // Nothing leaves the engine: an unexpected failure (out of memory) is
-        // a failure of unknown kind.
+        // a failure of unknown kind, without a reference text.
         ok = false;
+        Result.clear();
         ErrorText = RPErrorText(RPERR_UNKNOWN);
     }
     return ok;

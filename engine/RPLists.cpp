@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "LibRPCore.h"
@@ -76,7 +77,7 @@ constexpr size_t kBlockSize = 512;
 
 // NewItem blanks a reused item field by field: a field added to TRPItem must be
 // blanked there too.
-static_assert(sizeof(TRPItem) == 128, "TRPItem changed: check TRPItems::NewItem");
+static_assert(sizeof(TRPItem) == 112, "TRPItem changed: check TRPItems::NewItem");
 
 TRPItem* TRPItems::NewItem() {
     if (FUsed == FBlocks.size() * kBlockSize) FBlocks.push_back(std::make_unique<TRPItem[]>(kBlockSize));
@@ -161,6 +162,12 @@ void TRPVarTable::Put(TRPItem* Item) { FEntries.insert_or_assign(Item->Text, Ite
 
 void TRPVarTable::AddAll(const TRPItems& Items) {
     for (int i = 0; i < Items.Count(); ++i) Put(Items.Get(i));
+}
+
+void TRPVarTable::SortEntries(std::vector<TEntry>& Entries) {
+    // Names are unique, so the order is complete.
+    std::sort(Entries.begin(), Entries.end(),
+              [](const TEntry& a, const TEntry& b) { return RPCompareText(a.first, b.first) < 0; });
 }
 
 // ---- TRPLines

@@ -344,6 +344,11 @@ void ClassifyTokens(TRPItems& Items, int First, TRPFuncs& Funcs, TRPFunc* operan
 }  // namespace
 
 int TRPCore::Tokenize(const std::vector<std::string>& Lines, TRPItems& Items) {
+    return TokenizeLines(std::vector<std::string_view>(Lines.begin(), Lines.end()), Items);
+}
+
+int TRPCore::TokenizeLines(const std::vector<std::string_view>& Lines, TRPItems& Items,
+                           const std::function<void(int First)>& LineDone) {
     Items.Clear();
     TRPFunc* operand = Funcs.Find("");
     const TNameStarts names(Funcs);
@@ -362,6 +367,7 @@ int TRPCore::Tokenize(const std::vector<std::string>& Lines, TRPItems& Items) {
         eol->Kind = rkEndOfLine;
         JoinTokens(Items, first);
         ClassifyTokens(Items, first, Funcs, operand, names);
+        if (LineDone) LineDone(first);
     }
     return Items.Count();
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "LibINI.h"
 #include "LibTabuloCalc.h"
@@ -69,6 +70,11 @@ TEST_F(CalcTextTest, ResultAndMessageOfTheLastFailingStep) {
         {"1 = a\n2 + 3) = b\n4 = c", nullptr, "括弧不整合(2行目)"},
         // Evaluation fails in line 1, then hiding fails in line 2 (int without brackets).
         {"1 / 0 = x\nint 2.5 = z", nullptr, "算式異常(2行目)"},
+        // Hiding fails in line 1, evaluation in line 2: hiding's message still wins.
+        {"int 2.5 = z\n1 / 0 = x", nullptr, "算式異常(1行目)"},
+        {"int 2.5 = z\n2 = y", nullptr, "算式異常(1行目)"},
+        // Both fail in the same statement.
+        {"int 1 / 0 = z", nullptr, "算式異常(1行目)"},
         {"1 / 0 = x\n2 = y", "1 / 0 = 0\n2 = y\n", "ゼロ除算(1行目)"},
         {"1e18 + 1 = x", "1e18 + 1 = 0\n", "桁あふれ(1行目)"},
     };
@@ -291,6 +297,36 @@ TEST_F(CalcTextTest, ErrorPositionAndVariablesOfTheLastText) {
     EXPECT_FALSE(CalcEngine->GetErrorPos(*CalcItems, pos, len));
     EXPECT_EQ(pos, -1);
     EXPECT_EQ(len, -1);
+}
+
+TEST_F(CalcTextTest, ReferenceTextBuiltAlongTheEvaluationIsThatOfTheFinishedNote) {
+    // CalcText builds each line's text as soon as the statements reaching it
+    // are evaluated and marked; the text must equal the one built from the
+    // finished note: hidden calls over line ends, several statements on a
+    // line, continued statements, and failures of either step.
+    const char* notes[] = {
+        "if(1,\n10,\n20) = x\n5 = y",
+        "1 = a if(a, 2, 3) = b round(b, 0) = c\nint(2.5) = d",
+        "1 + 2\n- 3 = y\nif(y, 1, 2)\n= z",
+        "1 / 0 = x\nif(1,\n2, 3) = y\nround(y, 2) = z",
+        "int 2.5 = z\nif(1, 2, 3) = y\n1 / 0 = x\nabs(-1) = w",
+        "\"a\" if(0, 1, 2) # c # = x <P>\n$ q = round(1.25, 1)\n\n(1] = e",
+    };
+    Settings([](TINIDoc& d) { d.NoDispIF = d.NoDispROUND = d.NoDispINT = d.NoDispABS = true; });
+    for (const char* note : notes) {
+        for (bool print : {false, true}) {
+            SCOPED_TRACE(note);
+            std::string result, error, afterError;
+            const bool ok = CalcText(SJ(note), result, error, print, 12);
+            EXPECT_EQ(EvaluateNote(SJ(note), afterError), ok);
+            EXPECT_EQ(afterError, error);
+            std::vector<std::string> lines;
+            CalcEngine->MakeDispLines(lines, *CalcItems, 12, print);
+            std::string after;
+            for (const std::string& line : lines) after += line + "\r\n";
+            EXPECT_EQ(U8(result), U8(after));
+        }
+    }
 }
 
 TEST(CalcTextLifecycleTest, WithoutEngineObjectsCalcTextFails) {

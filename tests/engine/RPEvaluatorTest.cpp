@@ -101,7 +101,8 @@ TEST(RPEvaluatorTest, AssignmentStoresTheValueInTargetAndTable) {
     EXPECT_EQ(out.value, 1);
     // One entry per name, sorted, each the result item of the last assignment.
     ASSERT_EQ(engine.VarTable.Count(), 3);
-    auto entry = engine.VarTable.Entries().begin();
+    const auto entries = engine.VarTable.SortedEntries();
+    auto entry = entries.begin();
     EXPECT_EQ(entry->second->Text, "a");
     EXPECT_EQ((++entry)->second->Text, "b");
     const TRPItem* x = Variable(engine, "x");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "EngineTestUtil.h"
 #include "LibRPCore.h"
@@ -147,6 +149,44 @@ TEST(RPParserTest, BracketErrors) {
             EXPECT_EQ(note.Items.ErrItem, nullptr) << c.note;
         }
         EXPECT_EQ(Parsed(c.note), c.statements) << c.note;
+    }
+}
+
+TEST(RPParserTest, TokenizeAndParseMatchesTheTwoSteps) {
+    // Splitting each line as it is tokenized must give what tokenizing the
+    // whole note and then parsing gives: statements over line ends, "$",
+    // spans, and the failures of each phase.
+    const char* notes[] = {
+        "1 + 2 = x\n+ 5",   "1 + 2 = x\n- 3 = y", "$ y = 5\n- 3", "1 + 2\n- 3 = y",
+        "# note # \"text\"\n<P>\n2 (3)", "round(a, b) = c\n\n$$ y =", "(1]\n1 = x", "1 = x\n(2 + 3",
+        "", "\n\n", "a b\n1 sin 2\n(1) 2",
+    };
+    for (const char* note : notes) {
+        SCOPED_TRACE(note);
+        TRPCore apart, together;
+        TRPItems itemsApart, itemsTogether;
+        TRPLines linesApart, linesTogether;
+        const std::vector<std::string> lines = NoteLines(note);
+        apart.Tokenize(lines, itemsApart);
+        const int32_t codeApart = apart.Parse(itemsApart, linesApart);
+        const int32_t codeTogether = together.TokenizeAndParse(
+            std::vector<std::string_view>(lines.begin(), lines.end()), itemsTogether, linesTogether);
+        EXPECT_EQ(codeTogether, codeApart);
+        ASSERT_EQ(itemsTogether.Count(), itemsApart.Count());
+        EXPECT_EQ(itemsTogether.IndexOf(itemsTogether.ErrItem), itemsApart.IndexOf(itemsApart.ErrItem));
+        for (int i = 0; i < itemsApart.Count(); ++i) {
+            EXPECT_EQ(itemsTogether.GetItem(i)->OrgText, itemsApart.GetItem(i)->OrgText);
+            EXPECT_EQ(itemsTogether.GetItem(i)->Kind, itemsApart.GetItem(i)->Kind);
+            EXPECT_EQ(itemsTogether.GetItem(i)->Mark, itemsApart.GetItem(i)->Mark);
+        }
+        ASSERT_EQ(linesTogether.Count(), linesApart.Count());
+        for (int s = 0; s < linesApart.Count(); ++s) {
+            const TRPLinks& a = *linesApart.GetLinks(s);
+            const TRPLinks& t = *linesTogether.GetLinks(s);
+            ASSERT_EQ(t.Count(), a.Count());
+            for (int i = 0; i < a.Count(); ++i)
+                EXPECT_EQ(itemsTogether.IndexOf(t.GetItem(i)), itemsApart.IndexOf(a.GetItem(i)));
+        }
     }
 }
 
