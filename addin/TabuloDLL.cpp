@@ -6,12 +6,12 @@
 
 #include "AddinPermission.h"
 #include "CalcAnswer.h"
-#include "DataFileCheck.h"
 #include "EditorStart.h"
 #include "ExportGuard.h"
 #include "LibINI.h"
 #include "LibTabulo.h"
 #include "LibTabuloCalc.h"
+#include "NativePath.h"
 #include "PageSelect.h"
 #include "RPErrors.h"
 #include "SysText.h"
@@ -53,13 +53,14 @@ void PrepareCall() {
   INIRecToINIDoc(INIRec, INIDoc);
 }
 
-// The first checks of both data exports: a file is named and is there.
+// The first checks of both data exports: a file is named and is there. Only a
+// regular file counts, so the reader can never block on a pipe or a device.
 bool FileNamed(const std::string& fileName, std::string& errorText) {
   if (fileName.empty()) {
     errorText = JText("読み込みファイルを設定してください。");
     return false;
   }
-  if (!DataFileExists(fileName)) {
+  if (plat::PathKind(fileName) != plat::TPathKind::RegularFile) {
     errorText = JText("読み込みファイルが見つかりません。");
     return false;
   }

@@ -1,14 +1,10 @@
 #include "DataFileFormat.h"
 
-#include <sys/stat.h>
-
 #include "NativePath.h"
 
 bool DataFileExists(const std::string& fileName) {
-  std::string native;
-  if (!plat::NativePath(fileName, native)) return false;
-  struct stat st;
-  return ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  const plat::TPathKind kind = plat::PathKind(fileName);
+  return kind != plat::TPathKind::Missing && kind != plat::TPathKind::Folder;
 }
 
 std::string FormatVersionMessage(std::string_view pattern, std::string_view arg) {

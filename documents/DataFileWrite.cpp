@@ -3,8 +3,7 @@
 #include "DefConst.h"
 #include "LibConv.h"
 #include "LibTabulo.h"
-#include "SysText.h"
-#include "UnitXMLTag.h"
+#include "TabuloFileWrite.h"
 
 namespace {
 
@@ -22,27 +21,12 @@ std::string ElementText(const TDocElement& e, const TINIDoc& doc) {
 std::string BoolToFlag(bool flag) { return flag ? "1" : "0"; }
 
 bool WriteDataFile(const std::string& fileName, const TINIDoc& doc, const std::string& text, std::string& errorText) {
-  errorText.clear();
-  try {
-    static const std::string lineBreak = "\r\n";
-    TXMLTag xml;
-    TDomNode root = xml.NewDocument();
-    xml.AddChild(root, lineBreak, "");
-    TDomNode data = xml.AddPath(root, {"Data"});
-    xml.AddChild(data, lineBreak, "");
-    xml.WriteText(data, PGVerItems()[0].Text, "Version");
-    xml.AddChild(data, lineBreak, "");
-    xml.WriteText(data, text, "Sansiki");
-    xml.AddChild(data, lineBreak, "");
-    for (const TDocElement& e : DocElements) {
-      xml.WriteText(data, ElementText(e, doc), e.Name);
-      xml.AddChild(data, lineBreak, "");
-    }
-    xml.AddChild(root, lineBreak, "");
-    xml.SaveToFile(fileName);
-    return true;
-  } catch (...) {
-    errorText = JText("ファイル書き込み中にエラーが発生しました。");
-    return false;
-  }
+  return WriteTabuloFile(
+      fileName, "Data",
+      [&](const TPutElement& put) {
+        put(PGVerItems()[0].Text, "Version");
+        put(text, "Sansiki");
+        for (const TDocElement& e : DocElements) put(ElementText(e, doc), e.Name);
+      },
+      errorText);
 }

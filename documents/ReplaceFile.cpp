@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "UniqueFile.h"
 
-constexpr int kCreateTries = 100;
+namespace {
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -37,21 +37,17 @@ TReplacingFile::TReplacingFile(const std::string& nativeTarget) : target_(native
 
   std::random_device seed;
   std::mt19937 draw(seed());
-  int fd = -1;
-  for (int tries = 0; tries < kCreateTries && fd < 0; ++tries) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/XT$%08X.$$$", static_cast<unsigned>(draw()));
-    tempPath_ = folder_ + name;
-    // A new file gets 0666 under the user's umask, as any new file of the user.
-    // One that replaces a file starts private and takes that file's mode below,
-    // so it is never open to more users than the file it replaces.
-    fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    tempPath_.clear();
-    throw EFCreateError("Cannot create file");
-  }
+  // A new file gets 0666 under the user's umask, as any new file of the user.
+  // One that replaces a file starts private and takes that file's mode below,
+  // so it is never open to more users than the file it replaces.
+  const int fd = plat::CreateUniqueFile(
+      [&] {
+        char name[32];
+        std::snprintf(name, sizeof name, "/XT$%08X.$$$", static_cast<unsigned>(draw()));
+        return folder_ + name;
+      },
+      exists ? 0600 : 0666, tempPath_);
+  if (fd < 0) throw EFCreateError("Cannot create file");
   if (exists) {
     // Keep the replaced file's owner where allowed (only root may give a file away).
     [[maybe_unused]] int owned = ::fchown(fd, st.st_uid, st.st_gid);
@@ -71,9 +67,5 @@ void TReplacingFile::Commit() {
   if (::rename(tempPath_.c_str(), target_.c_str()) != 0) throw EWriteError("Cannot replace the file");
   committed_ = true;
   // Make the rename itself durable; the data is already safe if this fails.
-  int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  plat::SyncFolder(folder_);
 }

@@ -351,9 +351,6 @@ public:
     // Lines receives the reference text of Items, cut at Width bytes (at least 2);
     // PrintMode keeps page breaks as lines of their own.
     void MakeDispLines(std::vector<std::string>& Lines, const TRPItems& Items, int32_t Width, bool PrintMode);
-    // The same lines appended to Text, each followed by CR LF, without a
-    // string made per line.
-    void MakeDispText(std::string& Text, const TRPItems& Items, int32_t Width, bool PrintMode);
 
     TRPFuncs Funcs;     // sorted by Name
     TRPLinks Stack;     // evaluation stack of the statement being evaluated

@@ -71,10 +71,6 @@ void TRPCore::MakeDispLines(std::vector<std::string>& Lines, const TRPItems& Ite
         .AddAll();
 }
 
-void TRPCore::MakeDispText(std::string& Text, const TRPItems& Items, int32_t Width, bool PrintMode) {
-    TRPDispBuilder(*this, Items, Width, PrintMode, TRPDispBuilder::AppendTo(Text)).AddAll();
-}
-
 TRPDispBuilder::TEmit TRPDispBuilder::AppendTo(std::string& Text) {
     return [&Text](std::string_view line) {
         Text += line;

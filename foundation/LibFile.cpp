@@ -1,21 +1,13 @@
 #include "LibFile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "LibStr.h"
 #include "NativePath.h"
-
-namespace {
-
-// Names drawn before giving up; each try is a fresh random number.
-constexpr int kMaxTries = 100;
-
-}  // namespace
+#include "UniqueFile.h"
 
 std::string GetTempDir() {
   std::string dir;
@@ -36,27 +28,23 @@ std::string GetTempFileDrawing(std::string_view dir, std::string_view prefix, st
   if (SjisPosOfAny(shortPrefix, "/") || SjisPosOfAny(extension, "/")) return {};
   const std::string head = AppendBackslash(dir) + shortPrefix;
   const std::string_view tail = extension.empty() ? std::string_view(".TMP") : extension;
-  for (int attempt = 0; attempt < kMaxTries; ++attempt) {
-    char hex[8];
-    auto r = std::to_chars(hex, hex + sizeof hex, draw() & 0xFFFF, 16);
-    for (char* p = hex; p < r.ptr; ++p)
-      if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
-    std::string name = head;
-    name.append(hex, r.ptr).append(tail);
-    std::string native;
-    if (!plat::NativePath(name, native)) return {};
-    // The wanted name itself is created exclusively: an existing file (or a
-    // planted link) is never opened or replaced, it only costs another draw.
-    const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST || errno == EINTR) continue;
-      return {};
-    }
-    fchmod(fd, 0600);  // independent of the umask
-    close(fd);
-    return name;
-  }
-  return {};
+  std::string name, native;
+  const int fd = plat::CreateUniqueFile(
+      [&] {
+        char hex[8];
+        auto r = std::to_chars(hex, hex + sizeof hex, draw() & 0xFFFF, 16);
+        for (char* p = hex; p < r.ptr; ++p)
+          if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
+        name = head;
+        name.append(hex, r.ptr).append(tail);
+        std::string path;
+        return plat::NativePath(name, path) ? path : std::string();
+      },
+      0600, native);
+  if (fd < 0) return {};
+  fchmod(fd, 0600);  // independent of the umask
+  close(fd);
+  return name;
 }
 
 std::string AppendBackslash(std::string_view path) {

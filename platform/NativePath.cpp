@@ -1,5 +1,7 @@
 #include "NativePath.h"
 
+#include <sys/stat.h>
+
 #include "Cp932.h"
 
 namespace plat {
@@ -10,5 +12,13 @@ bool NativePath(std::string_view sjisPath, std::string& native) {
 }
 
 bool SystemPath(std::string_view nativePath, std::string& sjis) { return Utf8ToCp932(nativePath, sjis); }
+
+TPathKind PathKind(std::string_view sjisPath) {
+  std::string native;
+  struct stat st;
+  if (sjisPath.empty() || !NativePath(sjisPath, native) || ::stat(native.c_str(), &st) != 0) return TPathKind::Missing;
+  if (S_ISDIR(st.st_mode)) return TPathKind::Folder;
+  return S_ISREG(st.st_mode) ? TPathKind::RegularFile : TPathKind::Other;
+}
 
 }  // namespace plat

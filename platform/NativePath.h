@@ -11,4 +11,8 @@ bool NativePath(std::string_view sjisPath, std::string& native);
 // The system's form of a native path; false when it holds characters CP932 lacks.
 bool SystemPath(std::string_view nativePath, std::string& sjis);
 
+// What a path of the system names; a path that cannot be converted names nothing.
+enum class TPathKind { Missing, Folder, RegularFile, Other };
+TPathKind PathKind(std::string_view sjisPath);
+
 }  // namespace plat

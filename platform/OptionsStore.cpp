@@ -12,6 +12,7 @@
 #include <random>
 
 #include "Cp932.h"
+#include "UniqueFile.h"
 
 namespace plat {
 
@@ -19,7 +20,6 @@ namespace {
 
 // An options file far beyond any the program writes is taken as damaged.
 constexpr off_t kMaxFileSize = 4 * 1024 * 1024;
-constexpr int kTempTries = 100;
 
 char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); }
 
@@ -406,18 +406,17 @@ bool OptionsStore::Save(std::string& error) {
   std::random_device rd;
   std::mt19937_64 rng((static_cast<uint64_t>(rd()) << 32) ^ rd() ^ static_cast<uint64_t>(getpid()));
   std::string temp;
-  int fd = -1;
-  for (int i = 0; i < kTempTries && fd < 0; ++i) {
-    char suffix[17];
-    static const char hex[] = "0123456789abcdef";
-    uint64_t r = rng();
-    for (int k = 0; k < 16; ++k) suffix[k] = hex[(r >> (k * 4)) & 15];
-    suffix[16] = 0;
-    // The leading "." keeps working files apart from keys, which never start with one.
-    temp = folder_ + "/." + path_.substr(folder_.size() + 1) + "." + suffix + ".tmp";
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  const int fd = CreateUniqueFile(
+      [&] {
+        char suffix[17];
+        static const char hex[] = "0123456789abcdef";
+        uint64_t r = rng();
+        for (int k = 0; k < 16; ++k) suffix[k] = hex[(r >> (k * 4)) & 15];
+        suffix[16] = 0;
+        // The leading "." keeps working files apart from keys, which never start with one.
+        return folder_ + "/." + path_.substr(folder_.size() + 1) + "." + suffix + ".tmp";
+      },
+      0600, temp);
   if (fd < 0) {
     error = SysError("cannot create a new options file in", folder_, errno);
     return false;
@@ -438,11 +437,7 @@ bool OptionsStore::Save(std::string& error) {
     return false;
   }
   // Make the rename itself durable.
-  int dfd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
+  SyncFolder(folder_);
   changed_ = false;
   return true;
 }

@@ -8,8 +8,9 @@
 
 namespace {
 
-// Tokens as "[as typed]kind@line:col", blank-separated.
-std::string Kinds(std::string_view note) {
+// The tokens of a note, each as "[as typed]" and what describe gives, blank-separated.
+template <class Describe>
+std::string Tokens(std::string_view note, Describe describe) {
     TRPCore engine;
     TRPItems items;
     engine.Tokenize(NoteLines(note), items);
@@ -17,24 +18,21 @@ std::string Kinds(std::string_view note) {
     for (int i = 0; i < items.Count(); ++i) {
         const TRPItem* t = items.GetItem(i);
         if (i) out += ' ';
-        out += "[" + U8(t->OrgText) + "]" + std::to_string(t->Kind) + "@" + std::to_string(t->Line) + ":" +
-               std::to_string(t->Col);
+        out += "[" + U8(t->OrgText) + "]" + describe(*t);
     }
     return out;
 }
 
+// Tokens as "[as typed]kind@line:col".
+std::string Kinds(std::string_view note) {
+    return Tokens(note, [](const TRPItem& t) {
+        return std::to_string(t.Kind) + "@" + std::to_string(t.Line) + ":" + std::to_string(t.Col);
+    });
+}
+
 // Tokens as "[as typed]kind/mark".
 std::string Marks(std::string_view note) {
-    TRPCore engine;
-    TRPItems items;
-    engine.Tokenize(NoteLines(note), items);
-    std::string out;
-    for (int i = 0; i < items.Count(); ++i) {
-        const TRPItem* t = items.GetItem(i);
-        if (i) out += ' ';
-        out += "[" + U8(t->OrgText) + "]" + std::to_string(t->Kind) + "/" + std::to_string(t->Mark);
-    }
-    return out;
+    return Tokens(note, [](const TRPItem& t) { return std::to_string(t.Kind) + "/" + std::to_string(t.Mark); });
 }
 
 struct TokenCase {

@@ -1,0 +1,15 @@
+#pragma once
+// The frame shared by the writers of data files and formula-library files.
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Adds one child element holding a text, followed by a line break.
+using TPutElement = std::function<void(std::string_view text, std::string_view name)>;
+
+// Writes fileName as root "ROOT" holding the one element `element`, whose
+// children `fill` adds through its TPutElement, each on a line of its own.
+// False with "ファイル書き込み中にエラーが発生しました。" on any failure; the
+// old file then stays as it was.
+bool WriteTabuloFile(const std::string& fileName, std::string_view element,
+                     const std::function<void(const TPutElement& put)>& fill, std::string& errorText);
