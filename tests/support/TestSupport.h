@@ -13,6 +13,8 @@ std::string U8(std::string_view sjis);
 // The private folder of this test process; XDG_CONFIG_HOME, XDG_RUNTIME_DIR and
 // TMPDIR point into it, so no test touches the user's real files.
 const std::string& TestRoot();
+// Makes that folder and points the variables into it; false when it cannot.
+bool SetUpPrivateFolders();
 
 // A fresh empty folder below TestRoot() for one test.
 std::string MakeTestDir(std::string_view name);
