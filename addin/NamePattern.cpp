@@ -49,7 +49,8 @@ std::vector<std::string> SplitNamePatterns(std::string_view text) {
       patterns.push_back(ReadQuoted(text, pos));
     } else {
       const size_t start = pos;
-      while (pos < text.size() && static_cast<unsigned char>(text[pos]) > 32 && text[pos] != ',') pos += CharLen(text, pos);
+      while (pos < text.size() && static_cast<unsigned char>(text[pos]) > 32 && text[pos] != ',')
+        pos += CharLen(text, pos);
       patterns.emplace_back(text.substr(start, pos - start));
     }
     while (pos < text.size() && IsBlankOrControl(text[pos])) ++pos;

@@ -35,8 +35,7 @@ constexpr TDocElement Text(const char* name, int32_t since, std::string TINIDoc:
 constexpr TDocElement Flag(const char* name, int32_t since, bool TINIDoc::*field, bool def) {
   return {name, since, TDocValueKind::Flag, def ? 1 : 0, nullptr, field};
 }
-constexpr TDocElement Int(const char* name, int32_t since, TDocValueKind kind, int32_t TINIDoc::*field,
-                          int32_t def) {
+constexpr TDocElement Int(const char* name, int32_t since, TDocValueKind kind, int32_t TINIDoc::*field, int32_t def) {
   return {name, since, kind, def, nullptr, nullptr, field};
 }
 constexpr TDocElement Short(const char* name, int32_t since, int16_t TINIDoc::*field, int32_t def) {

@@ -26,13 +26,27 @@ int16_t LowWord(int32_t value) { return static_cast<int16_t>(static_cast<uint16_
 void ReadElement(TXMLTag& xml, TDomNode data, const TDocElement& e, TINIDoc& doc) {
   std::string text = xml.ReadString(data, e.Name, "");
   switch (e.Kind) {
-    case TDocValueKind::Text: doc.*e.TextField = text; break;
-    case TDocValueKind::Flag: doc.*e.FlagField = FlagToBool(text, e.Default != 0); break;
-    case TDocValueKind::CalType: doc.*e.IntField = CalTypeDef(text, e.Default); break;
-    case TDocValueKind::CalClm: doc.*e.IntField = CalClmDef(text, e.Default); break;
-    case TDocValueKind::UmeZeroClm: doc.*e.IntField = UmeZeroClmDef(text, e.Default); break;
-    case TDocValueKind::PositiveInt: doc.*e.IntField = PositiveIntDef(text, e.Default); break;
-    case TDocValueKind::PositiveInt16: doc.*e.ShortField = LowWord(PositiveIntDef(text, e.Default)); break;
+    case TDocValueKind::Text:
+      doc.*e.TextField = text;
+      break;
+    case TDocValueKind::Flag:
+      doc.*e.FlagField = FlagToBool(text, e.Default != 0);
+      break;
+    case TDocValueKind::CalType:
+      doc.*e.IntField = CalTypeDef(text, e.Default);
+      break;
+    case TDocValueKind::CalClm:
+      doc.*e.IntField = CalClmDef(text, e.Default);
+      break;
+    case TDocValueKind::UmeZeroClm:
+      doc.*e.IntField = UmeZeroClmDef(text, e.Default);
+      break;
+    case TDocValueKind::PositiveInt:
+      doc.*e.IntField = PositiveIntDef(text, e.Default);
+      break;
+    case TDocValueKind::PositiveInt16:
+      doc.*e.ShortField = LowWord(PositiveIntDef(text, e.Default));
+      break;
   }
 }
 
@@ -44,8 +58,8 @@ void UpgradeDoc0100(TINIDoc1040& r) {
 }
 
 void UpgradeDoc0110(TINIDoc1040& r) {
-  for (std::string* s : {&r.Doc.ReplaceAdd, &r.Doc.ReplaceSub, &r.Doc.ReplaceMul, &r.Doc.ReplaceDiv,
-                         &r.Doc.ReplaceEql, &r.Doc.ReplacePai, &r.Doc.ReplaceSqr, &r.Doc.ReplaceCbr})
+  for (std::string* s : {&r.Doc.ReplaceAdd, &r.Doc.ReplaceSub, &r.Doc.ReplaceMul, &r.Doc.ReplaceDiv, &r.Doc.ReplaceEql,
+                         &r.Doc.ReplacePai, &r.Doc.ReplaceSqr, &r.Doc.ReplaceCbr})
     s->clear();
   r.Doc.NoDispIF = true;
   r.Doc.NoDispROUND = true;
@@ -82,14 +96,29 @@ void UpgradeDoc1030(TINIDoc1040& r) {
 
 void UpgradeDoc(int32_t code, TINIDoc1040& r) {
   switch (code) {
-    case 0x0100: UpgradeDoc0100(r); break;
-    case 0x0110: UpgradeDoc0110(r); break;
-    case 0x0200: UpgradeDoc0200(r); break;
-    case 0x1000: UpgradeDoc1000(r); break;
-    case 0x1010: UpgradeDoc1010(r); break;
-    case 0x1020: UpgradeDoc1020(r); break;
-    case 0x1030: UpgradeDoc1030(r); break;
-    default: break;
+    case 0x0100:
+      UpgradeDoc0100(r);
+      break;
+    case 0x0110:
+      UpgradeDoc0110(r);
+      break;
+    case 0x0200:
+      UpgradeDoc0200(r);
+      break;
+    case 0x1000:
+      UpgradeDoc1000(r);
+      break;
+    case 0x1010:
+      UpgradeDoc1010(r);
+      break;
+    case 0x1020:
+      UpgradeDoc1020(r);
+      break;
+    case 0x1030:
+      UpgradeDoc1030(r);
+      break;
+    default:
+      break;
   }
 }
 
@@ -144,7 +173,8 @@ bool ReadDataFile(const std::string& fileName, TINIDoc& doc, std::string& text, 
     TDomNode data = xml.FindPath(root, {"Data"});
     if (data == nullptr) {
       if (xml.FindPath(root, {"Lib"}) != nullptr)
-        errorText = JText("このファイルは、算式ライブラリファイル(*.kql)です。\r\n算式ファイル(*.kqd)を指定してください。");
+        errorText =
+            JText("このファイルは、算式ライブラリファイル(*.kql)です。\r\n算式ファイル(*.kqd)を指定してください。");
       else
         errorText = JText("タブロの算式ファイル(*.kqd)ではありません。");
       return false;

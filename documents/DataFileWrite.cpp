@@ -9,10 +9,14 @@ namespace {
 
 std::string ElementText(const TDocElement& e, const TINIDoc& doc) {
   switch (e.Kind) {
-    case TDocValueKind::Text: return doc.*e.TextField;
-    case TDocValueKind::Flag: return BoolToFlag(doc.*e.FlagField);
-    case TDocValueKind::PositiveInt16: return IntToText(doc.*e.ShortField);
-    default: return IntToText(doc.*e.IntField);
+    case TDocValueKind::Text:
+      return doc.*e.TextField;
+    case TDocValueKind::Flag:
+      return BoolToFlag(doc.*e.FlagField);
+    case TDocValueKind::PositiveInt16:
+      return IntToText(doc.*e.ShortField);
+    default:
+      return IntToText(doc.*e.IntField);
   }
 }
 

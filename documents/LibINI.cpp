@@ -93,7 +93,10 @@ bool ColorInteger(std::string_view s, int32_t& value) {
     if (s.empty() || s.size() > 8) return false;
     uint32_t u = 0;
     for (char c : s) {
-      int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+      int d = (c >= '0' && c <= '9')   ? c - '0'
+              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                       : -1;
       if (d < 0) return false;
       u = u * 16 + static_cast<uint32_t>(d);
     }

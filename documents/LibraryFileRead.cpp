@@ -32,8 +32,8 @@ bool ReadLibraryFile(const std::string& fileName, std::string& text, std::string
     int index = FindDataVersion(item);
     if (index < 0) {
       errorText = FormatVersionMessage(JText("この算式ライブラリファイルのバージョン(Ver%s)には対応していません。\r\n"
-                                      "タブロを最新バージョンに更新してください。"),
-                                versionText);
+                                             "タブロを最新バージョンに更新してください。"),
+                                       versionText);
       return false;
     }
     std::string result = xml.ReadString(lib, "LibSansiki", "");

@@ -10,9 +10,7 @@
 EXMLEncryptionFormatError::EXMLEncryptionFormatError()
     : std::runtime_error(JText("XMLファイルの形式に誤りがあります。")) {}
 
-bool IsPackedHeader(const unsigned char (&header)[kPackedHeaderSize]) {
-  return std::memcmp(header, "PXML", 4) == 0;
-}
+bool IsPackedHeader(const unsigned char (&header)[kPackedHeaderSize]) { return std::memcmp(header, "PXML", 4) == 0; }
 
 int64_t PackedLength(const unsigned char (&header)[kPackedHeaderSize]) {
   uint64_t value = 0;

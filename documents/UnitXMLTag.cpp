@@ -229,10 +229,17 @@ std::string TXMLTag::LastPathPart(std::string_view text) {
 std::string TXMLTag::DomError(const _xmlError& error) {
   const char* severity = "";
   switch (error.level) {
-    case XML_ERR_WARNING: severity = "Warning"; break;
-    case XML_ERR_ERROR: severity = "Error"; break;
-    case XML_ERR_FATAL: severity = "Fatal Error"; break;
-    default: break;
+    case XML_ERR_WARNING:
+      severity = "Warning";
+      break;
+    case XML_ERR_ERROR:
+      severity = "Error";
+      break;
+    case XML_ERR_FATAL:
+      severity = "Fatal Error";
+      break;
+    default:
+      break;
   }
   std::string file;
   if (error.file != nullptr) {

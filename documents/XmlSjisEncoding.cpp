@@ -50,7 +50,7 @@ int ConvertChunk(unsigned char* out, int* outlen, const unsigned char* in, int* 
     size_t worst = 0;
     while (runEnd < inSize && in[runEnd] >= 0x80) {
       size_t len = charLength(in[runEnd]);
-      if (runEnd + len > inSize) break;             // cut off: wait for the rest
+      if (runEnd + len > inSize) break;                // cut off: wait for the rest
       if (outPos + worst + worstOut > outSize) break;  // no room left
       worst += worstOut;
       runEnd += len;

@@ -14,134 +14,134 @@ namespace {
 // The lines of a text as Line (a copy or a view into Text); a line end at the
 // very end adds no empty line.
 template <class Line>
-std::vector<Line> SplitLines(std::string_view Text) {
-    std::vector<Line> lines;
-    size_t ends = 0;
-    for (char c : Text) ends += c == '\n' || c == '\r';
-    lines.reserve(ends + 1);
-    size_t start = 0;
-    while (start < Text.size()) {
-        size_t end = Text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(Text.substr(start));
-            break;
-        }
-        lines.emplace_back(Text.substr(start, end - start));
-        start = end + (Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n' ? 2 : 1);
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  size_t ends = 0;
+  for (char c : text) ends += c == '\n' || c == '\r';
+  lines.reserve(ends + 1);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
     }
-    return lines;
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  return lines;
 }
 
 }  // namespace
 
-std::vector<std::string> SplitNoteLines(std::string_view Text) { return SplitLines<std::string>(Text); }
+std::vector<std::string> SplitNoteLines(std::string_view text) { return SplitLines<std::string>(text); }
 
 void CreateCalcEngine() {
-    FreeCalcEngine();
-    CalcEngine = new TRPSF;
-    CalcItems = new TRPItems;
-    CalcLines = new TRPLines;
+  FreeCalcEngine();
+  CalcEngine = new TRPSF;
+  CalcItems = new TRPItems;
+  CalcLines = new TRPLines;
 }
 
 void FreeCalcEngine() {
-    delete CalcEngine;
-    CalcEngine = nullptr;
-    delete CalcItems;
-    CalcItems = nullptr;
-    delete CalcLines;
-    CalcLines = nullptr;
+  delete CalcEngine;
+  CalcEngine = nullptr;
+  delete CalcItems;
+  CalcItems = nullptr;
+  delete CalcLines;
+  CalcLines = nullptr;
 }
 
 namespace {
 
 // First line of a statement's items, or -1 for an empty statement.
-int32_t FirstLine(const TRPLinks& Statement) {
-    int32_t first = -1;
-    for (int i = 0; i < Statement.Count(); ++i) {
-        const int32_t line = Statement.GetItem(i)->Line;
-        if (first < 0 || line < first) first = line;
-    }
-    return first;
+int32_t FirstLine(const TRPLinks& statement) {
+  int32_t first = -1;
+  for (int i = 0; i < statement.Count(); ++i) {
+    const int32_t line = statement.GetItem(i)->Line;
+    if (first < 0 || line < first) first = line;
+  }
+  return first;
 }
 
 // EvaluateNote; LinesDone (when given) is called with a line number once the
 // items of every line before it are final, so that the reference text of
 // those lines can be built while their items are at hand.
-bool Evaluate(std::string_view Text, std::string& ErrorText, const std::function<void(int32_t Line)>& LinesDone) {
-    bool ok = true;
-    ErrorText.clear();
-    TRPSF& engine = *CalcEngine;
-    TRPItems& items = *CalcItems;
-    TRPLines& lines = *CalcLines;
-    // Every step runs; a failed step's message replaces any earlier one.
-    auto step = [&](int32_t code) {
-        std::string message = TRPCore::ErrorMessage(&items, code, true);
-        if (!message.empty()) {
-            ok = false;
-            ErrorText = std::move(message);
-        }
-    };
-    engine.Vars.Clear();
-    engine.PctVars.Clear();
-    // Views, not copies: Text outlives the tokenizing.
-    step(engine.TokenizeAndParse(SplitLines<std::string_view>(Text), items, lines));
-    // Evaluation and the marking of hidden parts, statement by statement while
-    // its items are at hand. Marking changes nothing the evaluation reads, and
-    // each statement is marked after its own evaluation, as when every
-    // statement is marked after the whole evaluation. Marking still ends at
-    // the first statement it fails on, and its failure is the one recorded
-    // last, whenever the evaluation fails.
-    int32_t markCode = 0;
-    int marked = 0;   // statements marked so far
-    TRPItem* markError = nullptr;
-    // Statement i is done with: a statement changes only items from its own
-    // first line on, so every line before the next statement's is final.
-    auto done = [&](int i) {
-        if (!LinesDone || i + 1 >= lines.Count()) return;
-        const int32_t line = FirstLine(*lines.GetLinks(i + 1));
-        if (line >= 0) LinesDone(line);
-    };
-    auto mark = [&](int i) {
-        marked = i + 1;
-        if (markCode == 0) {
-            markCode = engine.MarkLine(items, *lines.GetLinks(i));
-            if (markCode != 0) markError = items.ErrItem;
-        }
-        done(i);
-    };
-    long double value;
-    step(engine.Calc(items, lines, value, mark));
-    for (int i = marked; i < lines.Count() && markCode == 0; ++i) mark(i);
-    if (markCode != 0) {
-        items.Current = markError;
-        items.SetError(markCode);
+bool Evaluate(std::string_view text, std::string& errorText, const std::function<void(int32_t line)>& linesDone) {
+  bool ok = true;
+  errorText.clear();
+  TRPSF& engine = *CalcEngine;
+  TRPItems& items = *CalcItems;
+  TRPLines& lines = *CalcLines;
+  // Every step runs; a failed step's message replaces any earlier one.
+  auto step = [&](int32_t code) {
+    std::string message = TRPCore::ErrorMessage(&items, code, true);
+    if (!message.empty()) {
+      ok = false;
+      errorText = std::move(message);
     }
-    step(markCode);
-    return ok;
+  };
+  engine.Vars.Clear();
+  engine.PctVars.Clear();
+  // Views, not copies: Text outlives the tokenizing.
+  step(engine.TokenizeAndParse(SplitLines<std::string_view>(text), items, lines));
+  // Evaluation and the marking of hidden parts, statement by statement while
+  // its items are at hand. Marking changes nothing the evaluation reads, and
+  // each statement is marked after its own evaluation, as when every
+  // statement is marked after the whole evaluation. Marking still ends at
+  // the first statement it fails on, and its failure is the one recorded
+  // last, whenever the evaluation fails.
+  int32_t markCode = 0;
+  int marked = 0;  // statements marked so far
+  TRPItem* markError = nullptr;
+  // Statement i is done with: a statement changes only items from its own
+  // first line on, so every line before the next statement's is final.
+  auto done = [&](int i) {
+    if (!linesDone || i + 1 >= lines.Count()) return;
+    const int32_t line = FirstLine(*lines.GetLinks(i + 1));
+    if (line >= 0) linesDone(line);
+  };
+  auto mark = [&](int i) {
+    marked = i + 1;
+    if (markCode == 0) {
+      markCode = engine.MarkLine(items, *lines.GetLinks(i));
+      if (markCode != 0) markError = items.ErrItem;
+    }
+    done(i);
+  };
+  long double value;
+  step(engine.Calc(items, lines, value, mark));
+  for (int i = marked; i < lines.Count() && markCode == 0; ++i) mark(i);
+  if (markCode != 0) {
+    items.Current = markError;
+    items.SetError(markCode);
+  }
+  step(markCode);
+  return ok;
 }
 
 }  // namespace
 
-bool EvaluateNote(std::string_view Text, std::string& ErrorText) { return Evaluate(Text, ErrorText, {}); }
+bool EvaluateNote(std::string_view text, std::string& errorText) { return Evaluate(text, errorText, {}); }
 
-bool CalcText(std::string_view Text, std::string& Result, std::string& ErrorText, bool PrintMode, int Width) {
-    bool ok = false;
-    Result.clear();
-    ErrorText.clear();
-    if (!CalcEngine || !CalcItems || !CalcLines) {
-        ErrorText = RPErrorText(RPERR_UNKNOWN);
-        return false;
-    }
-    try {
-        TRPDispBuilder display(*CalcEngine, *CalcItems, Width, PrintMode, TRPDispBuilder::AppendTo(Result));
-        ok = Evaluate(Text, ErrorText, [&display](int32_t Line) { display.AddBefore(Line); });
-        display.AddAll();
-    } catch (...) {
-        // Nothing leaves the engine: an unexpected failure (out of memory) is
-        // a failure of unknown kind, without a reference text.
-        ok = false;
-        Result.clear();
-        ErrorText = RPErrorText(RPERR_UNKNOWN);
-    }
-    return ok;
+bool CalcText(std::string_view text, std::string& result, std::string& errorText, bool printMode, int width) {
+  bool ok = false;
+  result.clear();
+  errorText.clear();
+  if (!CalcEngine || !CalcItems || !CalcLines) {
+    errorText = RPErrorText(RPERR_UNKNOWN);
+    return false;
+  }
+  try {
+    TRPDispBuilder display(*CalcEngine, *CalcItems, width, printMode, TRPDispBuilder::AppendTo(result));
+    ok = Evaluate(text, errorText, [&display](int32_t line) { display.AddBefore(line); });
+    display.AddAll();
+  } catch (...) {
+    // Nothing leaves the engine: an unexpected failure (out of memory) is
+    // a failure of unknown kind, without a reference text.
+    ok = false;
+    result.clear();
+    errorText = RPErrorText(RPERR_UNKNOWN);
+  }
+  return ok;
 }

@@ -18,7 +18,7 @@ extern TRPLines* CalcLines;
 
 // The lines of a note split at CR LF, LF or CR; a line end at the very end
 // adds no empty line.
-std::vector<std::string> SplitNoteLines(std::string_view Text);
+std::vector<std::string> SplitNoteLines(std::string_view text);
 
 // Creates the engine (with the display settings INIDoc holds now) and the
 // empty token and statement lists.
@@ -29,11 +29,11 @@ void FreeCalcEngine();
 // objects (which must exist): the saved variables are emptied, Text is
 // tokenized, parsed, evaluated and its hidden parts are marked. False with the
 // message of the last failing step, with its line number.
-bool EvaluateNote(std::string_view Text, std::string& ErrorText);
+bool EvaluateNote(std::string_view text, std::string& errorText);
 
 // Evaluates the note Text (lines end with CR LF, LF or CR) into its reference
 // text Result, each line followed by CR LF. ErrorText is the message of the
 // last step that failed, with its line number, or empty. PrintMode keeps page
 // breaks as lines of their own; Width is the greatest line length in bytes.
 // Every step runs whatever the earlier ones gave; false when one failed.
-bool CalcText(std::string_view Text, std::string& Result, std::string& ErrorText, bool PrintMode, int Width);
+bool CalcText(std::string_view text, std::string& result, std::string& errorText, bool printMode, int width);

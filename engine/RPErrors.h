@@ -26,60 +26,60 @@ constexpr int32_t RPERR_NOANSWER = -14;     // not produced by the engine
 constexpr int32_t RPERR_OVERFLOW = -15;     // too many digits for decimal arithmetic
 
 // The message of a code, without any line number ("" for 0).
-std::string RPErrorText(int32_t Code);
+std::string RPErrorText(int32_t code);
 // Value itself, or EMathError when it is infinite or not a number: operations
 // check their results this way instead of relying on floating-point traps.
-long double RPCheckFinite(long double Value);
+long double RPCheckFinite(long double value);
 // Pattern with its first "%d" replaced by Value (no "%" is ever a trail byte).
-std::string RPFormatInt(std::string_view Pattern, int32_t Value);
+std::string RPFormatInt(std::string_view pattern, int32_t value);
 
 // Mathematical errors: the base of the engine's own exceptions. An operation
 // that finds a non-finite result or an argument out of range raises it.
 class EMathError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Floating-point division by zero.
 class EZeroDivide : public EMathError {
-public:
-    using EMathError::EMathError;
-    EZeroDivide() : EMathError(RPErrorText(RPERR_ZERODIV)) {}
+ public:
+  using EMathError::EMathError;
+  EZeroDivide() : EMathError(RPErrorText(RPERR_ZERODIV)) {}
 };
 
 // Malformed statement, for instance an operand missing on the stack.
 class ERPFormat : public EMathError {
-public:
-    ERPFormat() : EMathError(RPErrorText(RPERR_FORMAT)) {}
+ public:
+  ERPFormat() : EMathError(RPErrorText(RPERR_FORMAT)) {}
 };
 
 // A variable read before anything was assigned to it.
 class ERPNotRef : public EMathError {
-public:
-    ERPNotRef() : EMathError(RPErrorText(RPERR_NOTREF)) {}
+ public:
+  ERPNotRef() : EMathError(RPErrorText(RPERR_NOTREF)) {}
 };
 
 // An assignment whose target is not a variable.
 class ERPNotLet : public EMathError {
-public:
-    ERPNotLet() : EMathError(RPErrorText(RPERR_NOTLET)) {}
+ public:
+  ERPNotLet() : EMathError(RPErrorText(RPERR_NOTLET)) {}
 };
 
 // An operand too large for the decimal arithmetic, or a digit count out of range.
 class ERPKAfure : public EMathError {
-public:
-    ERPKAfure() : EMathError(RPErrorText(RPERR_OVERFLOW)) {}
+ public:
+  ERPKAfure() : EMathError(RPErrorText(RPERR_OVERFLOW)) {}
 };
 
 // Index outside a list.
 class EListError : public std::out_of_range {
-public:
-    using std::out_of_range::out_of_range;
+ public:
+  using std::out_of_range::out_of_range;
 };
 
 // Integer division by zero. Deliberately no mathematical error: the evaluator
 // reports it as a failure of unknown kind, as the 64-bit division always did.
 class EDivByZero : public std::runtime_error {
-public:
-    EDivByZero() : std::runtime_error("integer division by zero") {}
+ public:
+  EDivByZero() : std::runtime_error("integer division by zero") {}
 };

@@ -7,11 +7,11 @@
 #include "LibSort.h"
 
 int RPCompareText(std::string_view a, std::string_view b) {
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    int c = n ? std::memcmp(a.data(), b.data(), n) : 0;   // memcmp compares unsigned bytes
-    if (c != 0) return c;
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  int c = n ? std::memcmp(a.data(), b.data(), n) : 0;  // memcmp compares unsigned bytes
+  if (c != 0) return c;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
 }
 
 namespace {
@@ -19,12 +19,12 @@ namespace {
 // Shell sort of any of the lists by the text each element yields.
 template <class List, class TextOf>
 void SortByText(List& list, TextOf textOf) {
-    ShellSort(&list, list.Count(), [&textOf](void* l, int i, int j) {
-        auto& self = *static_cast<List*>(l);
-        if (RPCompareText(textOf(self.Get(i)), textOf(self.Get(j))) <= 0) return false;
-        self.Exchange(i, j);
-        return true;
-    });
+  ShellSort(&list, list.Count(), [&textOf](void* l, int i, int j) {
+    auto& self = *static_cast<List*>(l);
+    if (RPCompareText(textOf(self.Get(i)), textOf(self.Get(j))) <= 0) return false;
+    self.Exchange(i, j);
+    return true;
+  });
 }
 
 // Binary search of a list sorted by text, as BinarySearch does it (the same
@@ -32,7 +32,7 @@ void SortByText(List& list, TextOf textOf) {
 // function object per probe: every token and every variable read comes here.
 template <class List, class TextOf>
 int SearchByText(const List& list, std::string_view key, TextOf textOf) {
-    return BinarySearchBy(list.Count(), [&](int i) { return RPCompareText(textOf(list.Get(i)), key); });
+  return BinarySearchBy(list.Count(), [&](int i) { return RPCompareText(textOf(list.Get(i)), key); });
 }
 
 }  // namespace
@@ -40,35 +40,35 @@ int SearchByText(const List& list, std::string_view key, TextOf textOf) {
 // ---- TRPFuncs
 
 TRPFunc* TRPFuncs::NewFunc() {
-    auto* func = new TRPFunc;
-    Add(func);
-    return func;
+  auto* func = new TRPFunc;
+  Add(func);
+  return func;
 }
 
-void TRPFuncs::SetFunc(TRPFunc* Func, std::string_view Name, int32_t Priority, std::string_view Pair,
-                       std::string_view DispText, bool Disp, int32_t Kind, TRPProc Proc) {
-    Func->Name = Name;
-    Func->Priority = Priority;
-    Func->Pair = Pair;
-    Func->DispText = DispText;
-    Func->Disp = Disp;
-    Func->Kind = Kind;
-    Func->Proc = Proc;
+void TRPFuncs::SetFunc(TRPFunc* func, std::string_view name, int32_t priority, std::string_view pair,
+                       std::string_view dispText, bool disp, int32_t kind, TRPProc proc) {
+  func->Name = name;
+  func->Priority = priority;
+  func->Pair = pair;
+  func->DispText = dispText;
+  func->Disp = disp;
+  func->Kind = kind;
+  func->Proc = proc;
 }
 
-TRPFunc* TRPFuncs::Find(std::string_view Name) {
-    KeyName = Name;
-    int i = SearchByText(*this, Name, [](const TRPFunc* f) -> std::string_view { return f->Name; });
-    return i < 0 ? nullptr : Get(i);
+TRPFunc* TRPFuncs::Find(std::string_view name) {
+  KeyName = name;
+  int i = SearchByText(*this, name, [](const TRPFunc* f) -> std::string_view { return f->Name; });
+  return i < 0 ? nullptr : Get(i);
 }
 
 void TRPFuncs::Sort() {
-    SortByText(*this, [](const TRPFunc* f) -> std::string_view { return f->Name; });
+  SortByText(*this, [](const TRPFunc* f) -> std::string_view { return f->Name; });
 }
 
 void TRPFuncs::Clear() {
-    for (TRPFunc* func : FList) delete func;
-    TRPList::Clear();
+  for (TRPFunc* func : list_) delete func;
+  TRPList::Clear();
 }
 
 // ---- TRPItems
@@ -80,109 +80,109 @@ constexpr size_t kBlockSize = 512;
 static_assert(sizeof(TRPItem) == 112, "TRPItem changed: check TRPItems::NewItem");
 
 TRPItem* TRPItems::NewItem() {
-    if (FUsed == FBlocks.size() * kBlockSize) FBlocks.push_back(std::make_unique<TRPItem[]>(kBlockSize));
-    TRPItem* item = &FBlocks[FUsed / kBlockSize][FUsed % kBlockSize];
-    ++FUsed;
-    // A blank item again (as a new TRPItem); the texts keep their room.
-    item->Text.clear();
-    item->OrgText.clear();
-    item->Col = 0;
-    item->Line = 0;
-    item->RoundMode = -1;
-    item->RoundDigits = 0;
-    item->Value = 0;
-    item->State = 0;
-    item->Kind = rkNumber;
-    item->Mark = rmNone;
-    item->Func = nullptr;
-    Add(item);
-    return item;
+  if (used_ == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique<TRPItem[]>(kBlockSize));
+  TRPItem* item = &blocks_[used_ / kBlockSize][used_ % kBlockSize];
+  ++used_;
+  // A blank item again (as a new TRPItem); the texts keep their room.
+  item->Text.clear();
+  item->OrgText.clear();
+  item->Col = 0;
+  item->Line = 0;
+  item->RoundMode = -1;
+  item->RoundDigits = 0;
+  item->Value = 0;
+  item->State = 0;
+  item->Kind = rkNumber;
+  item->Mark = rmNone;
+  item->Func = nullptr;
+  Add(item);
+  return item;
 }
 
 void TRPItems::DeleteItem(int i) { Delete(i); }
 
-int TRPItems::Find(const TRPItem* KeyItem) {
-    Key = KeyItem;
-    return SearchByText(*this, KeyItem->Text, [](const TRPItem* item) -> std::string_view { return item->Text; });
+int TRPItems::Find(const TRPItem* keyItem) {
+  Key = keyItem;
+  return SearchByText(*this, keyItem->Text, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
 void TRPItems::Sort() {
-    SortByText(*this, [](const TRPItem* item) -> std::string_view { return item->Text; });
+  SortByText(*this, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
-void TRPItems::SetError(int32_t Code) {
-    if (Code != 0) {
-        ErrItem = Current;
-        ErrCode = Code;
-    } else {
-        ErrItem = nullptr;
-        ErrCode = 0;
-    }
+void TRPItems::SetError(int32_t code) {
+  if (code != 0) {
+    ErrItem = Current;
+    ErrCode = code;
+  } else {
+    ErrItem = nullptr;
+    ErrCode = 0;
+  }
 }
 
 void TRPItems::Clear() {
-    // References into the list die with it.
-    Key = nullptr;
-    Current = nullptr;
-    ErrItem = nullptr;
-    TRPList::Clear();
-    FUsed = 0;
+  // References into the list die with it.
+  Key = nullptr;
+  Current = nullptr;
+  ErrItem = nullptr;
+  TRPList::Clear();
+  used_ = 0;
 }
 
 // ---- TRPLinks
 
-void TRPLinks::AddAll(const TRPItems& Items) {
-    for (int i = 0; i < Items.Count(); ++i) Add(Items.Get(i));
+void TRPLinks::AddAll(const TRPItems& items) {
+  for (int i = 0; i < items.Count(); ++i) Add(items.Get(i));
 }
 
 TRPItem* TRPLinks::Pop() {
-    if (FList.empty()) return nullptr;
-    TRPItem* item = FList.back();
-    FList.pop_back();
-    return item;
+  if (list_.empty()) return nullptr;
+  TRPItem* item = list_.back();
+  list_.pop_back();
+  return item;
 }
 
-int TRPLinks::Find(const TRPItem* KeyItem) {
-    Key = KeyItem;
-    return SearchByText(*this, KeyItem->Text, [](const TRPItem* item) -> std::string_view { return item->Text; });
+int TRPLinks::Find(const TRPItem* keyItem) {
+  Key = keyItem;
+  return SearchByText(*this, keyItem->Text, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
 void TRPLinks::Sort() {
-    SortByText(*this, [](const TRPItem* item) -> std::string_view { return item->Text; });
+  SortByText(*this, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
 // ---- TRPVarTable
 
-TRPItem* TRPVarTable::Find(const std::string& Name) const {
-    auto it = FEntries.find(Name);
-    return it == FEntries.end() ? nullptr : it->second;
+TRPItem* TRPVarTable::Find(const std::string& name) const {
+  auto it = entries_.find(name);
+  return it == entries_.end() ? nullptr : it->second;
 }
 
-void TRPVarTable::Put(TRPItem* Item) { FEntries.insert_or_assign(Item->Text, Item); }
+void TRPVarTable::Put(TRPItem* item) { entries_.insert_or_assign(item->Text, item); }
 
-void TRPVarTable::AddAll(const TRPItems& Items) {
-    for (int i = 0; i < Items.Count(); ++i) Put(Items.Get(i));
+void TRPVarTable::AddAll(const TRPItems& items) {
+  for (int i = 0; i < items.Count(); ++i) Put(items.Get(i));
 }
 
-void TRPVarTable::SortEntries(std::vector<TEntry>& Entries) {
-    // Names are unique, so the order is complete.
-    std::sort(Entries.begin(), Entries.end(),
-              [](const TEntry& a, const TEntry& b) { return RPCompareText(a.first, b.first) < 0; });
+void TRPVarTable::SortEntries(std::vector<TEntry>& entries) {
+  // Names are unique, so the order is complete.
+  std::sort(entries.begin(), entries.end(),
+            [](const TEntry& a, const TEntry& b) { return RPCompareText(a.first, b.first) < 0; });
 }
 
 // ---- TRPLines
 
 TRPLinks* TRPLines::NewLinks() {
-    if (FUsed == FBlocks.size() * kBlockSize) FBlocks.push_back(std::make_unique<TRPLinks[]>(kBlockSize));
-    TRPLinks* links = &FBlocks[FUsed / kBlockSize][FUsed % kBlockSize];
-    ++FUsed;
-    links->Clear();
-    links->Key = nullptr;
-    Add(links);
-    return links;
+  if (used_ == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique<TRPLinks[]>(kBlockSize));
+  TRPLinks* links = &blocks_[used_ / kBlockSize][used_ % kBlockSize];
+  ++used_;
+  links->Clear();
+  links->Key = nullptr;
+  Add(links);
+  return links;
 }
 
 void TRPLines::Clear() {
-    TRPList::Clear();
-    FUsed = 0;
+  TRPList::Clear();
+  used_ = 0;
 }

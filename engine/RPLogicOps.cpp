@@ -9,29 +9,29 @@
 // All three arguments are resolved whichever branch is taken, so an undefined
 // variable in the other branch still fails. The operator item keeps the
 // condition's value: the reference text reads it to know which branch to hide.
-void TRPCore::FnIf(TRPItem* Op) {
-    TRPItem* otherwise = Stack.Pop();
-    TRPItem* then = Stack.Pop();
-    TRPItem* condition = Stack.Top();
-    ResolveItem(condition);
-    ResolveItem(then);
-    ResolveItem(otherwise);
-    // Only the value is taken: the result has no rounding of its own.
-    TRPItem* result = NewResult(Op);
-    result->Value = condition->Value != 0 ? then->Value : otherwise->Value;
-    Op->Value = condition->Value;
-    Stack.SetTop(result);
+void TRPCore::FnIf(TRPItem* op) {
+  TRPItem* otherwise = Stack.Pop();
+  TRPItem* then = Stack.Pop();
+  TRPItem* condition = Stack.Top();
+  ResolveItem(condition);
+  ResolveItem(then);
+  ResolveItem(otherwise);
+  // Only the value is taken: the result has no rounding of its own.
+  TRPItem* result = NewResult(op);
+  result->Value = condition->Value != 0 ? then->Value : otherwise->Value;
+  op->Value = condition->Value;
+  Stack.SetTop(result);
 }
 
 // Both operands are truncated to 64-bit integers first, so 0.5 & 1 is 0.
-void TRPCore::OpAnd(TRPItem* Op) {
-    TRPItem *a, *b;
-    TakeBinary(a, b);
-    RPPutResult(*this, Op, (RPTrunc64(a->Value) & RPTrunc64(b->Value)) != 0 ? 1.0L : 0.0L);
+void TRPCore::OpAnd(TRPItem* op) {
+  TRPItem *a, *b;
+  TakeBinary(a, b);
+  RPPutResult(*this, op, (RPTrunc64(a->Value) & RPTrunc64(b->Value)) != 0 ? 1.0L : 0.0L);
 }
 
-void TRPCore::OpOr(TRPItem* Op) {
-    TRPItem *a, *b;
-    TakeBinary(a, b);
-    RPPutResult(*this, Op, (RPTrunc64(a->Value) | RPTrunc64(b->Value)) != 0 ? 1.0L : 0.0L);
+void TRPCore::OpOr(TRPItem* op) {
+  TRPItem *a, *b;
+  TakeBinary(a, b);
+  RPPutResult(*this, op, (RPTrunc64(a->Value) | RPTrunc64(b->Value)) != 0 ? 1.0L : 0.0L);
 }

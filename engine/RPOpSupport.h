@@ -18,16 +18,16 @@ inline std::string RPNegativeErrorText() { return JText("マイナス値のた�
 // 64-bit range is an invalid operation (a mathematical error), checked here
 // because the conversion itself would be undefined.
 inline int64_t RPTrunc64(long double x) {
-    constexpr long double kTwo63 = 9223372036854775808.0L;
-    if (!(x >= -kTwo63 && x < kTwo63)) throw EMathError(RPErrorText(RPERR_MATH));
-    return static_cast<int64_t>(x);
+  constexpr long double kTwo63 = 9223372036854775808.0L;
+  if (!(x >= -kTwo63 && x < kTwo63)) throw EMathError(RPErrorText(RPERR_MATH));
+  return static_cast<int64_t>(x);
 }
 
 // Replaces the top of the stack (the operand taken last) by a new result item
 // holding Value. A non-finite value is refused before the result exists.
-inline void RPPutResult(TRPCore& Core, const TRPItem* Op, long double Value) {
-    RPCheckFinite(Value);
-    TRPItem* result = Core.NewResult(Op);
-    result->Value = Value;
-    Core.Stack.SetTop(result);
+inline void RPPutResult(TRPCore& core, const TRPItem* op, long double value) {
+  RPCheckFinite(value);
+  TRPItem* result = core.NewResult(op);
+  result->Value = value;
+  core.Stack.SetTop(result);
 }

@@ -87,8 +87,11 @@ std::array<TRPConstItem, RPConstItemCount>& RPConstItems() {
     std::array<TRPConstItem, RPConstItemCount> rows;
     for (int i = 0; i < RPConstItemCount; ++i) {
       const RowText& r = kRows[i];
-      rows[i] = TRPConstItem{JText(r.name), JText(r.insert), r.kind,
-                             {JText(r.display), JText(r.description), JText(r.usage)}, JText(r.category)};
+      rows[i] = TRPConstItem{JText(r.name),
+                             JText(r.insert),
+                             r.kind,
+                             {JText(r.display), JText(r.description), JText(r.usage)},
+                             JText(r.category)};
     }
     return rows;
   }();

@@ -7,9 +7,9 @@
 
 // One row of the element table: an operator, bracket pair, function, mark or tag.
 struct TRPConstItem {
-  std::string Name;    // as written in a formula
-  std::string Insert;  // what the template menu inserts at the caret
-  uint8_t Kind = 0;    // 1: a function (a reserved word); 0: anything else
+  std::string Name;                  // as written in a formula
+  std::string Insert;                // what the template menu inserts at the caret
+  uint8_t Kind = 0;                  // 1: a function (a reserved word); 0: anything else
   std::array<std::string, 3> Texts;  // display name, description, usage
   std::string Category;              // caption of the template submenu
 };

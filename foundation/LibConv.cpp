@@ -62,19 +62,19 @@ long double PlainDecimalToFloat(bool negative, uint128 n, int decimals) {
     const long double v = static_cast<long double>(static_cast<uint64_t>(n)) / pow10[static_cast<size_t>(decimals)];
     return negative ? -v : v;
   }
-  uint64_t five = 1;   // 5^decimals; 10^d = 5^d x 2^d
+  uint64_t five = 1;  // 5^decimals; 10^d = 5^d x 2^d
   for (int k = 0; k < decimals; ++k) five *= 5;
   const int bitsN = 128 - (static_cast<uint64_t>(n >> 64) ? __builtin_clzll(static_cast<uint64_t>(n >> 64))
-                                                            : 64 + __builtin_clzll(static_cast<uint64_t>(n)));
+                                                          : 64 + __builtin_clzll(static_cast<uint64_t>(n)));
   // k such that the mantissa Q = N x 2^k / 10^d lies in [2^63, 2^64).
-  int k = 64 - bitsN + ((decimals * 217706) >> 16);   // floor(d log2 10)
+  int k = 64 - bitsN + ((decimals * 217706) >> 16);  // floor(d log2 10)
   uint64_t q = 0;
   int half = 0;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int j = k - decimals;
     uint128 quotient, rest, divisor;
     if (j >= 0) {
-      const uint128 x = n << j;   // below 2^64 x 5^27 < 2^127 for a mantissa in range
+      const uint128 x = n << j;  // below 2^64 x 5^27 < 2^127 for a mantissa in range
       divisor = five;
       quotient = x / five;
       rest = x % five;
@@ -97,7 +97,7 @@ long double PlainDecimalToFloat(bool negative, uint128 n, int decimals) {
     break;
   }
   if (half > 0 || (half == 0 && (q & 1))) {
-    if (++q == 0) {   // 2^64: one binary place more
+    if (++q == 0) {  // 2^64: one binary place more
       q = uint64_t{1} << 63;
       --k;
     }
@@ -152,14 +152,14 @@ bool IsFloatStr(std::string_view s, long double& value) {
   // zeros of the decimals aside) is converted exactly here.
   if (numberEnd == mantissaEnd) {
     uint128 mantissa = 0;
-    int significant = 0, decimals = 0, zeros = 0;   // zeros: decimals not yet taken
+    int significant = 0, decimals = 0, zeros = 0;  // zeros: decimals not yet taken
     bool fraction = false, fits = true;
     for (size_t k = mantissaStart; k < mantissaEnd && fits; ++k) {
       const char c = s[k];
       if (c == '.') {
         fraction = true;
       } else if (fraction && c == '0') {
-        ++zeros;   // taken only when a non-zero decimal follows
+        ++zeros;  // taken only when a non-zero decimal follows
       } else {
         for (; zeros > 0; --zeros) {
           mantissa *= 10;
@@ -298,7 +298,7 @@ bool ScaledValue(uint64_t m, int e2, int p, uint64_t& q, int& half) {
   const uint128 quotient = num / den;
   if (quotient >> 64) return false;
   q = static_cast<uint64_t>(quotient);
-  const uint128 twice = (num % den) * 2;   // den < 2^127
+  const uint128 twice = (num % den) * 2;  // den < 2^127
   half = twice < den ? -1 : (twice == den ? 0 : 1);
   return true;
 }
@@ -333,12 +333,12 @@ int FloatDigits18(long double value, char* digits, int& exponent) {
   const int e2 = (biased == 0 ? 1 : biased) - 16383 - 63;
   // The decimal exponent of the first digit, from the binary one: exact or
   // one too small, which the first try shows.
-  const int bits = 64 - __builtin_clzll(m) + e2;   // value < 2^bits
-  int e10 = ((bits - 1) * 78913) >> 18;            // floor((bits - 1) log10 2)
+  const int bits = 64 - __builtin_clzll(m) + e2;  // value < 2^bits
+  int e10 = ((bits - 1) * 78913) >> 18;           // floor((bits - 1) log10 2)
   uint64_t q = 0;
   int half = 0;
-  constexpr uint64_t kLow = 100000000000000000ull;   // 10^17
-  constexpr uint64_t kHigh = 1000000000000000000ull; // 10^18
+  constexpr uint64_t kLow = 100000000000000000ull;    // 10^17
+  constexpr uint64_t kHigh = 1000000000000000000ull;  // 10^18
   bool fast = ScaledValue(m, e2, 17 - e10, q, half);
   if (fast && q >= kHigh) {
     ++e10;

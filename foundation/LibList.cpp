@@ -8,7 +8,8 @@
 TListObject::~TListObject() { Clear(); }
 
 void TListObject::CheckIndex(int32_t index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("list index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("list index out of bounds (" + std::to_string(index) + ")");
 }
 
 void* TListObject::Items(int32_t index) const {

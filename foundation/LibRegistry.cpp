@@ -5,7 +5,9 @@
 
 namespace {
 
-std::string Quoted(std::string_view name, const std::string& message) { return "'" + std::string(name) + "' " + message; }
+std::string Quoted(std::string_view name, const std::string& message) {
+  return "'" + std::string(name) + "' " + message;
+}
 
 std::string UpToNul(std::string_view s) { return std::string(s.substr(0, s.find('\0'))); }
 
@@ -46,7 +48,8 @@ void TRegistry::CloseKey() {
 bool TRegistry::ValueExists(std::string_view name) const { return store_.IsOpen() && store_.Exists(name); }
 
 bool TRegistry::ReadBool(std::string_view name) const {
-  if (!store_.IsOpen() || !store_.Exists(name)) throw ERegistryException(Quoted(name, JText("のデータ取得に失敗しました")));
+  if (!store_.IsOpen() || !store_.Exists(name))
+    throw ERegistryException(Quoted(name, JText("のデータ取得に失敗しました")));
   int32_t n = 0;
   if (!store_.GetNumber(name, n)) throw ERegistryException(Quoted(name, JText("のデータ型が不正です")));
   return n != 0;
@@ -61,11 +64,13 @@ std::string TRegistry::ReadString(std::string_view name) const {
 }
 
 void TRegistry::WriteString(std::string_view name, std::string_view value) {
-  if (!store_.SetText(name, UpToNul(value))) throw ERegistryException(Quoted(name, JText("のデータ設定に失敗しました")));
+  if (!store_.SetText(name, UpToNul(value)))
+    throw ERegistryException(Quoted(name, JText("のデータ設定に失敗しました")));
 }
 
 void TRegistry::WriteBool(std::string_view name, bool value) {
-  if (!store_.SetNumber(name, value ? 1 : 0)) throw ERegistryException(Quoted(name, JText("のデータ設定に失敗しました")));
+  if (!store_.SetNumber(name, value ? 1 : 0))
+    throw ERegistryException(Quoted(name, JText("のデータ設定に失敗しました")));
 }
 
 bool TRegistryEx::ReadBoolDef(std::string_view name, bool def) const {

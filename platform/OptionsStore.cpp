@@ -21,7 +21,9 @@ namespace {
 // An options file far beyond any the program writes is taken as damaged.
 constexpr off_t kMaxFileSize = 4 * 1024 * 1024;
 
-char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); }
+char FoldAscii(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+}
 
 // ASCII letters compare without case; the trail byte of a double-byte
 // character is compared as it is, since it may look like a letter.
@@ -48,10 +50,18 @@ void Escape(std::string_view s, std::string& out) {
   for (char ch : s) {
     unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           out += "\\x";
@@ -82,10 +92,18 @@ bool Unescape(std::string_view s, std::string& out) {
     }
     if (++i >= s.size()) return false;
     switch (s[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
       case 'x': {
         if (i + 2 >= s.size()) return false;
         int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
@@ -94,7 +112,8 @@ bool Unescape(std::string_view s, std::string& out) {
         i += 2;
         break;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
   return true;
@@ -125,7 +144,8 @@ bool ParseLine(std::string_view line, OptionsStore::Value& v) {
       v.kind = OptionsStore::Kind::Number;
       v.text.clear();
       return ParseNumber(payload, v.number);
-    default: return false;
+    default:
+      return false;
   }
 }
 

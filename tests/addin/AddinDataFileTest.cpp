@@ -149,19 +149,23 @@ TEST_F(AddinDataFile, PermissionsOfTheNote) {
     const char* name;
     bool allowed;
   } cases[] = {
-      {"rate*, total", "RATE1", true},     {"rate*, total", "Rate", true},
-      {"rate*, total", "ｔｏｔａｌ", true}, {"rate*, total", "sub_total", false},
-      {"\"sub_*\"", "sub_total", true},    {"", "total", false},
-      {"x,,y", "y", true},                 {"？ate", "rate", true},
+      {"rate*, total", "RATE1", true},
+      {"rate*, total", "Rate", true},
+      {"rate*, total", "ｔｏｔａｌ", true},
+      {"rate*, total", "sub_total", false},
+      {"\"sub_*\"", "sub_total", true},
+      {"", "total", false},
+      {"x,,y", "y", true},
+      {"？ate", "rate", true},
   };
   for (const auto& c : cases) {
     static std::string patterns;
     patterns = SJ(c.patterns);
-    const std::string file = WriteNote("1 = rate\r\n2 = rate1\r\n3 = total\r\n4 = sub_total\r\n5 = y\r\n",
-                                       [](TINIDoc& d) {
-                                         d.AddinAns = 2;
-                                         d.AnsHensu = patterns;
-                                       });
+    const std::string file =
+        WriteNote("1 = rate\r\n2 = rate1\r\n3 = total\r\n4 = sub_total\r\n5 = y\r\n", [](TINIDoc& d) {
+          d.AddinAns = 2;
+          d.AnsHensu = patterns;
+        });
     const int32_t rc = Ans(file, c.name, value, message);
     EXPECT_EQ(rc, c.allowed ? 0 : -1) << c.patterns << " / " << c.name;
     if (!c.allowed) {

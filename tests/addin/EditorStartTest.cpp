@@ -29,10 +29,10 @@ TEST(StartEditor, FailsWithoutAnExistingProgram) {
 
 TEST(EditorNotFoundMessage, NamesTheDownloadPage) {
   const std::string message = EditorNotFoundMessage();
-  const std::string head = SJ(
-      "タブロの実行ファイルが見つかりませんでした。\r\n"
-      "一度タブロを直接起動→終了させた後、再度お試しください。\r\n"
-      "タブロのダウンロードは下記URLへどうぞ。\r\nhttp://");
+  const std::string head =
+      SJ("タブロの実行ファイルが見つかりませんでした。\r\n"
+         "一度タブロを直接起動→終了させた後、再度お試しください。\r\n"
+         "タブロのダウンロードは下記URLへどうぞ。\r\nhttp://");
   EXPECT_EQ(message.substr(0, head.size()), head) << U8(message);
   EXPECT_GT(message.size(), message.rfind("http://") + 7);
 }

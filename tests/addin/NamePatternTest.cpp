@@ -133,12 +133,9 @@ TEST(MatchNamePattern, BlindToCaseAndWidth) {
     std::string name, pattern;
     bool match;
   } cases[] = {
-      {"RATE1", "rate*", true},
-      {SJ("ｔｏｔａｌ"), "total", true},
-      {"total", SJ("ＴＯＴＡＬ"), true},
-      {"rate9", SJ("ｒａｔｅ＊"), true},  // full-width wildcards act as wildcards
-      {"ab", SJ("a？"), true},
-      {SJ("ガス"), SJ("ｶﾞｽ"), true},  // a voiced katakana folds to two characters
+      {"RATE1", "rate*", true},          {SJ("ｔｏｔａｌ"), "total", true},
+      {"total", SJ("ＴＯＴＡＬ"), true}, {"rate9", SJ("ｒａｔｅ＊"), true},  // full-width wildcards act as wildcards
+      {"ab", SJ("a？"), true},           {SJ("ガス"), SJ("ｶﾞｽ"), true},  // a voiced katakana folds to two characters
       {"sub_total", "total", false},
   };
   for (const auto& c : cases)

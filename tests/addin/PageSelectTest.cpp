@@ -36,7 +36,7 @@ TEST(SelectPage, LinesAndLineEnds) {
       {"A", "A\r\n"},
       {"A\nB\rC\r\n", "A\r\nB\r\nC\r\n"},
       {"A\r\n\r\nB\r\n", "A\r\n\r\nB\r\n"},  // empty lines are lines too
-      {"A\n\rB", "A\r\n\r\nB\r\n"},           // LF then CR is two line ends
+      {"A\n\rB", "A\r\n\r\nB\r\n"},          // LF then CR is two line ends
       {"<P>\r\n <p>\r\n<p> \r\n", "<P>\r\n <p>\r\n<p> \r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(SelectPage(c.text, 1), c.result);

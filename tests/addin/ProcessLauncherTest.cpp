@@ -101,8 +101,8 @@ TEST_F(LaunchDetached, StartsInTheFolderWithPlainArgumentsAndLeavesNoChild) {
   ASSERT_GE(fields.size(), 2u);
   EXPECT_EQ(fields[0], std::filesystem::canonical(work).string());
   EXPECT_NE(fields[1], std::to_string(getsid(0))) << "runs in a session of its own";
-  const Args expected = {"x;",    "rm",    "-rf",   "x", "$(touch", "pwned)", "`touch", "pwned2`", "|",
-                         "cat",   ">",     "piped", "two words",    "表計算", "&"};
+  const Args expected = {"x;", "rm",  "-rf", "x",     "$(touch",   "pwned)", "`touch", "pwned2`",
+                         "|",  "cat", ">",   "piped", "two words", "表計算", "&"};
   EXPECT_EQ(Args(fields.begin() + 2, fields.end()), expected);
   for (const char* name : {"pwned", "pwned2", "piped"}) {
     EXPECT_FALSE(std::filesystem::exists(work + "/" + name)) << name;

@@ -20,9 +20,11 @@ inline RecordingScript MakeRecordingScript(const std::string& dir) {
   RecordingScript s{dir + "/record.sh", dir + "/record.out"};
   WriteWholeFile(s.path,
                  "#!/bin/sh\n"
-                 "out='" + s.record + "'\n"
-                 "sid=$(cut -d' ' -f6 /proc/$$/stat)\n"
-                 "printf '%s\\0' \"$(pwd -P)\" \"$sid\" \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
+                 "out='" +
+                     s.record +
+                     "'\n"
+                     "sid=$(cut -d' ' -f6 /proc/$$/stat)\n"
+                     "printf '%s\\0' \"$(pwd -P)\" \"$sid\" \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
   chmod(s.path.c_str(), 0755);
   return s;
 }

@@ -16,14 +16,12 @@ constexpr const char* kKey = kOptionsKey;
 
 class LibINITest : public ConfigHomeTest {
  protected:
-
   plat::OptionsStore OpenKey() {
     plat::OptionsStore s;
     std::string error;
     EXPECT_TRUE(s.Open(kKey, true, error)) << error;
     return s;
   }
-
 };
 
 // The options a first start gets.
@@ -67,21 +65,22 @@ TINIRec Unusual() {
   TINIRec r;
   int n = 0;
   auto text = [&n] { return SJ("値") + std::to_string(++n) + ",\\\n"; };
-  for (std::string* s : {&r.INIT_Top, &r.INIT_Left, &r.INIT_Width, &r.INIT_Height, &r.INIT_InpWidth, &r.INIT_InpHeight,
-                         &r.INIT_ViewTop, &r.INIT_ViewLeft, &r.INIT_ViewWidth, &r.INIT_ViewHeight, &r.INIT_CompWidth,
-                         &r.INIT_CompHeight, &r.INIT_OpenPath, &r.INIT_SavePath, &r.INIT_ExePath, &r.CONF_ReplaceAdd,
-                         &r.CONF_ReplaceSub, &r.CONF_ReplaceMul, &r.CONF_ReplaceDiv, &r.CONF_ReplaceEql,
-                         &r.CONF_ReplacePai, &r.CONF_ReplaceSqr, &r.CONF_ReplaceCbr, &r.CONF_LibPath,
-                         &r.CONF_InpFontType, &r.CONF_DspFontType, &r.SCHFM_SearchItems, &r.REPLFM_SearchItems,
-                         &r.REPLFM_ReplaceItems})
+  for (std::string* s :
+       {&r.INIT_Top,         &r.INIT_Left,         &r.INIT_Width,         &r.INIT_Height,        &r.INIT_InpWidth,
+        &r.INIT_InpHeight,   &r.INIT_ViewTop,      &r.INIT_ViewLeft,      &r.INIT_ViewWidth,     &r.INIT_ViewHeight,
+        &r.INIT_CompWidth,   &r.INIT_CompHeight,   &r.INIT_OpenPath,      &r.INIT_SavePath,      &r.INIT_ExePath,
+        &r.CONF_ReplaceAdd,  &r.CONF_ReplaceSub,   &r.CONF_ReplaceMul,    &r.CONF_ReplaceDiv,    &r.CONF_ReplaceEql,
+        &r.CONF_ReplacePai,  &r.CONF_ReplaceSqr,   &r.CONF_ReplaceCbr,    &r.CONF_LibPath,       &r.CONF_InpFontType,
+        &r.CONF_DspFontType, &r.SCHFM_SearchItems, &r.REPLFM_SearchItems, &r.REPLFM_ReplaceItems})
     *s = text();
-  for (bool* b : {&r.CONF_SameScroll, &r.CONF_FrontAlways, &r.CONF_CalFlg, &r.CONF_SisuFlg, &r.CONF_UmeZeroFlg,
-                  &r.CONF_KanmaFlg, &r.CONF_StrFixedFlg, &r.CONF_StrRightFlg, &r.CONF_NoDispINT, &r.CONF_NoDispFIX,
-                  &r.CONF_NoDispFRAC, &r.CONF_NoDispABS, &r.CONF_InpLeftBar, &r.CONF_InpWordWrap,
-                  &r.CONF_InpModeLeftBar, &r.CONF_InpBoldInt, &r.CONF_InpBoldComment, &r.CONF_InpBoldReserve,
-                  &r.CONF_DspLeftBar, &r.CONF_DspWordWrap, &r.CONF_DspModeLeftBar, &r.CONF_DspBoldInt,
-                  &r.SCHFM_MatchCase, &r.SCHFM_WholeWord, &r.SCHFM_NoMatchZenkaku, &r.SCHFM_IncludeCRLF,
-                  &r.REPLFM_MatchCase, &r.REPLFM_WholeWord, &r.REPLFM_NoMatchZenkaku, &r.REPLFM_IncludeCRLF})
+  for (bool* b : {&r.CONF_SameScroll,       &r.CONF_FrontAlways,    &r.CONF_CalFlg,         &r.CONF_SisuFlg,
+                  &r.CONF_UmeZeroFlg,       &r.CONF_KanmaFlg,       &r.CONF_StrFixedFlg,    &r.CONF_StrRightFlg,
+                  &r.CONF_NoDispINT,        &r.CONF_NoDispFIX,      &r.CONF_NoDispFRAC,     &r.CONF_NoDispABS,
+                  &r.CONF_InpLeftBar,       &r.CONF_InpWordWrap,    &r.CONF_InpModeLeftBar, &r.CONF_InpBoldInt,
+                  &r.CONF_InpBoldComment,   &r.CONF_InpBoldReserve, &r.CONF_DspLeftBar,     &r.CONF_DspWordWrap,
+                  &r.CONF_DspModeLeftBar,   &r.CONF_DspBoldInt,     &r.SCHFM_MatchCase,     &r.SCHFM_WholeWord,
+                  &r.SCHFM_NoMatchZenkaku,  &r.SCHFM_IncludeCRLF,   &r.REPLFM_MatchCase,    &r.REPLFM_WholeWord,
+                  &r.REPLFM_NoMatchZenkaku, &r.REPLFM_IncludeCRLF})
     *b = true;
   // Flags whose default is on stay off here.
   r.INIT_DspMode = 2;
@@ -317,10 +316,12 @@ TEST(LibINIChecks, TextChecks) {
     std::string expected;
   };
   const Case cases[] = {
-      {PrtSizeDef, "A3", "A3"},      {PrtSizeDef, "A4Small", "A4Small"}, {PrtSizeDef, "B5", "B5"},
-      {PrtSizeDef, "a4", "def"},     {PrtSizeDef, "A4SMALL", "def"},     {PrtSizeDef, "A6", "def"},
-      {PrtSizeDef, " A4", "def"},    {PrtSizeDef, "", "def"},            {PrtMukiDef, SJ("縦"), SJ("縦")},
-      {PrtMukiDef, SJ("横"), SJ("横")}, {PrtMukiDef, SJ("縦 "), "def"},   {PrtMukiDef, "", "def"},
+      {PrtSizeDef, "A3", "A3"},         {PrtSizeDef, "A4Small", "A4Small"},
+      {PrtSizeDef, "B5", "B5"},         {PrtSizeDef, "a4", "def"},
+      {PrtSizeDef, "A4SMALL", "def"},   {PrtSizeDef, "A6", "def"},
+      {PrtSizeDef, " A4", "def"},       {PrtSizeDef, "", "def"},
+      {PrtMukiDef, SJ("縦"), SJ("縦")}, {PrtMukiDef, SJ("横"), SJ("横")},
+      {PrtMukiDef, SJ("縦 "), "def"},   {PrtMukiDef, "", "def"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.fn(c.text, "def"), c.expected) << U8(c.text);
 }
@@ -331,10 +332,12 @@ TEST(LibINIColors, TextsOfColours) {
     const char* text;
   };
   const Written written[] = {
-      {0x00FFFFFF, "clWhite"},     {0x00000000, "clBlack"},     {0x00C0DCC0, "clMoneyGreen"},
-      {clNone, "clNone"},          {clDefault, "clDefault"},    {clSystemColor + 0, "clScrollBar"},
-      {clSystemColor + 24, "clInfoBk"}, {clSystemColor + 26, "clHotLight"}, {clSystemColor + 30, "clMenuBar"},
-      {0x00123456, "$00123456"},   {0x00FF8001, "$00FF8001"},
+      {0x00FFFFFF, "clWhite"},           {0x00000000, "clBlack"},
+      {0x00C0DCC0, "clMoneyGreen"},      {clNone, "clNone"},
+      {clDefault, "clDefault"},          {clSystemColor + 0, "clScrollBar"},
+      {clSystemColor + 24, "clInfoBk"},  {clSystemColor + 26, "clHotLight"},
+      {clSystemColor + 30, "clMenuBar"}, {0x00123456, "$00123456"},
+      {0x00FF8001, "$00FF8001"},
   };
   for (const auto& w : written) {
     EXPECT_EQ(ColorToText(w.color), w.text);
@@ -359,8 +362,8 @@ TEST(LibINIColors, TextsOfColours) {
       {"$", false, 0},
       {"$0G", false, 0},
       {"$100000000", false, 0},
-      {"$01000000", false, 0},        // no colour value
-      {"$FF000019", false, 0},        // system colour 25 has no name
+      {"$01000000", false, 0},  // no colour value
+      {"$FF000019", false, 0},  // system colour 25 has no name
       {"$FF00001F", false, 0},
       {"-1", false, 0},
       {"4294967295", false, 0},

@@ -72,7 +72,8 @@ TEST_F(LibraryFileTest, FailuresGiveTheirMessage) {
       {"a data file", "<ROOT><Data><Version>1.0.4.0</Version></Data></ROOT>", notLibrary},
       {"another root", "<LIBROOT><Lib><LibVersion>1.0.4.0</LibVersion></Lib></LIBROOT>", notLibrary},
       {"no version", LibXml(nullptr, "x"),
-       "この算式ライブラリファイルのバージョン(Ver)には対応していません。\r\nタブロを最新バージョンに更新してください。"},
+       "この算式ライブラリファイルのバージョン(Ver)"
+       "には対応していません。\r\nタブロを最新バージョンに更新してください。"},
       {"newer version", LibXml("2.0.0.0", "x"),
        "この算式ライブラリファイルのバージョン(Ver2.0.0.0)には対応していません。\r\n"
        "タブロを最新バージョンに更新してください。"},
@@ -97,7 +98,8 @@ TEST_F(LibraryFileTest, AnyVersionTextIsWrittenAsGiven) {
   ReadResult r = Read(Path("lib.kql"));
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(U8(r.error),
-            "この算式ライブラリファイルのバージョン(Ver)には対応していません。\r\nタブロを最新バージョンに更新してください。");
+            "この算式ライブラリファイルのバージョン(Ver)"
+            "には対応していません。\r\nタブロを最新バージョンに更新してください。");
 
   EXPECT_FALSE(WriteLibraryFile(Path("lib.kql"), "1.0.4.0", "bad\x1f", error));
   EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。");

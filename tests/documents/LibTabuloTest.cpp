@@ -177,11 +177,11 @@ TEST_F(LibTabuloTest, WriterLaysOutTheNewestVersion) {
   std::string error;
   ASSERT_TRUE(WriteDataFile(Path("note.kqd"), AllSettingsInRange(), "x", error));
   std::string xml = UnpackedText(ReadWholeFile(Path("note.kqd")));
-  const char* order[] = {"Version",  "Sansiki",  "CalFlg",     "CalType",    "CalClm",     "SisuFlg",
-                         "UmeZeroFlg", "UmeZeroClm", "KanmaFlg", "StrFixedFlg", "StrFixedCnt", "StrRightFlg",
-                         "ReplaceAdd", "ReplaceSub", "ReplaceMul", "ReplaceDiv", "ReplaceEql", "ReplacePai",
+  const char* order[] = {"Version",    "Sansiki",    "CalFlg",     "CalType",     "CalClm",        "SisuFlg",
+                         "UmeZeroFlg", "UmeZeroClm", "KanmaFlg",   "StrFixedFlg", "StrFixedCnt",   "StrRightFlg",
+                         "ReplaceAdd", "ReplaceSub", "ReplaceMul", "ReplaceDiv",  "ReplaceEql",    "ReplacePai",
                          "ReplaceSqr", "ReplaceCbr", "NoDispIF",   "NoDispROUND", "NoDispROUNDUP", "NoDispROUNDDOWN",
-                         "NoDispINT",  "NoDispFIX",  "NoDispFRAC", "NoDispABS",  "SecPass",    "AddinDsp",
+                         "NoDispINT",  "NoDispFIX",  "NoDispFRAC", "NoDispABS",   "SecPass",       "AddinDsp",
                          "AddinAns",   "AnsHensu"};
   size_t last = xml.find("<Data>");
   ASSERT_NE(last, std::string::npos) << xml;
@@ -222,9 +222,9 @@ TEST_F(LibTabuloTest, OutOfRangeSettingsAreWrittenAsTheyAreAndReadAsDefaults) {
 TEST_F(LibTabuloTest, EachVersionReadsItsLayoutAndUpgrades) {
   const std::vector<std::string> v0110 = {"CalType", "CalClm"};
   std::vector<std::string> v0200 = v0110;
-  for (const char* n : {"ReplaceAdd", "ReplaceSub", "ReplaceMul", "ReplaceDiv", "ReplaceEql", "ReplacePai",
-                        "ReplaceSqr", "ReplaceCbr", "NoDispIF", "NoDispROUND", "NoDispROUNDUP", "NoDispROUNDDOWN",
-                        "NoDispINT", "NoDispFIX", "NoDispABS"})
+  for (const char* n :
+       {"ReplaceAdd", "ReplaceSub", "ReplaceMul", "ReplaceDiv", "ReplaceEql", "ReplacePai", "ReplaceSqr", "ReplaceCbr",
+        "NoDispIF", "NoDispROUND", "NoDispROUNDUP", "NoDispROUNDDOWN", "NoDispINT", "NoDispFIX", "NoDispABS"})
     v0200.push_back(n);
   std::vector<std::string> v1010 = v0200;
   v1010.push_back("CalFlg");
@@ -237,7 +237,7 @@ TEST_F(LibTabuloTest, EachVersionReadsItsLayoutAndUpgrades) {
     const char* version;
     std::vector<std::string> layout;
   } versions[] = {
-      {"0.1.0.0", {}},   {"0.1.1.0", v0110}, {"0.2.0.0", v0200}, {"1.0.0.0", v0200},
+      {"0.1.0.0", {}},    {"0.1.1.0", v0110}, {"0.2.0.0", v0200}, {"1.0.0.0", v0200},
       {"1.0.1.0", v1010}, {"1.0.2.0", v1020}, {"1.0.3.0", v1020}, {"1.0.4.0", v1040},
   };
   const std::string text = SJ("a=1\r\n表");
@@ -282,18 +282,37 @@ TEST_F(LibTabuloTest, ElementValueRules) {
     Get get;
     int expected;
   } cases[] = {
-      {"CalClm", "5", calClm, 5},        {"CalClm", "05", calClm, 3},     {"CalClm", " 5", calClm, 3},
-      {"CalClm", "+5", calClm, 3},       {"CalClm", "-6", calClm, -6},    {"CalClm", "-7", calClm, 3},
-      {"CalClm", "15", calClm, 15},      {"CalClm", "16", calClm, 3},     {"CalClm", "", calClm, 3},
-      {"CalType", "2", calType, 2},      {"CalType", "3", calType, 0},    {"CalType", "1.0", calType, 0},
-      {"UmeZeroClm", "0", umeZeroClm, 3}, {"UmeZeroClm", "15", umeZeroClm, 15},
-      {"StrFixedCnt", "12px", strFixedCnt, 12}, {"StrFixedCnt", "1.9", strFixedCnt, 1},
-      {"StrFixedCnt", "0", strFixedCnt, 10},    {"StrFixedCnt", "-6", strFixedCnt, 10},
-      {"StrFixedCnt", "", strFixedCnt, 10},     {"AddinDsp", "9", addinDsp, 9},
-      {"AddinDsp", "65545", addinDsp, 9},       {"AddinDsp", "0", addinDsp, 1},
-      {"CalFlg", "1", calFlg, 1},        {"CalFlg", "01", calFlg, 1},     {"CalFlg", "1.9", calFlg, 1},
-      {"CalFlg", " 1", calFlg, 1},       {"CalFlg", "2", calFlg, 0},      {"CalFlg", "x", calFlg, 0},
-      {"CalFlg", "", calFlg, 0},         {"NoDispIF", "", noDispIF, 1},   {"NoDispIF", "0", noDispIF, 0},
+      {"CalClm", "5", calClm, 5},
+      {"CalClm", "05", calClm, 3},
+      {"CalClm", " 5", calClm, 3},
+      {"CalClm", "+5", calClm, 3},
+      {"CalClm", "-6", calClm, -6},
+      {"CalClm", "-7", calClm, 3},
+      {"CalClm", "15", calClm, 15},
+      {"CalClm", "16", calClm, 3},
+      {"CalClm", "", calClm, 3},
+      {"CalType", "2", calType, 2},
+      {"CalType", "3", calType, 0},
+      {"CalType", "1.0", calType, 0},
+      {"UmeZeroClm", "0", umeZeroClm, 3},
+      {"UmeZeroClm", "15", umeZeroClm, 15},
+      {"StrFixedCnt", "12px", strFixedCnt, 12},
+      {"StrFixedCnt", "1.9", strFixedCnt, 1},
+      {"StrFixedCnt", "0", strFixedCnt, 10},
+      {"StrFixedCnt", "-6", strFixedCnt, 10},
+      {"StrFixedCnt", "", strFixedCnt, 10},
+      {"AddinDsp", "9", addinDsp, 9},
+      {"AddinDsp", "65545", addinDsp, 9},
+      {"AddinDsp", "0", addinDsp, 1},
+      {"CalFlg", "1", calFlg, 1},
+      {"CalFlg", "01", calFlg, 1},
+      {"CalFlg", "1.9", calFlg, 1},
+      {"CalFlg", " 1", calFlg, 1},
+      {"CalFlg", "2", calFlg, 0},
+      {"CalFlg", "x", calFlg, 0},
+      {"CalFlg", "", calFlg, 0},
+      {"NoDispIF", "", noDispIF, 1},
+      {"NoDispIF", "0", noDispIF, 0},
       {"NoDispIF", "x", noDispIF, 0},
   };
   for (const auto& c : cases) {
@@ -318,7 +337,7 @@ TEST(LibTabuloVersionTest, FindDataVersion) {
     const char* text;
     int row;
   } cases[] = {
-      {0, "1.0.4.0", 0}, {0, " 1.0.4.0 ", 0}, {0, "\t0.1.0.0\r\n", 7}, {0x1020, "", 2},
+      {0, "1.0.4.0", 0},  {0, " 1.0.4.0 ", 0}, {0, "\t0.1.0.0\r\n", 7}, {0x1020, "", 2},
       {0, "1.0.5.0", -1}, {0, "", -1},         {0, "1.0.4", -1},
   };
   for (const auto& c : cases) {
@@ -348,8 +367,7 @@ TEST_F(LibTabuloTest, FailuresGiveTheirMessageAndTheNewNoteSettings) {
       {"another root", "<Other><Data><Version>1.0.4.0</Version></Data></Other>", notData},
       {"root in lower case", "<root><Data><Version>1.0.4.0</Version></Data></root>", notData},
       {"root without Data or Lib", "<ROOT><Something/></ROOT>", notData},
-      {"a formula-library file",
-       "<ROOT><Lib><LibVersion>1.0.4.0</LibVersion></Lib></ROOT>",
+      {"a formula-library file", "<ROOT><Lib><LibVersion>1.0.4.0</LibVersion></Lib></ROOT>",
        "このファイルは、算式ライブラリファイル(*.kql)です。\r\n算式ファイル(*.kqd)を指定してください。"},
       {"newer version", DataXml("1.0.5.0", "x", {}),
        "このファイルのバージョン(Ver1.0.5.0)には対応していません。\r\nタブロを最新バージョンに更新してください。"},

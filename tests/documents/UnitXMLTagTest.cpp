@@ -68,8 +68,8 @@ TEST(UnitXMLTagTest, GetTextReadsTheFirstTextChildOnly) {
     const char* name;
     std::string expected;
   } cases[] = {
-      {"Two", "first"}, {"Cdata", "(none)"}, {"Nested", "(none)"}, {"Missing", "(none)"},
-      {"Commented", "text"}, {"Empty", ""},
+      {"Two", "first"},      {"Cdata", "(none)"},   {"Nested", "(none)"},
+      {"Missing", "(none)"}, {"Commented", "text"}, {"Empty", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Text(xml, root, c.name), c.expected) << c.name;
   EXPECT_EQ(Text(xml, two, ""), "first") << "the empty name reads the node itself";
@@ -151,7 +151,7 @@ TEST_F(XMLTagFileTest, TextsSurviveSaveAndLoad) {
       "",
       "a\r\nb\r\n\r\n",
       "\r\rlone CR\nlone LF\ttab",
-      SJ("＼ 表 ～ － ① ㎡ ㈱ ⅰ ∵ ≒"),     // NEC row 13 and IBM extensions
+      SJ("＼ 表 ～ － ① ㎡ ㈱ ⅰ ∵ ≒"),      // NEC row 13 and IBM extensions
       SJ("纊 褜 鍈 銈 蓜 俉 炻 昱 棈 鋹"),  // IBM extension kanji
       SJ("ｱｲｳｴｵ ﾊﾟ ｶﾞ"),
       "<&>\"' ]]> &amp; \\ ~ \x7f",
@@ -170,7 +170,7 @@ TEST_F(XMLTagFileTest, LongMixedTextSurvives) {
 
 // A text that a file cannot carry is refused, never written half-way.
 TEST_F(XMLTagFileTest, TextsAFileCannotCarryAreRefused) {
-  const std::vector<std::string> refused = {std::string("a\0b", 3), "bell\x07", "esc\x1b", "\x80", "\xA0",
+  const std::vector<std::string> refused = {std::string("a\0b", 3),         "bell\x07", "esc\x1b", "\x80", "\xA0",
                                             std::string("lead at end \x95")};
   for (const auto& t : refused) {
     TXMLTag xml;
@@ -275,9 +275,8 @@ TEST_F(XMLTagFileTest, ParserReportsAndExternalEntitiesFailTheLoad) {
       {"external parameter entity",
        "<!DOCTYPE ROOT [<!ENTITY % p SYSTEM \"file://" + secret + "\"> %p;]><ROOT><E>x</E></ROOT>"},
       {"external DTD subset", "<!DOCTYPE ROOT SYSTEM \"file://" + secret + "\"><ROOT><E>x</E></ROOT>"},
-      {"unparsed entity",
-       "<!DOCTYPE ROOT [<!NOTATION n SYSTEM \"x\"><!ENTITY u SYSTEM \"file://" + secret +
-           "\" NDATA n>]><ROOT><E>x</E></ROOT>"},
+      {"unparsed entity", "<!DOCTYPE ROOT [<!NOTATION n SYSTEM \"x\"><!ENTITY u SYSTEM \"file://" + secret +
+                              "\" NDATA n>]><ROOT><E>x</E></ROOT>"},
       {"network entity", "<!DOCTYPE ROOT [<!ENTITY e SYSTEM \"http://127.0.0.1:9/x\">]><ROOT><E>&e;</E></ROOT>"},
   };
   for (const auto& c : cases) {

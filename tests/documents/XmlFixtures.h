@@ -27,9 +27,7 @@ inline std::string PackedBytes(std::string_view xml, int64_t declaredLength, uin
   return out;
 }
 
-inline std::string PackedBytes(std::string_view xml) {
-  return PackedBytes(xml, static_cast<int64_t>(xml.size()));
-}
+inline std::string PackedBytes(std::string_view xml) { return PackedBytes(xml, static_cast<int64_t>(xml.size())); }
 
 // The XML text inside a packed file, after checking its header; empty on failure.
 inline std::string UnpackedText(const std::string& file) {
@@ -39,7 +37,8 @@ inline std::string UnpackedText(const std::string& file) {
   std::string out(len, '\0');
   uLongf outLen = len;
   if (uncompress(reinterpret_cast<Bytef*>(out.data()), &outLen, reinterpret_cast<const Bytef*>(file.data() + 16),
-                 file.size() - 16) != Z_OK || outLen != len)
+                 file.size() - 16) != Z_OK ||
+      outLen != len)
     return "";
   return out;
 }

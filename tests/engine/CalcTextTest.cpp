@@ -11,337 +11,345 @@
 namespace {
 
 struct Outcome {
-    bool ok;
-    std::string result;   // UTF-8, line ends as "\n"
-    std::string error;    // UTF-8
+  bool ok;
+  std::string result;  // UTF-8, line ends as "\n"
+  std::string error;   // UTF-8
 };
 
 std::string WithLf(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
-    return out;
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
+  return out;
 }
 
 // The facade on the process-wide objects, with the current note's settings set
 // to a plain record for each test and restored afterwards.
 class CalcTextTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Saved = INIDoc;
-        INIDoc = TINIDoc();
-        INIDoc.UmeZeroClm = 3;
-        INIDoc.StrFixedCnt = 10;
-        CreateCalcEngine();
-    }
-    void TearDown() override {
-        FreeCalcEngine();
-        INIDoc = Saved;
-    }
-    // Changes the note's settings the way the main window does: the record,
-    // then the engine's table.
-    void Settings(const std::function<void(TINIDoc&)>& change) {
-        change(INIDoc);
-        CalcEngine->ApplyDisplaySettings();
-    }
-    static Outcome Calc(std::string_view utf8, bool print = false, int width = 1000) {
-        std::string result, error;
-        bool ok = CalcText(SJ(utf8), result, error, print, width);
-        return {ok, WithLf(U8(result)), U8(error)};
-    }
+ protected:
+  void SetUp() override {
+    Saved = INIDoc;
+    INIDoc = TINIDoc();
+    INIDoc.UmeZeroClm = 3;
+    INIDoc.StrFixedCnt = 10;
+    CreateCalcEngine();
+  }
+  void TearDown() override {
+    FreeCalcEngine();
+    INIDoc = Saved;
+  }
+  // Changes the note's settings the way the main window does: the record,
+  // then the engine's table.
+  void Settings(const std::function<void(TINIDoc&)>& change) {
+    change(INIDoc);
+    CalcEngine->ApplyDisplaySettings();
+  }
+  static Outcome Calc(std::string_view utf8, bool print = false, int width = 1000) {
+    std::string result, error;
+    bool ok = CalcText(SJ(utf8), result, error, print, width);
+    return {ok, WithLf(U8(result)), U8(error)};
+  }
 
-    TINIDoc Saved;
+  TINIDoc Saved;
 };
 
 TEST_F(CalcTextTest, ResultAndMessageOfTheLastFailingStep) {
-    struct Case {
-        const char* note;
-        const char* result;   // null: not checked
-        const char* error;
-    };
-    const Case cases[] = {
-        {"", "", ""},
-        {"\r\n", "\n", ""},
-        {"5 = x\r\n", "5 = x\n", ""},
-        {"5 = x\r\n\r\n", "5 = x\n\n", ""},
-        {"1 = a\r2 = b\n3 = c", "1 = a\n2 = b\n3 = c\n", ""},
-        {"5", "5\n", "算式異常(1行目)"},
-        {"1 = a\n2 + a = b\nc + 1 = d\n4 = e", "1 = a\n2 + 1 = 3\n0 + 1 = 0\n4 = e\n", "変数未定義(3行目)"},
-        {"1 = a\n2 + 3) = b\n4 = c", nullptr, "括弧不整合(2行目)"},
-        // Evaluation fails in line 1, then hiding fails in line 2 (int without brackets).
-        {"1 / 0 = x\nint 2.5 = z", nullptr, "算式異常(2行目)"},
-        // Hiding fails in line 1, evaluation in line 2: hiding's message still wins.
-        {"int 2.5 = z\n1 / 0 = x", nullptr, "算式異常(1行目)"},
-        {"int 2.5 = z\n2 = y", nullptr, "算式異常(1行目)"},
-        // Both fail in the same statement.
-        {"int 1 / 0 = z", nullptr, "算式異常(1行目)"},
-        {"1 / 0 = x\n2 = y", "1 / 0 = 0\n2 = y\n", "ゼロ除算(1行目)"},
-        {"1e18 + 1 = x", "1e18 + 1 = 0\n", "桁あふれ(1行目)"},
-    };
-    Settings([](TINIDoc& d) { d.NoDispINT = true; });
-    for (const Case& c : cases) {
-        Outcome out = Calc(c.note);
-        EXPECT_EQ(out.ok, *c.error == 0) << c.note;
-        EXPECT_EQ(out.error, c.error) << c.note;
-        if (c.result) {
-            EXPECT_EQ(out.result, c.result) << c.note;
-        }
+  struct Case {
+    const char* note;
+    const char* result;  // null: not checked
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"\r\n", "\n", ""},
+      {"5 = x\r\n", "5 = x\n", ""},
+      {"5 = x\r\n\r\n", "5 = x\n\n", ""},
+      {"1 = a\r2 = b\n3 = c", "1 = a\n2 = b\n3 = c\n", ""},
+      {"5", "5\n", "算式異常(1行目)"},
+      {"1 = a\n2 + a = b\nc + 1 = d\n4 = e", "1 = a\n2 + 1 = 3\n0 + 1 = 0\n4 = e\n", "変数未定義(3行目)"},
+      {"1 = a\n2 + 3) = b\n4 = c", nullptr, "括弧不整合(2行目)"},
+      // Evaluation fails in line 1, then hiding fails in line 2 (int without brackets).
+      {"1 / 0 = x\nint 2.5 = z", nullptr, "算式異常(2行目)"},
+      // Hiding fails in line 1, evaluation in line 2: hiding's message still wins.
+      {"int 2.5 = z\n1 / 0 = x", nullptr, "算式異常(1行目)"},
+      {"int 2.5 = z\n2 = y", nullptr, "算式異常(1行目)"},
+      // Both fail in the same statement.
+      {"int 1 / 0 = z", nullptr, "算式異常(1行目)"},
+      {"1 / 0 = x\n2 = y", "1 / 0 = 0\n2 = y\n", "ゼロ除算(1行目)"},
+      {"1e18 + 1 = x", "1e18 + 1 = 0\n", "桁あふれ(1行目)"},
+  };
+  Settings([](TINIDoc& d) { d.NoDispINT = true; });
+  for (const Case& c : cases) {
+    Outcome out = Calc(c.note);
+    EXPECT_EQ(out.ok, *c.error == 0) << c.note;
+    EXPECT_EQ(out.error, c.error) << c.note;
+    if (c.result) {
+      EXPECT_EQ(out.result, c.result) << c.note;
     }
+  }
 }
 
 TEST_F(CalcTextTest, EveryLineEndsWithCrLf) {
-    std::string result, error;
-    ASSERT_TRUE(CalcText(SJ("1 = a\n\na * 2 = b\n"), result, error, false, 1000));
-    EXPECT_EQ(result, "1 = a\r\n\r\n1 * 2 = 2\r\n");
+  std::string result, error;
+  ASSERT_TRUE(CalcText(SJ("1 = a\n\na * 2 = b\n"), result, error, false, 1000));
+  EXPECT_EQ(result, "1 = a\r\n\r\n1 * 2 = 2\r\n");
 }
 
 TEST_F(CalcTextTest, Statements) {
-    struct Case {
-        const char* note;
-        const char* result;
-    };
-    const Case cases[] = {
-        {"2 * 3 = a", "2 * 3 = 6\n"},
-        {"2 * 3 = a = b\na + b = c", "2 * 3 = 6 = 6\n6 + 6 = 12\n"},
-        {"(1 + 2) * 3 = a", "(1 + 2) * 3 = 9\n"},
-        {"$ a = 2 * 3\na * 2 = b", " a = 2 * 3\n6 * 2 = 12\n"},
-        {"5 = x\nx + 1 = x\nx * 2 = y", "5 = x\n5 + 1 = 6\n6 * 2 = 12\n"},
-        {"１０ × ２ ÷ ４ ＝ 長さ", "１０ × ２ ÷ ４ ＝ 5\n"},
-        {"10 = %rate\n%rate / 100 = x", "10 = %rate\n10 / 100 = 0.1\n"},
-    };
-    for (const Case& c : cases) {
-        Outcome out = Calc(c.note);
-        EXPECT_TRUE(out.ok) << c.note << ": " << out.error;
-        EXPECT_EQ(out.result, c.result) << c.note;
-    }
+  struct Case {
+    const char* note;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"2 * 3 = a", "2 * 3 = 6\n"},
+      {"2 * 3 = a = b\na + b = c", "2 * 3 = 6 = 6\n6 + 6 = 12\n"},
+      {"(1 + 2) * 3 = a", "(1 + 2) * 3 = 9\n"},
+      {"$ a = 2 * 3\na * 2 = b", " a = 2 * 3\n6 * 2 = 12\n"},
+      {"5 = x\nx + 1 = x\nx * 2 = y", "5 = x\n5 + 1 = 6\n6 * 2 = 12\n"},
+      {"１０ × ２ ÷ ４ ＝ 長さ", "１０ × ２ ÷ ４ ＝ 5\n"},
+      {"10 = %rate\n%rate / 100 = x", "10 = %rate\n10 / 100 = 0.1\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome out = Calc(c.note);
+    EXPECT_TRUE(out.ok) << c.note << ": " << out.error;
+    EXPECT_EQ(out.result, c.result) << c.note;
+  }
 }
 
 TEST_F(CalcTextTest, EachNoteStartsWithoutVariables) {
-    EXPECT_TRUE(Calc("5 = a").ok);
-    Outcome out = Calc("a + 1 = b");
-    EXPECT_EQ(out.error, "変数未定義(1行目)");
-    EXPECT_EQ(CalcEngine->FindVar("a"), nullptr);
+  EXPECT_TRUE(Calc("5 = a").ok);
+  Outcome out = Calc("a + 1 = b");
+  EXPECT_EQ(out.error, "変数未定義(1行目)");
+  EXPECT_EQ(CalcEngine->FindVar("a"), nullptr);
 }
 
 TEST_F(CalcTextTest, ArithmeticModes) {
-    struct Case {
-        const char* note;
-        const char* decimal;
-        const char* binary;
-    };
-    const Case cases[] = {
-        {"0.1 + 0.2 = x", "0.1 + 0.2 = 0.3\n", "0.1 + 0.2 = 0.3\n"},
-        {"1 / 3 * 3 = x", "1 / 3 * 3 = 0.999999999999999999\n", "1 / 3 * 3 = 1\n"},
-        {"2 / 3 = x", "2 / 3 = 0.666666666666666667\n", "2 / 3 = 0.666666666666667\n"},
-        {"1e15 + 1 = x", "1e15 + 1 = 1000000000000001\n", "1e15 + 1 = 1E15\n"},
-        {"0.00001 * 1 = x", "0.00001 * 1 = 0.00001\n", "0.00001 * 1 = 1E-5\n"},
-    };
-    for (const Case& c : cases) {
-        Settings([](TINIDoc& d) { d.SisuFlg = false; });
-        EXPECT_EQ(Calc(c.note).result, c.decimal) << c.note;
-        Settings([](TINIDoc& d) { d.SisuFlg = true; });
-        EXPECT_EQ(Calc(c.note).result, c.binary) << c.note;
-    }
+  struct Case {
+    const char* note;
+    const char* decimal;
+    const char* binary;
+  };
+  const Case cases[] = {
+      {"0.1 + 0.2 = x", "0.1 + 0.2 = 0.3\n", "0.1 + 0.2 = 0.3\n"},
+      {"1 / 3 * 3 = x", "1 / 3 * 3 = 0.999999999999999999\n", "1 / 3 * 3 = 1\n"},
+      {"2 / 3 = x", "2 / 3 = 0.666666666666666667\n", "2 / 3 = 0.666666666666667\n"},
+      {"1e15 + 1 = x", "1e15 + 1 = 1000000000000001\n", "1e15 + 1 = 1E15\n"},
+      {"0.00001 * 1 = x", "0.00001 * 1 = 0.00001\n", "0.00001 * 1 = 1E-5\n"},
+  };
+  for (const Case& c : cases) {
+    Settings([](TINIDoc& d) { d.SisuFlg = false; });
+    EXPECT_EQ(Calc(c.note).result, c.decimal) << c.note;
+    Settings([](TINIDoc& d) { d.SisuFlg = true; });
+    EXPECT_EQ(Calc(c.note).result, c.binary) << c.note;
+  }
 }
 
 TEST_F(CalcTextTest, AutomaticRoundingRoundsEveryRead) {
-    CalcEngine->RoundMode = 0;
-    CalcEngine->RoundDigits = 2;
-    // c keeps the pair of its literal and reads unchanged; d takes the note's.
-    EXPECT_EQ(Calc("10 / 3 = a\na * 3 = b\n1.23456 = c\nc * 1 = d").result,
-              "10 / 3 = 3.33\n3.33 * 3 = 9.99\n1.23456 = c\n1.23456 * 1 = 1.23\n");
-    CalcEngine->RoundMode = -1;
-    EXPECT_EQ(Calc("10 / 3 = a\na * 3 = b").result, "10 / 3 = 3.33333333333333333\n3.33333333333333333 * 3 = 9.99999999999999999\n");
+  CalcEngine->RoundMode = 0;
+  CalcEngine->RoundDigits = 2;
+  // c keeps the pair of its literal and reads unchanged; d takes the note's.
+  EXPECT_EQ(Calc("10 / 3 = a\na * 3 = b\n1.23456 = c\nc * 1 = d").result,
+            "10 / 3 = 3.33\n3.33 * 3 = 9.99\n1.23456 = c\n1.23456 * 1 = 1.23\n");
+  CalcEngine->RoundMode = -1;
+  EXPECT_EQ(Calc("10 / 3 = a\na * 3 = b").result,
+            "10 / 3 = 3.33333333333333333\n3.33333333333333333 * 3 = 9.99999999999999999\n");
 }
 
 TEST_F(CalcTextTest, DisplaySettings) {
-    struct Case {
-        std::function<void(TINIDoc&)> settings;
-        const char* result;
-    };
-    const char* note = "1234567.5 * 1 = x";
-    const Case cases[] = {
-        {[](TINIDoc&) {}, "1234567.5 * 1 = 1234567.5\n"},
-        {[](TINIDoc& d) { d.KanmaFlg = true; }, "1234567.5 * 1 = 1,234,567.5\n"},
-        {[](TINIDoc& d) { d.UmeZeroFlg = true; }, "1234567.5 * 1 = 1234567.500\n"},
-        {[](TINIDoc& d) { d.SisuFlg = true; }, "1234567.5 * 1 = 1234567.5\n"},
-        {[](TINIDoc& d) { d.StrFixedFlg = true; }, "1234567.5 * 1 = 1234567.5 \n"},
-        {[](TINIDoc& d) { d.StrFixedFlg = d.StrRightFlg = true; d.StrFixedCnt = 12; }, "1234567.5 * 1 =    1234567.5\n"},
-        {[](TINIDoc& d) { d.KanmaFlg = d.UmeZeroFlg = d.StrFixedFlg = d.StrRightFlg = true; d.StrFixedCnt = 13; },
-         "1234567.5 * 1 = 1,234,567.500\n"},
-    };
-    for (const Case& c : cases) {
-        INIDoc = TINIDoc();
-        INIDoc.UmeZeroClm = 3;
-        INIDoc.StrFixedCnt = 10;
-        Settings(c.settings);
-        EXPECT_EQ(Calc(note).result, c.result) << c.result;
-    }
-    // Exponent display: never grouped or zero-filled.
+  struct Case {
+    std::function<void(TINIDoc&)> settings;
+    const char* result;
+  };
+  const char* note = "1234567.5 * 1 = x";
+  const Case cases[] = {
+      {[](TINIDoc&) {}, "1234567.5 * 1 = 1234567.5\n"},
+      {[](TINIDoc& d) { d.KanmaFlg = true; }, "1234567.5 * 1 = 1,234,567.5\n"},
+      {[](TINIDoc& d) { d.UmeZeroFlg = true; }, "1234567.5 * 1 = 1234567.500\n"},
+      {[](TINIDoc& d) { d.SisuFlg = true; }, "1234567.5 * 1 = 1234567.5\n"},
+      {[](TINIDoc& d) { d.StrFixedFlg = true; }, "1234567.5 * 1 = 1234567.5 \n"},
+      {[](TINIDoc& d) {
+         d.StrFixedFlg = d.StrRightFlg = true;
+         d.StrFixedCnt = 12;
+       },
+       "1234567.5 * 1 =    1234567.5\n"},
+      {[](TINIDoc& d) {
+         d.KanmaFlg = d.UmeZeroFlg = d.StrFixedFlg = d.StrRightFlg = true;
+         d.StrFixedCnt = 13;
+       },
+       "1234567.5 * 1 = 1,234,567.500\n"},
+  };
+  for (const Case& c : cases) {
     INIDoc = TINIDoc();
     INIDoc.UmeZeroClm = 3;
-    Settings([](TINIDoc& d) { d.SisuFlg = d.KanmaFlg = d.UmeZeroFlg = true; });
-    EXPECT_EQ(Calc("1e20 * 1 = x\n1234.5 * 1 = y").result, "1e20 * 1 = 1E20\n1234.5 * 1 = 1,234.500\n");
+    INIDoc.StrFixedCnt = 10;
+    Settings(c.settings);
+    EXPECT_EQ(Calc(note).result, c.result) << c.result;
+  }
+  // Exponent display: never grouped or zero-filled.
+  INIDoc = TINIDoc();
+  INIDoc.UmeZeroClm = 3;
+  Settings([](TINIDoc& d) { d.SisuFlg = d.KanmaFlg = d.UmeZeroFlg = true; });
+  EXPECT_EQ(Calc("1e20 * 1 = x\n1234.5 * 1 = y").result, "1e20 * 1 = 1E20\n1234.5 * 1 = 1,234.500\n");
 }
 
 TEST_F(CalcTextTest, OperatorReplacements) {
-    Settings([](TINIDoc& d) {
-        d.ReplaceAdd = SJ("＋");
-        d.ReplaceSub = SJ("－");
-        d.ReplaceMul = SJ("×");
-        d.ReplaceDiv = SJ("÷");
-        d.ReplaceEql = SJ("＝");
-        d.ReplacePai = SJ("π");
-        d.ReplaceSqr = SJ("√");
-    });
-    struct Case {
-        const char* note;
-        const char* result;
-    };
-    const Case cases[] = {
-        {"2 * 3 + 1 = x", "2 × 3 ＋ 1 ＝ 7\n"},
-        {"8 / 2 - 1 = x", "8 ÷ 2 － 1 ＝ 3\n"},
-        // Unary signs and the comparison keep their typed form.
-        {"-2 - -3 = x", "-2 － -3 ＝ 1\n"},
-        {"1 = 1", "1 = 1\n"},
-        {"sqrt(4) * pai = x", "√(4) × π ＝ 6.28318530717958648\n"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Calc(c.note).result, c.result) << c.note;
+  Settings([](TINIDoc& d) {
+    d.ReplaceAdd = SJ("＋");
+    d.ReplaceSub = SJ("－");
+    d.ReplaceMul = SJ("×");
+    d.ReplaceDiv = SJ("÷");
+    d.ReplaceEql = SJ("＝");
+    d.ReplacePai = SJ("π");
+    d.ReplaceSqr = SJ("√");
+  });
+  struct Case {
+    const char* note;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"2 * 3 + 1 = x", "2 × 3 ＋ 1 ＝ 7\n"},
+      {"8 / 2 - 1 = x", "8 ÷ 2 － 1 ＝ 3\n"},
+      // Unary signs and the comparison keep their typed form.
+      {"-2 - -3 = x", "-2 － -3 ＝ 1\n"},
+      {"1 = 1", "1 = 1\n"},
+      {"sqrt(4) * pai = x", "√(4) × π ＝ 6.28318530717958648\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Calc(c.note).result, c.result) << c.note;
 }
 
 TEST_F(CalcTextTest, HiddenFunctions) {
-    struct Case {
-        std::function<void(TINIDoc&)> settings;
-        const char* note;
-        const char* result;
-    };
-    const Case cases[] = {
-        {[](TINIDoc& d) { d.NoDispIF = true; }, "if(1, 10, 20) = x", " 10 = 10\n"},
-        {[](TINIDoc& d) { d.NoDispIF = true; }, "if(0, 10, 20) = x", " 20 = 20\n"},
-        {[](TINIDoc& d) { d.NoDispIF = false; }, "if(0, 10, 20) = x", "if(0, 10, 20) = 20\n"},
-        {[](TINIDoc& d) { d.NoDispROUND = true; }, "round(1.234, 2) = y", "1.234 = 1.23\n"},
-        {[](TINIDoc& d) { d.NoDispROUND = false; }, "round(1.234, 2) = y", "round(1.234, 2) = 1.23\n"},
-        {[](TINIDoc& d) { d.NoDispROUNDUP = true; }, "roundup(1.231, 2) = y", "1.231 = 1.24\n"},
-        {[](TINIDoc& d) { d.NoDispROUNDDOWN = true; }, "rounddown(1.239, 2) = y", "1.239 = 1.23\n"},
-        {[](TINIDoc& d) { d.NoDispINT = true; }, "int(2.5) = z", "2.5 = 2\n"},
-        {[](TINIDoc& d) { d.NoDispFIX = true; }, "fix(-2.5) = z", "-2.5 = -2\n"},
-        {[](TINIDoc& d) { d.NoDispFRAC = true; }, "frac(2.25) = z", "2.25 = 0.25\n"},
-        {[](TINIDoc& d) { d.NoDispABS = true; }, "abs(-3) = z", "-3 = 3\n"},
-        {[](TINIDoc& d) { d.NoDispABS = false; }, "abs(-3) = z", "abs(-3) = 3\n"},
-    };
-    for (const Case& c : cases) {
-        Settings(c.settings);
-        Outcome out = Calc(c.note);
-        EXPECT_TRUE(out.ok) << c.note << ": " << out.error;
-        EXPECT_EQ(out.result, c.result) << c.note;
-    }
+  struct Case {
+    std::function<void(TINIDoc&)> settings;
+    const char* note;
+    const char* result;
+  };
+  const Case cases[] = {
+      {[](TINIDoc& d) { d.NoDispIF = true; }, "if(1, 10, 20) = x", " 10 = 10\n"},
+      {[](TINIDoc& d) { d.NoDispIF = true; }, "if(0, 10, 20) = x", " 20 = 20\n"},
+      {[](TINIDoc& d) { d.NoDispIF = false; }, "if(0, 10, 20) = x", "if(0, 10, 20) = 20\n"},
+      {[](TINIDoc& d) { d.NoDispROUND = true; }, "round(1.234, 2) = y", "1.234 = 1.23\n"},
+      {[](TINIDoc& d) { d.NoDispROUND = false; }, "round(1.234, 2) = y", "round(1.234, 2) = 1.23\n"},
+      {[](TINIDoc& d) { d.NoDispROUNDUP = true; }, "roundup(1.231, 2) = y", "1.231 = 1.24\n"},
+      {[](TINIDoc& d) { d.NoDispROUNDDOWN = true; }, "rounddown(1.239, 2) = y", "1.239 = 1.23\n"},
+      {[](TINIDoc& d) { d.NoDispINT = true; }, "int(2.5) = z", "2.5 = 2\n"},
+      {[](TINIDoc& d) { d.NoDispFIX = true; }, "fix(-2.5) = z", "-2.5 = -2\n"},
+      {[](TINIDoc& d) { d.NoDispFRAC = true; }, "frac(2.25) = z", "2.25 = 0.25\n"},
+      {[](TINIDoc& d) { d.NoDispABS = true; }, "abs(-3) = z", "-3 = 3\n"},
+      {[](TINIDoc& d) { d.NoDispABS = false; }, "abs(-3) = z", "abs(-3) = 3\n"},
+  };
+  for (const Case& c : cases) {
+    Settings(c.settings);
+    Outcome out = Calc(c.note);
+    EXPECT_TRUE(out.ok) << c.note << ": " << out.error;
+    EXPECT_EQ(out.result, c.result) << c.note;
+  }
 }
 
 TEST_F(CalcTextTest, CommentsNotesAndSpans) {
-    struct Case {
-        const char* note;
-        const char* result;
-    };
-    const Case cases[] = {
-        {"1 + 2 = x #sum#", "1 + 2 = 3 \n"},
-        {"#only a comment#\n1 = a", "1 = a\n"},
-        {"\"Total\" 1 + 2 = x", "Total 1 + 2 = 3\n"},
-        {"“合計” 1 + 2 = x", "“合計” 1 + 2 = 3\n"},
-        {"@1 + 2 = x@\nx * 2 = y", "3 * 2 = 6\n"},
-        // Computed but not printed.
-        {"1 + 2 @* 10@ = x", "1 + 2  = 21\n"},
-    };
-    for (const Case& c : cases) {
-        Outcome out = Calc(c.note);
-        EXPECT_TRUE(out.ok) << c.note << ": " << out.error;
-        EXPECT_EQ(out.result, c.result) << c.note;
-    }
+  struct Case {
+    const char* note;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"1 + 2 = x #sum#", "1 + 2 = 3 \n"},
+      {"#only a comment#\n1 = a", "1 = a\n"},
+      {"\"Total\" 1 + 2 = x", "Total 1 + 2 = 3\n"},
+      {"“合計” 1 + 2 = x", "“合計” 1 + 2 = 3\n"},
+      {"@1 + 2 = x@\nx * 2 = y", "3 * 2 = 6\n"},
+      // Computed but not printed.
+      {"1 + 2 @* 10@ = x", "1 + 2  = 21\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome out = Calc(c.note);
+    EXPECT_TRUE(out.ok) << c.note << ": " << out.error;
+    EXPECT_EQ(out.result, c.result) << c.note;
+  }
 }
 
 TEST_F(CalcTextTest, PageBreaksAndWidth) {
-    struct Case {
-        const char* note;
-        bool print;
-        int width;
-        const char* result;
-    };
-    const Case cases[] = {
-        {"1 = a\n<P>\n2 = b", false, 1000, "1 = a\n2 = b\n"},
-        {"1 = a\n<P>\n2 = b", true, 1000, "1 = a\n<p>\n2 = b\n"},
-        {"1 = a<P>2 = b", true, 1000, "1 = a\n<p>\n2 = b\n"},
-        {"\"abcdefghijklmnopqrstuvwxy\"", false, 10, "abcdefghij\nklmnopqrst\nuvwxy\n"},
-        // The two-byte character that would straddle the 10th byte moves whole.
-        {"\"abcdefghiあいう\"", false, 10, "abcdefghi\nあいう\n"},
-        {"\"abcdefghij\"", false, 10, "abcdefghij\n"},
-    };
-    for (const Case& c : cases) {
-        Outcome out = Calc(c.note, c.print, c.width);
-        EXPECT_TRUE(out.ok) << c.note << ": " << out.error;
-        EXPECT_EQ(out.result, c.result) << c.note;
-    }
+  struct Case {
+    const char* note;
+    bool print;
+    int width;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"1 = a\n<P>\n2 = b", false, 1000, "1 = a\n2 = b\n"},
+      {"1 = a\n<P>\n2 = b", true, 1000, "1 = a\n<p>\n2 = b\n"},
+      {"1 = a<P>2 = b", true, 1000, "1 = a\n<p>\n2 = b\n"},
+      {"\"abcdefghijklmnopqrstuvwxy\"", false, 10, "abcdefghij\nklmnopqrst\nuvwxy\n"},
+      // The two-byte character that would straddle the 10th byte moves whole.
+      {"\"abcdefghiあいう\"", false, 10, "abcdefghi\nあいう\n"},
+      {"\"abcdefghij\"", false, 10, "abcdefghij\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome out = Calc(c.note, c.print, c.width);
+    EXPECT_TRUE(out.ok) << c.note << ": " << out.error;
+    EXPECT_EQ(out.result, c.result) << c.note;
+  }
 }
 
 TEST_F(CalcTextTest, ErrorPositionAndVariablesOfTheLastText) {
-    Outcome out = Calc("1 = ＡＢＣ\n2 = %p\nabc + 未定 = x");
-    EXPECT_EQ(out.error, "変数未定義(3行目)");
-    int32_t pos, len;
-    ASSERT_TRUE(CalcEngine->GetErrorPos(*CalcItems, pos, len));
-    EXPECT_EQ(pos, 10 + 2 + 6 + 2 + 6);
-    EXPECT_EQ(len, 4);
-    ASSERT_NE(CalcEngine->FindVar("abc"), nullptr);
-    EXPECT_EQ(CalcEngine->FindVar("abc")->Value, 1);
-    EXPECT_NE(CalcEngine->FindVar(SJ("％Ｐ")), nullptr);
-    EXPECT_EQ(CalcEngine->FindVar("x"), nullptr);
+  Outcome out = Calc("1 = ＡＢＣ\n2 = %p\nabc + 未定 = x");
+  EXPECT_EQ(out.error, "変数未定義(3行目)");
+  int32_t pos, len;
+  ASSERT_TRUE(CalcEngine->GetErrorPos(*CalcItems, pos, len));
+  EXPECT_EQ(pos, 10 + 2 + 6 + 2 + 6);
+  EXPECT_EQ(len, 4);
+  ASSERT_NE(CalcEngine->FindVar("abc"), nullptr);
+  EXPECT_EQ(CalcEngine->FindVar("abc")->Value, 1);
+  EXPECT_NE(CalcEngine->FindVar(SJ("％Ｐ")), nullptr);
+  EXPECT_EQ(CalcEngine->FindVar("x"), nullptr);
 
-    ASSERT_TRUE(Calc("1 = a").ok);
-    EXPECT_FALSE(CalcEngine->GetErrorPos(*CalcItems, pos, len));
-    EXPECT_EQ(pos, -1);
-    EXPECT_EQ(len, -1);
+  ASSERT_TRUE(Calc("1 = a").ok);
+  EXPECT_FALSE(CalcEngine->GetErrorPos(*CalcItems, pos, len));
+  EXPECT_EQ(pos, -1);
+  EXPECT_EQ(len, -1);
 }
 
 TEST_F(CalcTextTest, ReferenceTextBuiltAlongTheEvaluationIsThatOfTheFinishedNote) {
-    // CalcText builds each line's text as soon as the statements reaching it
-    // are evaluated and marked; the text must equal the one built from the
-    // finished note: hidden calls over line ends, several statements on a
-    // line, continued statements, and failures of either step.
-    const char* notes[] = {
-        "if(1,\n10,\n20) = x\n5 = y",
-        "1 = a if(a, 2, 3) = b round(b, 0) = c\nint(2.5) = d",
-        "1 + 2\n- 3 = y\nif(y, 1, 2)\n= z",
-        "1 / 0 = x\nif(1,\n2, 3) = y\nround(y, 2) = z",
-        "int 2.5 = z\nif(1, 2, 3) = y\n1 / 0 = x\nabs(-1) = w",
-        "\"a\" if(0, 1, 2) # c # = x <P>\n$ q = round(1.25, 1)\n\n(1] = e",
-    };
-    Settings([](TINIDoc& d) { d.NoDispIF = d.NoDispROUND = d.NoDispINT = d.NoDispABS = true; });
-    for (const char* note : notes) {
-        for (bool print : {false, true}) {
-            SCOPED_TRACE(note);
-            std::string result, error, afterError;
-            const bool ok = CalcText(SJ(note), result, error, print, 12);
-            EXPECT_EQ(EvaluateNote(SJ(note), afterError), ok);
-            EXPECT_EQ(afterError, error);
-            std::vector<std::string> lines;
-            CalcEngine->MakeDispLines(lines, *CalcItems, 12, print);
-            std::string after;
-            for (const std::string& line : lines) after += line + "\r\n";
-            EXPECT_EQ(U8(result), U8(after));
-        }
+  // CalcText builds each line's text as soon as the statements reaching it
+  // are evaluated and marked; the text must equal the one built from the
+  // finished note: hidden calls over line ends, several statements on a
+  // line, continued statements, and failures of either step.
+  const char* notes[] = {
+      "if(1,\n10,\n20) = x\n5 = y",
+      "1 = a if(a, 2, 3) = b round(b, 0) = c\nint(2.5) = d",
+      "1 + 2\n- 3 = y\nif(y, 1, 2)\n= z",
+      "1 / 0 = x\nif(1,\n2, 3) = y\nround(y, 2) = z",
+      "int 2.5 = z\nif(1, 2, 3) = y\n1 / 0 = x\nabs(-1) = w",
+      "\"a\" if(0, 1, 2) # c # = x <P>\n$ q = round(1.25, 1)\n\n(1] = e",
+  };
+  Settings([](TINIDoc& d) { d.NoDispIF = d.NoDispROUND = d.NoDispINT = d.NoDispABS = true; });
+  for (const char* note : notes) {
+    for (bool print : {false, true}) {
+      SCOPED_TRACE(note);
+      std::string result, error, afterError;
+      const bool ok = CalcText(SJ(note), result, error, print, 12);
+      EXPECT_EQ(EvaluateNote(SJ(note), afterError), ok);
+      EXPECT_EQ(afterError, error);
+      std::vector<std::string> lines;
+      CalcEngine->MakeDispLines(lines, *CalcItems, 12, print);
+      std::string after;
+      for (const std::string& line : lines) after += line + "\r\n";
+      EXPECT_EQ(U8(result), U8(after));
     }
+  }
 }
 
 TEST(CalcTextLifecycleTest, WithoutEngineObjectsCalcTextFails) {
-    FreeCalcEngine();
-    std::string result = "old", error;
-    EXPECT_FALSE(CalcText("1 = a", result, error, false, 1000));
-    EXPECT_EQ(result, "");
-    EXPECT_NE(error, "");
-    CreateCalcEngine();
-    EXPECT_NE(CalcEngine, nullptr);
-    EXPECT_TRUE(CalcText("1 = a", result, error, false, 1000));
-    FreeCalcEngine();
-    EXPECT_EQ(CalcEngine, nullptr);
-    EXPECT_EQ(CalcItems, nullptr);
-    EXPECT_EQ(CalcLines, nullptr);
+  FreeCalcEngine();
+  std::string result = "old", error;
+  EXPECT_FALSE(CalcText("1 = a", result, error, false, 1000));
+  EXPECT_EQ(result, "");
+  EXPECT_NE(error, "");
+  CreateCalcEngine();
+  EXPECT_NE(CalcEngine, nullptr);
+  EXPECT_TRUE(CalcText("1 = a", result, error, false, 1000));
+  FreeCalcEngine();
+  EXPECT_EQ(CalcEngine, nullptr);
+  EXPECT_EQ(CalcItems, nullptr);
+  EXPECT_EQ(CalcLines, nullptr);
 }
 
 }  // namespace

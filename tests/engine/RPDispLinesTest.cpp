@@ -14,107 +14,107 @@ using Lines = std::vector<std::string>;
 // The reference lines (UTF-8) of a note; Evaluate false leaves every
 // statement unevaluated.
 Lines Show(TRPCore& engine, std::string_view note, int32_t width = 1000, bool print = false, bool evaluate = true) {
-    ParsedNote parsed(engine, note);
-    EXPECT_EQ(parsed.ParseCode, 0) << note;
-    for (int i = 0; evaluate && i < parsed.Lines.Count(); ++i) {
-        long double value;
-        if (engine.CalcLine(parsed.Items, *parsed.Lines.GetLinks(i), value) != 0) break;
-    }
-    EXPECT_EQ(engine.MarkLines(parsed.Items, parsed.Lines), 0) << note;
-    Lines sjis;
-    engine.MakeDispLines(sjis, parsed.Items, width, print);
-    Lines out;
-    for (const std::string& line : sjis) out.push_back(U8(line));
-    return out;
+  ParsedNote parsed(engine, note);
+  EXPECT_EQ(parsed.ParseCode, 0) << note;
+  for (int i = 0; evaluate && i < parsed.Lines.Count(); ++i) {
+    long double value;
+    if (engine.CalcLine(parsed.Items, *parsed.Lines.GetLinks(i), value) != 0) break;
+  }
+  EXPECT_EQ(engine.MarkLines(parsed.Items, parsed.Lines), 0) << note;
+  Lines sjis;
+  engine.MakeDispLines(sjis, parsed.Items, width, print);
+  Lines out;
+  for (const std::string& line : sjis) out.push_back(U8(line));
+  return out;
 }
 
 Lines Show(std::string_view note, int32_t width = 1000, bool print = false) {
-    TRPCore engine;
-    return Show(engine, note, width, print);
+  TRPCore engine;
+  return Show(engine, note, width, print);
 }
 
 TEST(RPDispLinesTest, LinesOfTheReferenceText) {
-    struct Case {
-        const char* note;
-        Lines shown;
-    };
-    const Case cases[] = {
-        // Targets by name or by value.
-        {"5 = x", {"5 = x"}},
-        {"2 + 3 = y", {"2 + 3 = 5"}},
-        {"2 + 3 = y\ny * 2 = z", {"2 + 3 = 5", "5 * 2 = 10"}},
-        {"$ y = 1 + 2", {" y = 1 + 2"}},
-        // An empty line stays; a line of a comment or of @-parts only goes.
-        {"1 = a\n\n2 = b", {"1 = a", "", "2 = b"}},
-        {"#just a comment#\n1 = a", {"1 = a"}},
-        {"1 = a #why#", {"1 = a "}},
-        {"@1 + 2 = t@\nt * 2 = u", {"3 * 2 = 6"}},
-        {"1 + 2 = a @2 = b@", {"1 + 2 = 3 "}},
-        // The ASCII quotation marks of a printed note are not printed.
-        {"\"Load case 1\"", {"Load case 1"}},
-        {"“荷重”", {"“荷重”"}},
-        {"\"unclosed note", {"unclosed note"}},
-        {"", {""}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Show(c.note), c.shown) << c.note;
+  struct Case {
+    const char* note;
+    Lines shown;
+  };
+  const Case cases[] = {
+      // Targets by name or by value.
+      {"5 = x", {"5 = x"}},
+      {"2 + 3 = y", {"2 + 3 = 5"}},
+      {"2 + 3 = y\ny * 2 = z", {"2 + 3 = 5", "5 * 2 = 10"}},
+      {"$ y = 1 + 2", {" y = 1 + 2"}},
+      // An empty line stays; a line of a comment or of @-parts only goes.
+      {"1 = a\n\n2 = b", {"1 = a", "", "2 = b"}},
+      {"#just a comment#\n1 = a", {"1 = a"}},
+      {"1 = a #why#", {"1 = a "}},
+      {"@1 + 2 = t@\nt * 2 = u", {"3 * 2 = 6"}},
+      {"1 + 2 = a @2 = b@", {"1 + 2 = 3 "}},
+      // The ASCII quotation marks of a printed note are not printed.
+      {"\"Load case 1\"", {"Load case 1"}},
+      {"“荷重”", {"“荷重”"}},
+      {"\"unclosed note", {"unclosed note"}},
+      {"", {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Show(c.note), c.shown) << c.note;
 }
 
 TEST(RPDispLinesTest, PageBreaksOnScreenAndInPrint) {
-    struct Case {
-        const char* note;
-        bool print;
-        Lines shown;
-    };
-    const Case cases[] = {
-        {"1 = a\n<P>\n2 = b", false, {"1 = a", "2 = b"}},
-        {"1 = a\n<P>\n2 = b", true, {"1 = a", "<p>", "2 = b"}},
-        {"<P>", false, {}},
-        {"<P>", true, {"<p>"}},
-        {"1 = a <P> 2 = b", false, {"1 = a ", " 2 = b"}},
-        {"1 = a <P> 2 = b", true, {"1 = a ", "<p>", " 2 = b"}},
-    };
-    for (const Case& c : cases) {
-        TRPCore engine;
-        EXPECT_EQ(Show(engine, c.note, 1000, c.print), c.shown) << c.note << (c.print ? " (print)" : "");
-    }
+  struct Case {
+    const char* note;
+    bool print;
+    Lines shown;
+  };
+  const Case cases[] = {
+      {"1 = a\n<P>\n2 = b", false, {"1 = a", "2 = b"}},
+      {"1 = a\n<P>\n2 = b", true, {"1 = a", "<p>", "2 = b"}},
+      {"<P>", false, {}},
+      {"<P>", true, {"<p>"}},
+      {"1 = a <P> 2 = b", false, {"1 = a ", " 2 = b"}},
+      {"1 = a <P> 2 = b", true, {"1 = a ", "<p>", " 2 = b"}},
+  };
+  for (const Case& c : cases) {
+    TRPCore engine;
+    EXPECT_EQ(Show(engine, c.note, 1000, c.print), c.shown) << c.note << (c.print ? " (print)" : "");
+  }
 }
 
 TEST(RPDispLinesTest, LinesAreCutAtTheWidthBetweenWholeCharacters) {
-    struct Case {
-        const char* note;
-        int32_t width;
-        Lines shown;
-    };
-    const Case cases[] = {
-        {"\"abcdefghijklmnopqrstuvwxy\"", 10, {"abcdefghij", "klmnopqrst", "uvwxy"}},
-        {"\"abcdefghijklmnopqrst\"", 10, {"abcdefghij", "klmnopqrst"}},
-        // The two-byte あ would straddle the 10th byte: it moves whole.
-        {"\"abcdefghiあいう\"", 10, {"abcdefghi", "あいう"}},
-        // The cut runs over the tokens of a line, and the next line starts afresh.
-        {"12345 + 67890 = x\n1 = a", 8, {"12345 + ", "67890 = ", "80235", "1 = a"}},
-        // Widths below 2 count as 2, so that a two-byte character always fits.
-        {"\"abcあ\"", 1, {"ab", "c", "あ"}},
-        {"\"abcあ\"", 0, {"ab", "c", "あ"}},
-        {"\"abcあ\"", -5, {"ab", "c", "あ"}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Show(c.note, c.width), c.shown) << c.note << " width " << c.width;
+  struct Case {
+    const char* note;
+    int32_t width;
+    Lines shown;
+  };
+  const Case cases[] = {
+      {"\"abcdefghijklmnopqrstuvwxy\"", 10, {"abcdefghij", "klmnopqrst", "uvwxy"}},
+      {"\"abcdefghijklmnopqrst\"", 10, {"abcdefghij", "klmnopqrst"}},
+      // The two-byte あ would straddle the 10th byte: it moves whole.
+      {"\"abcdefghiあいう\"", 10, {"abcdefghi", "あいう"}},
+      // The cut runs over the tokens of a line, and the next line starts afresh.
+      {"12345 + 67890 = x\n1 = a", 8, {"12345 + ", "67890 = ", "80235", "1 = a"}},
+      // Widths below 2 count as 2, so that a two-byte character always fits.
+      {"\"abcあ\"", 1, {"ab", "c", "あ"}},
+      {"\"abcあ\"", 0, {"ab", "c", "あ"}},
+      {"\"abcあ\"", -5, {"ab", "c", "あ"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Show(c.note, c.width), c.shown) << c.note << " width " << c.width;
 }
 
 TEST(RPDispLinesTest, OperatorsShowTheirDisplayText) {
-    TRPCore engine;
-    engine.Funcs.Find("*")->DispText = SJ("×");
-    engine.Funcs.Find("-")->DispText = SJ("－");
-    engine.Funcs.Find("=")->DispText = SJ("＝");
-    engine.Funcs.Find("sqrt")->DispText = SJ("√");
-    // A unary sign and an "=" that compares have entries of their own and are
-    // shown as typed.
-    EXPECT_EQ(Show(engine, "-2 - 1 = b\n2 * 3 = c\n1 = 2\nsqrt(4) = d"),
-              (Lines{"-2 － 1 ＝ -3", "2 × 3 ＝ 6", "1 = 2", "√(4) ＝ 2"}));
+  TRPCore engine;
+  engine.Funcs.Find("*")->DispText = SJ("×");
+  engine.Funcs.Find("-")->DispText = SJ("－");
+  engine.Funcs.Find("=")->DispText = SJ("＝");
+  engine.Funcs.Find("sqrt")->DispText = SJ("√");
+  // A unary sign and an "=" that compares have entries of their own and are
+  // shown as typed.
+  EXPECT_EQ(Show(engine, "-2 - 1 = b\n2 * 3 = c\n1 = 2\nsqrt(4) = d"),
+            (Lines{"-2 － 1 ＝ -3", "2 × 3 ＝ 6", "1 = 2", "√(4) ＝ 2"}));
 }
 
 TEST(RPDispLinesTest, UnevaluatedIdentifiersShowZero) {
-    TRPCore engine;
-    EXPECT_EQ(Show(engine, "1 + 2 = x\nx * 2 = y", 1000, false, false), (Lines{"1 + 2 = 0", "0 * 2 = 0"}));
+  TRPCore engine;
+  EXPECT_EQ(Show(engine, "1 + 2 = x\nx * 2 = y", 1000, false, false), (Lines{"1 + 2 = 0", "0 * 2 = 0"}));
 }
 
 }  // namespace

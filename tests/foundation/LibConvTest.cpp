@@ -24,9 +24,13 @@ TEST(LibConv, NumericCharsKeepsSingleByteNumberCharacters) {
       {"-1.5kg", "-1.5"},
       {"1.2.3", "1.2.3"},
       {SJ("1,234円"), "1234"},
-      {"\xB1" "7", "7"},          // a half-width katakana is dropped
-      {"\x81" "57", "7"},         // a lead byte takes the next byte with it
-      {"5\x81", "5"},             // a lone lead byte at the end
+      {"\xB1"
+       "7",
+       "7"},  // a half-width katakana is dropped
+      {"\x81"
+       "57",
+       "7"},           // a lead byte takes the next byte with it
+      {"5\x81", "5"},  // a lone lead byte at the end
       {"1e+3 px", "1+3"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumericChars(c.in), c.want) << U8(c.in);
@@ -39,35 +43,18 @@ TEST(LibConv, IsFloatStrAcceptsExactlyTheNumberForm) {
     long double value;
   };
   const Case cases[] = {
-      {" 12  ", true, 12},
-      {"+7", true, 7},
-      {"-2.5e-3", true, -2.5e-3L},
-      {"0.1", true, 0.1L},
-      {"5.", true, 5},
-      {".5", true, 0.5L},
-      {".", true, 0},
-      {"-.", true, 0},
-      {"1e", true, 1},
-      {"1E+", true, 1},
-      {"1e0004", true, 1e4L},
-      {"1e4931", true, 1e4931L},
+      {" 12  ", true, 12},   {"+7", true, 7},        {"-2.5e-3", true, -2.5e-3L},
+      {"0.1", true, 0.1L},   {"5.", true, 5},        {".5", true, 0.5L},
+      {".", true, 0},        {"-.", true, 0},        {"1e", true, 1},
+      {"1E+", true, 1},      {"1e0004", true, 1e4L}, {"1e4931", true, 1e4931L},
       {"1e-4999", true, 0},  // underflow to zero is no error
       {"1e4933", false, 0},  // overflow
       {"1e5000", false, 0},  // the exponent stops at 500 and a digit is left
-      {"1e-5000", false, 0},
-      {"1.2.3", false, 0},
-      {"E5", false, 0},
-      {"+", false, 0},
-      {"", false, 0},
-      {"   ", false, 0},
-      {SJ("１"), false, 0},
-      {"1 2", false, 0},
-      {"\t1", false, 0},
-      {"1,000", false, 0},
-      {"1e5x", false, 0},
-      {"0x10", false, 0},
-      {"inf", false, 0},
-      {"nan", false, 0},
+      {"1e-5000", false, 0}, {"1.2.3", false, 0},    {"E5", false, 0},
+      {"+", false, 0},       {"", false, 0},         {"   ", false, 0},
+      {SJ("１"), false, 0},  {"1 2", false, 0},      {"\t1", false, 0},
+      {"1,000", false, 0},   {"1e5x", false, 0},     {"0x10", false, 0},
+      {"inf", false, 0},     {"nan", false, 0},
   };
   for (const auto& c : cases) {
     long double v = -99;
@@ -163,12 +150,23 @@ TEST(LibConv, FloatDigits18AgreesWithTheRunTime) {
     return digits + "e" + std::to_string(std::stoi(sci.substr(e + 1)) + 1);
   };
   std::vector<long double> values = {
-      1, 0.5L, 0.1L, 1e17L, 1e18L, 1e19L, 1e-21L, 1e-22L, 1e38L, 1e39L, 1.0L / 3, 2.0L / 3,
-      1234567890123456.125L,        // an exact tie at the 18th digit: to the even one
+      1,
+      0.5L,
+      0.1L,
+      1e17L,
+      1e18L,
+      1e19L,
+      1e-21L,
+      1e-22L,
+      1e38L,
+      1e39L,
+      1.0L / 3,
+      2.0L / 3,
+      1234567890123456.125L,  // an exact tie at the 18th digit: to the even one
       1234567890123456.375L,
-      1000000000000000005.0L,       // a whole-number tie
+      1000000000000000005.0L,  // a whole-number tie
       1000000000000000015.0L,
-      999999999999999999.5L,        // carries into 1E18
+      999999999999999999.5L,  // carries into 1E18
       0.99999999999999999990L,
       9.2233720368547758e18L,
       std::numeric_limits<long double>::max(),
@@ -184,10 +182,12 @@ TEST(LibConv, FloatDigits18AgreesWithTheRunTime) {
   XorShift64 next(0x9E3779B97F4A7C15ull);
   for (int n = 0; n < 20000; ++n) {
     // Random mantissas over binary exponents from about 1e-30 to 1e45.
-    long double v = std::ldexp(static_cast<long double>(next() | (uint64_t{1} << 63)), static_cast<int>(next() % 250) - 164);
+    long double v =
+        std::ldexp(static_cast<long double>(next() | (uint64_t{1} << 63)), static_cast<int>(next() % 250) - 164);
     values.push_back(v);
     // Short decimals, the values a note holds.
-    values.push_back(static_cast<long double>(next() % 100000000) / std::pow(10.0L, static_cast<long double>(next() % 12)));
+    values.push_back(static_cast<long double>(next() % 100000000) /
+                     std::pow(10.0L, static_cast<long double>(next() % 12)));
   }
   for (long double v : values) {
     char digits[18];
@@ -207,14 +207,33 @@ TEST(LibConv, FloatDigits18AgreesWithTheRunTime) {
 // arithmetic; the value must be the one strtold gives, ties to even included.
 TEST(LibConv, IsFloatStrRoundsPlainDecimalsAsTheRunTime) {
   std::vector<std::string> texts = {
-      "0.1", "0.2", "0.3", "-0.0", "0", "1", "-1", "3.14159265358979323846", "0.30000000000000000000",
-      "9223372036854775808.5",   // a tie between 2^63 and 2^63 + 1: to the even one
+      "0.1",
+      "0.2",
+      "0.3",
+      "-0.0",
+      "0",
+      "1",
+      "-1",
+      "3.14159265358979323846",
+      "0.30000000000000000000",
+      "9223372036854775808.5",  // a tie between 2^63 and 2^63 + 1: to the even one
       "9223372036854775809.5",
-      "18446744073709551617",    // a tie between 2^64 and 2^64 + 2
+      "18446744073709551617",  // a tie between 2^64 and 2^64 + 2
       "18446744073709551619",
-      "99999999999999999999999999999999999999", "0.000000000000000000000000001", "0.0000000000000000000000000001",
-      "12345678901234567890.123456789012345678", "1000000000000000000", "999999999999999999.9999999999",
-      "  42.5000  ", "+7", "007.0700", ".5", "5.", "1e", "1e+", "2.5e3",
+      "99999999999999999999999999999999999999",
+      "0.000000000000000000000000001",
+      "0.0000000000000000000000000001",
+      "12345678901234567890.123456789012345678",
+      "1000000000000000000",
+      "999999999999999999.9999999999",
+      "  42.5000  ",
+      "+7",
+      "007.0700",
+      ".5",
+      "5.",
+      "1e",
+      "1e+",
+      "2.5e3",
   };
   XorShift64 next(0x2545F4914F6CDD1Dull);
   for (int n = 0; n < 20000; ++n) {

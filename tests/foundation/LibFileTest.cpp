@@ -19,11 +19,9 @@ TEST(LibFile, AppendBackslashAddsOneSeparator) {
     std::string in, want;
   };
   const Case cases[] = {
-      {"/tmp", "/tmp/"},
-      {"/tmp/", "/tmp/"},
-      {"", "/"},
-      {"\x95\x5C", "\x95\x5C/"},        // 表 ends in byte 0x5C but is no separator
-      {"a\x81\x5E", "a\x81\x5E/"},      // nor is ／'s trail byte
+      {"/tmp", "/tmp/"},           {"/tmp/", "/tmp/"}, {"", "/"},
+      {"\x95\x5C", "\x95\x5C/"},    // 表 ends in byte 0x5C but is no separator
+      {"a\x81\x5E", "a\x81\x5E/"},  // nor is ／'s trail byte
       {"C:\\Temp", "C:\\Temp/"},
   };
   for (const auto& c : cases) EXPECT_EQ(AppendBackslash(c.in), c.want) << U8(c.in);
@@ -102,7 +100,12 @@ TEST(LibFile, TempFileFailsWithTheEmptyName) {
   WriteWholeFile(dir + "/XT$1.$$$", "");
   int calls = 0;
   // Every draw taken: the tries are bounded.
-  EXPECT_EQ(GetTempFileDrawing(dir, "XT$", ".$$$", [&] { ++calls; return 1u; }), "");
+  EXPECT_EQ(GetTempFileDrawing(dir, "XT$", ".$$$",
+                               [&] {
+                                 ++calls;
+                                 return 1u;
+                               }),
+            "");
   EXPECT_GT(calls, 1);
   EXPECT_LT(calls, 1000);
   EXPECT_EQ(GetTempFile(dir + "/missing", "XT$", ".$$$"), "");

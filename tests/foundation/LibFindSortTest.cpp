@@ -21,12 +21,16 @@ TEST(LibFind, BinarySearch) {
     int key, want;
   };
   const Case cases[] = {{1, 0}, {5, 2}, {11, 5}, {0, -1}, {4, -1}, {12, -1}};
-  for (const auto& c : cases) EXPECT_EQ(BinarySearch(&v, static_cast<int>(v.size()), &c.key, CompareAt), c.want) << c.key;
+  for (const auto& c : cases)
+    EXPECT_EQ(BinarySearch(&v, static_cast<int>(v.size()), &c.key, CompareAt), c.want) << c.key;
 
   // The probes follow the halving: middle of 0..5 is 2, then 3..5 gives 4.
   std::vector<int> probes;
   int key = 9;
-  BinarySearch(&v, 6, &key, [&](void* l, int i, const void* k) { probes.push_back(i); return CompareAt(l, i, k); });
+  BinarySearch(&v, 6, &key, [&](void* l, int i, const void* k) {
+    probes.push_back(i);
+    return CompareAt(l, i, k);
+  });
   EXPECT_EQ(probes, (std::vector<int>{2, 4}));
 
   int calls = 0;

@@ -15,7 +15,6 @@ constexpr const char* kKey = kOptionsKey;
 
 class LibRegistryTest : public ConfigHomeTest {
  protected:
-
   // Puts values of both kinds into the key, as another program version might.
   void Seed(void (*fill)(plat::OptionsStore&)) {
     plat::OptionsStore s;
@@ -24,7 +23,6 @@ class LibRegistryTest : public ConfigHomeTest {
     fill(s);
     ASSERT_TRUE(s.Save(error)) << error;
   }
-
 };
 
 TEST_F(LibRegistryTest, ReadsWithDefaultsTakeOnlyTheirOwnKind) {
@@ -48,7 +46,7 @@ TEST_F(LibRegistryTest, ReadsWithDefaultsTakeOnlyTheirOwnKind) {
   };
   const FlagCase flags[] = {
       {"TextOne", false, false}, {"TextOne", true, true},  // a text is no flag
-      {"NumZero", true, false},  {"NumOne", false, true},  {"NumTwo", false, true},
+      {"NumZero", true, false},  {"NumOne", false, true},   {"NumTwo", false, true},
       {"NumMinus", false, true}, {"numone", false, true},  // names ignore case
       {"Missing", true, true},   {"Missing", false, false},
   };
@@ -59,11 +57,9 @@ TEST_F(LibRegistryTest, ReadsWithDefaultsTakeOnlyTheirOwnKind) {
     std::string expected;
   };
   const TextCase texts[] = {
-      {"TextOne", "1"},
-      {"TextEmpty", ""},  // empty is a value, not a missing one
-      {"TextCut", "ab"},  // up to the first NUL
-      {"NumOne", "default"},
-      {"Missing", "default"},
+      {"TextOne", "1"},      {"TextEmpty", ""},  // empty is a value, not a missing one
+      {"TextCut", "ab"},                         // up to the first NUL
+      {"NumOne", "default"}, {"Missing", "default"},
   };
   for (const auto& c : texts) EXPECT_EQ(reg.ReadStringDef(c.name, "default"), c.expected) << c.name;
 }

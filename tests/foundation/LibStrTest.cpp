@@ -6,31 +6,29 @@
 namespace {
 
 // Two-byte characters whose trail byte equals an ASCII delimiter.
-const std::string kHyo = "\x95\x5C";    // 表, trail "\"
-const std::string kSo = "\x83\x5C";     // ソ, trail "\"
-const std::string kMinus = "\x81\x7C";  // －, trail "|"
-const std::string kPlus = "\x81\x7B";   // ＋, trail "{"
-const std::string kTimes = "\x81\x7E";  // ×, trail "~"
-const std::string kWave = "\x81\x60";   // ～, trail "`"
+const std::string kHyo = "\x95\x5C";        // 表, trail "\"
+const std::string kSo = "\x83\x5C";         // ソ, trail "\"
+const std::string kMinus = "\x81\x7C";      // －, trail "|"
+const std::string kPlus = "\x81\x7B";       // ＋, trail "{"
+const std::string kTimes = "\x81\x7E";      // ×, trail "~"
+const std::string kWave = "\x81\x60";       // ～, trail "`"
 const std::string kIdeoSpace = "\x81\x40";  // ideographic space, trail "@"
 
 TEST(LibStr, CharacterPositionsAndCounts) {
-  const std::string aAb = "a\x82\xA0" "b";  // a, あ, b
+  const std::string aAb =
+      "a\x82\xA0"
+      "b";  // a, あ, b
   struct Case {
     std::string s;
     int length;
-    int n;         // character number for SjisBytePos
+    int n;  // character number for SjisBytePos
     int bytePos;
   };
   const Case cases[] = {
-      {aAb, 3, 3, 4},
-      {aAb, 3, 1, 1},
-      {aAb, 3, 0, 1},
-      {aAb, 3, 4, 5},        // one past the last character
-      {aAb, 3, 9, 5},        // stops at the end
-      {"", 0, 3, 1},
-      {kHyo + "\\", 2, 2, 3},  // the trail byte is no character of its own
-      {"x\x95", 2, 2, 2},    // a lone lead byte at the end is one character
+      {aAb, 3, 3, 4},     {aAb, 3, 1, 1},         {aAb, 3, 0, 1}, {aAb, 3, 4, 5},  // one past the last character
+      {aAb, 3, 9, 5},                                                              // stops at the end
+      {"", 0, 3, 1},      {kHyo + "\\", 2, 2, 3},  // the trail byte is no character of its own
+      {"x\x95", 2, 2, 2},                          // a lone lead byte at the end is one character
       {"x\x95", 2, 3, 3},
   };
   for (const auto& c : cases) {
@@ -43,7 +41,7 @@ TEST(LibStr, CharacterPositionsAndCounts) {
     int from, n, bytes;
   };
   const CountCase counts[] = {
-      {aAb, 1, 2, 3}, {aAb, 2, 1, 2}, {aAb, 1, 9, 4}, {aAb, 5, 1, 0},
+      {aAb, 1, 2, 3}, {aAb, 2, 1, 2},  {aAb, 1, 9, 4},     {aAb, 5, 1, 0},
       {aAb, 1, 0, 0}, {aAb, 1, -1, 0}, {"x\x95", 2, 1, 1},  // only the byte that exists
   };
   for (const auto& c : counts)
@@ -51,7 +49,9 @@ TEST(LibStr, CharacterPositionsAndCounts) {
 }
 
 TEST(LibStr, CopiesNeverSplitACharacter) {
-  const std::string aAb = "a\x82\xA0" "b";
+  const std::string aAb =
+      "a\x82\xA0"
+      "b";
   const std::string s = kSo + "x" + kHyo;  // ソx表
   struct Case {
     const char* what;
@@ -87,8 +87,8 @@ TEST(LibStr, DeleteRemovesWholeCharacters) {
   const Case cases[] = {
       {1, 1, "x" + kHyo + "y"},
       {3, 1, kSo + "xy"},
-      {2, 9, kSo},        // up to the end
-      {5, 1, s},          // after the last character: nothing
+      {2, 9, kSo},  // up to the end
+      {5, 1, s},    // after the last character: nothing
       {2, 0, s},
   };
   for (const auto& c : cases) {
@@ -173,8 +173,12 @@ TEST(LibStr, MapStringFoldsWidthAndCase) {
 TEST(LibStr, MapStringKeepsBrokenPairsAndLoneLeadBytes) {
   const std::string s = "A\x82";  // a lone lead byte at the end
   EXPECT_EQ(MapString(s, LCMAP_HALFWIDTH | LCMAP_LOWERCASE), "a\x82");
-  const std::string bad = "\x81\x7F" "B";  // 0x7F is no trail byte
-  EXPECT_EQ(MapString(bad, LCMAP_LOWERCASE), "\x81\x7F" "b");
+  const std::string bad =
+      "\x81\x7F"
+      "B";  // 0x7F is no trail byte
+  EXPECT_EQ(MapString(bad, LCMAP_LOWERCASE),
+            "\x81\x7F"
+            "b");
 }
 
 }  // namespace

@@ -20,10 +20,9 @@ TEST(Cp932, CharactersThatShiftJisMapsDifferentlyRoundTrip) {
   // 0x5C stays a backslash; ～ and － take their code page 932 codes; the NEC
   // and IBM rows (①, ㎡, ㎜, 髙) convert at all.
   const Case cases[] = {
-      {"\\", "\x5C"},         {"表", "\x95\x5C"},  {"ソ", "\x83\x5C"},     {"～", "\x81\x60"},
-      {"－", "\x81\x7C"},     {"＋", "\x81\x7B"},  {"×", "\x81\x7E"},     {"　", "\x81\x40"},
-      {"①", "\x87\x40"},     {"㎡", "\x87\x75"},  {"㎜", "\x87\x6F"},     {"ｱ", "\xB1"},
-      {"髙", "\xFB\xFC"},     {"abc", "abc"},      {"", ""},
+      {"\\", "\x5C"},     {"表", "\x95\x5C"}, {"ソ", "\x83\x5C"}, {"～", "\x81\x60"}, {"－", "\x81\x7C"},
+      {"＋", "\x81\x7B"}, {"×", "\x81\x7E"},  {"　", "\x81\x40"}, {"①", "\x87\x40"},  {"㎡", "\x87\x75"},
+      {"㎜", "\x87\x6F"}, {"ｱ", "\xB1"},      {"髙", "\xFB\xFC"}, {"abc", "abc"},     {"", ""},
   };
   for (const auto& c : cases) {
     std::string sjis, back;
@@ -98,17 +97,29 @@ bool LiteralArgument(const std::string& src, size_t pos, std::string& text, std:
       }
       const char e = src[++pos];
       switch (e) {
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        case 't': text += '\t'; break;
-        case '\\': case '"': case '\'': case '?': text += e; break;
+        case 'n':
+          text += '\n';
+          break;
+        case 'r':
+          text += '\r';
+          break;
+        case 't':
+          text += '\t';
+          break;
+        case '\\':
+        case '"':
+        case '\'':
+        case '?':
+          text += e;
+          break;
         case 'x': {
           size_t used = 0;
           text += static_cast<char>(std::stoi(src.substr(pos + 1, 2), &used, 16));
           pos += used;
           break;
         }
-        case 'u': case 'U': {
+        case 'u':
+        case 'U': {
           const size_t digits = e == 'u' ? 4 : 8;
           AppendUtf8(text, static_cast<char32_t>(std::stoul(src.substr(pos + 1, digits), nullptr, 16)));
           pos += digits;

@@ -35,7 +35,7 @@ TEST_F(OptionsStoreTest, AnyTextAndNumberRoundTripThroughTheFile) {
   const std::string texts[] = {
       "",
       "plain",
-      SJ("ソ表\\") + "\\n",         // trail bytes 0x5C next to a real backslash and its escape form
+      SJ("ソ表\\") + "\\n",  // trail bytes 0x5C next to a real backslash and its escape form
       "line1\nline2\r\n\tend",
       std::string("nul\0inside", 10),
       "\x01\x1F\x7F\x80\xFF",

@@ -7,14 +7,13 @@
 
 #include "TestSupport.h"
 
-#define TABULO_QTEST_MAIN(TestObject)                                \
-  int main(int argc, char** argv) {                                  \
-    if (!SetUpPrivateFolders()) return 2;                            \
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))               \
-      qputenv("QT_QPA_PLATFORM", "offscreen");                       \
-    QApplication app(argc, argv);                                    \
-    app.setAttribute(Qt::AA_Use96Dpi, true);                         \
-    TestObject tc;                                                   \
-    QTEST_SET_MAIN_SOURCE_PATH                                       \
-    return QTest::qExec(&tc, argc, argv);                            \
+#define TABULO_QTEST_MAIN(TestObject)                                                           \
+  int main(int argc, char** argv) {                                                             \
+    if (!SetUpPrivateFolders()) return 2;                                                       \
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
+    QApplication app(argc, argv);                                                               \
+    app.setAttribute(Qt::AA_Use96Dpi, true);                                                    \
+    TestObject tc;                                                                              \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                  \
+    return QTest::qExec(&tc, argc, argv);                                                       \
   }
