@@ -1,6 +1,6 @@
-#include "AddinPermission.h"
+#include "addin/AddinPermission.h"
 
-#include "NamePattern.h"
+#include "addin/NamePattern.h"
 
 bool DisplayAllowed(int16_t addinDsp) { return addinDsp != AddinRefused; }
 

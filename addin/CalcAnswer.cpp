@@ -1,7 +1,7 @@
-#include "CalcAnswer.h"
+#include "addin/CalcAnswer.h"
 
-#include "LibTabuloCalc.h"
-#include "SysText.h"
+#include "engine/LibTabuloCalc.h"
+#include "platform/SysText.h"
 
 bool CalcAnswer(std::string_view Text, std::string_view Name, long double& Value, std::string& ErrorText) {
   Value = 0;

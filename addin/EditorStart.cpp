@@ -1,7 +1,7 @@
-#include "EditorStart.h"
+#include "addin/EditorStart.h"
 
-#include "ProcessLauncher.h"
-#include "SysText.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/SysText.h"
 
 #ifndef TABULO_DOWNLOAD_PAGE
 #define TABULO_DOWNLOAD_PAGE "example.invalid/tabulo/"

@@ -1,7 +1,7 @@
-#include "ExportGuard.h"
+#include "addin/ExportGuard.h"
 
-#include "SysText.h"
-#include "TextResultBuffer.h"
+#include "platform/SysText.h"
+#include "addin/TextResultBuffer.h"
 
 namespace {
 

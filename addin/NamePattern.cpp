@@ -1,6 +1,6 @@
-#include "NamePattern.h"
+#include "addin/NamePattern.h"
 
-#include "LibStr.h"
+#include "foundation/LibStr.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "PageSelect.h"
+#include "addin/PageSelect.h"
 
-#include "LibTabuloCalc.h"
+#include "engine/LibTabuloCalc.h"
 
 namespace {
 

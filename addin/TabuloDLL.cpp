@@ -1,21 +1,21 @@
-#include "TabuloDLL.h"
+#include "addin/TabuloDLL.h"
 
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "AddinPermission.h"
-#include "CalcAnswer.h"
-#include "EditorStart.h"
-#include "ExportGuard.h"
-#include "LibINI.h"
-#include "LibTabulo.h"
-#include "LibTabuloCalc.h"
-#include "NativePath.h"
-#include "PageSelect.h"
-#include "RPErrors.h"
-#include "SysText.h"
-#include "TextResultBuffer.h"
+#include "addin/AddinPermission.h"
+#include "addin/CalcAnswer.h"
+#include "addin/EditorStart.h"
+#include "addin/ExportGuard.h"
+#include "documents/LibINI.h"
+#include "documents/LibTabulo.h"
+#include "engine/LibTabuloCalc.h"
+#include "platform/NativePath.h"
+#include "addin/PageSelect.h"
+#include "engine/RPErrors.h"
+#include "platform/SysText.h"
+#include "addin/TextResultBuffer.h"
 
 namespace {
 

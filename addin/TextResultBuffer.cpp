@@ -1,4 +1,4 @@
-#include "TextResultBuffer.h"
+#include "addin/TextResultBuffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "LibINI.h"
-#include "LibTabuloCalc.h"
-#include "SysText.h"
+#include "documents/LibINI.h"
+#include "engine/LibTabuloCalc.h"
+#include "platform/SysText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ByteStream.h"
+#include "documents/ByteStream.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "DataFileFormat.h"
+#include "documents/DataFileFormat.h"
 
-#include "NativePath.h"
+#include "platform/NativePath.h"
 
 bool DataFileExists(const std::string& fileName) {
   const plat::TPathKind kind = plat::PathKind(fileName);

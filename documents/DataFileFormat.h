@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "LibINI.h"
+#include "documents/LibINI.h"
 
 // What a data file of the newest version holds.
 struct TINIDoc1040 {

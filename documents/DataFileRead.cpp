@@ -1,13 +1,13 @@
 // Reading of data files, with the upgrade of the older versions.
 #include <exception>
 
-#include "DataFileFormat.h"
-#include "DefConst.h"
-#include "LibConv.h"
-#include "LibStr.h"
-#include "LibTabulo.h"
-#include "SysText.h"
-#include "UnitXMLTag.h"
+#include "documents/DataFileFormat.h"
+#include "foundation/DefConst.h"
+#include "foundation/LibConv.h"
+#include "foundation/LibStr.h"
+#include "documents/LibTabulo.h"
+#include "platform/SysText.h"
+#include "documents/UnitXMLTag.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Writing of data files, always in the newest version.
-#include "DataFileFormat.h"
-#include "DefConst.h"
-#include "LibConv.h"
-#include "LibTabulo.h"
-#include "TabuloFileWrite.h"
+#include "documents/DataFileFormat.h"
+#include "foundation/DefConst.h"
+#include "foundation/LibConv.h"
+#include "documents/LibTabulo.h"
+#include "documents/TabuloFileWrite.h"
 
 namespace {
 

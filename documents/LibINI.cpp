@@ -1,12 +1,12 @@
-#include "LibINI.h"
+#include "documents/LibINI.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 
-#include "LibConv.h"
-#include "LibRegistry.h"
-#include "SysText.h"
+#include "foundation/LibConv.h"
+#include "foundation/LibRegistry.h"
+#include "platform/SysText.h"
 
 TINIRec INIRec;
 TINIDoc INIDoc;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "DefType.h"
-#include "LibINI.h"
+#include "foundation/DefType.h"
+#include "documents/LibINI.h"
 
 // Reads a data file of any known version, upgrading older settings. doc is
 // set on every path: on failure (and for nothing else) it holds a new note's

@@ -1,9 +1,9 @@
 // Reading of formula-library files.
-#include "DataFileFormat.h"
-#include "DefConst.h"
-#include "LibTabulo.h"
-#include "SysText.h"
-#include "UnitXMLTag.h"
+#include "documents/DataFileFormat.h"
+#include "foundation/DefConst.h"
+#include "documents/LibTabulo.h"
+#include "platform/SysText.h"
+#include "documents/UnitXMLTag.h"
 
 namespace {
 

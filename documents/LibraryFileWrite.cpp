@@ -1,6 +1,6 @@
 // Writing of formula-library files.
-#include "LibTabulo.h"
-#include "TabuloFileWrite.h"
+#include "documents/LibTabulo.h"
+#include "documents/TabuloFileWrite.h"
 
 bool WriteLibraryFile(const std::string& fileName, const std::string& versionText, const std::string& text,
                       std::string& errorText) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "ByteStream.h"
+#include "documents/ByteStream.h"
 
 // Raised when packed content cannot be unpacked.
 class EXMLEncryptionFormatError : public std::runtime_error {

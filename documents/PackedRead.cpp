@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "PackedContainer.h"
-#include "SysText.h"
+#include "documents/PackedContainer.h"
+#include "platform/SysText.h"
 
 EXMLEncryptionFormatError::EXMLEncryptionFormatError()
     : std::runtime_error(JText("XMLファイルの形式に誤りがあります。")) {}

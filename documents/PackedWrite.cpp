@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "PackedContainer.h"
+#include "documents/PackedContainer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ReplaceFile.h"
+#include "documents/ReplaceFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "UniqueFile.h"
+#include "platform/UniqueFile.h"
 
 namespace {
 

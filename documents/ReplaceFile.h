@@ -4,7 +4,7 @@
 // it was.
 #include <string>
 
-#include "ByteStream.h"
+#include "documents/ByteStream.h"
 
 class TReplacingFile {
  public:

@@ -1,7 +1,7 @@
-#include "TabuloFileWrite.h"
+#include "documents/TabuloFileWrite.h"
 
-#include "SysText.h"
-#include "UnitXMLTag.h"
+#include "platform/SysText.h"
+#include "documents/UnitXMLTag.h"
 
 bool WriteTabuloFile(const std::string& fileName, std::string_view element,
                      const std::function<void(const TPutElement& put)>& fill, std::string& errorText) {

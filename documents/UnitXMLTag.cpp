@@ -1,4 +1,4 @@
-#include "UnitXMLTag.h"
+#include "documents/UnitXMLTag.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Cp932.h"
-#include "LibStr.h"
-#include "NativePath.h"
-#include "WorkFile.h"
-#include "XmlSafeParser.h"
-#include "XmlSjisEncoding.h"
+#include "platform/Cp932.h"
+#include "foundation/LibStr.h"
+#include "platform/NativePath.h"
+#include "documents/WorkFile.h"
+#include "documents/XmlSafeParser.h"
+#include "documents/XmlSjisEncoding.h"
 
 namespace {
 

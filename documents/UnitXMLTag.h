@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ByteStream.h"
-#include "PackedContainer.h"
+#include "documents/ByteStream.h"
+#include "documents/PackedContainer.h"
 
 struct _xmlDoc;
 struct _xmlNode;

@@ -3,11 +3,11 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
-#include "NativePath.h"
-#include "ReplaceFile.h"
-#include "UnitXMLTag.h"
-#include "WorkFile.h"
-#include "XmlSjisEncoding.h"
+#include "platform/NativePath.h"
+#include "documents/ReplaceFile.h"
+#include "documents/UnitXMLTag.h"
+#include "documents/WorkFile.h"
+#include "documents/XmlSjisEncoding.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "WorkFile.h"
+#include "documents/WorkFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "LibFile.h"
-#include "NativePath.h"
+#include "foundation/LibFile.h"
+#include "platform/NativePath.h"
 
 TWorkFile::TWorkFile() {
   std::string name = GetTempFile(GetTempDir(), "XT$", ".$$$");

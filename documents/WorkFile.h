@@ -4,7 +4,7 @@
 // deleted when the object ends, whatever happened.
 #include <string>
 
-#include "ByteStream.h"
+#include "documents/ByteStream.h"
 
 class TWorkFile {
  public:

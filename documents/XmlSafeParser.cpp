@@ -1,4 +1,4 @@
-#include "XmlSafeParser.h"
+#include "documents/XmlSafeParser.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "UnitXMLTag.h"
-#include "XmlSjisEncoding.h"
+#include "documents/UnitXMLTag.h"
+#include "documents/XmlSjisEncoding.h"
 
 namespace {
 

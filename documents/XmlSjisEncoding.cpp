@@ -1,4 +1,4 @@
-#include "XmlSjisEncoding.h"
+#include "documents/XmlSjisEncoding.h"
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 namespace {
 

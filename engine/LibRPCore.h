@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "RPErrors.h"
+#include "engine/RPErrors.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended long double expected");
 

@@ -1,4 +1,4 @@
-#include "LibRPMath.h"
+#include "engine/LibRPMath.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
-#include "LibRPSF.h"
+#include "engine/LibRPSF.h"
 
 #include <cmath>
 
-#include "LibConv.h"
-#include "LibFind.h"
-#include "LibRPMath.h"
-#include "LibStr.h"
-#include "RPSFFormat.h"
-#include "SysText.h"
+#include "foundation/LibConv.h"
+#include "foundation/LibFind.h"
+#include "engine/LibRPMath.h"
+#include "foundation/LibStr.h"
+#include "engine/RPSFFormat.h"
+#include "platform/SysText.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "LibINI.h"
-#include "LibRPCore.h"
+#include "documents/LibINI.h"
+#include "engine/LibRPCore.h"
 
 class TRPSF : public TRPCore {
  public:

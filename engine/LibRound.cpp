@@ -1,11 +1,11 @@
-#include "LibRound.h"
+#include "engine/LibRound.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "LibConv.h"
+#include "foundation/LibConv.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended long double expected");
 

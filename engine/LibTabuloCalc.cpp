@@ -1,9 +1,9 @@
-#include "LibTabuloCalc.h"
+#include "engine/LibTabuloCalc.h"
 
 #include <functional>
 #include <vector>
 
-#include "RPErrors.h"
+#include "engine/RPErrors.h"
 
 TRPSF* CalcEngine = nullptr;
 TRPItems* CalcItems = nullptr;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "LibRPCore.h"
-#include "LibRPSF.h"
+#include "engine/LibRPCore.h"
+#include "engine/LibRPSF.h"
 
 // Null before CreateCalcEngine and after FreeCalcEngine. Between two calls of
 // CalcText they hold the tokens, statements, error item and variables of the

@@ -3,8 +3,8 @@
 // checks its result explicitly (no floating-point trap is relied on) and
 // leaves one result item in their place.
 
-#include "LibRPCore.h"
-#include "RPOpSupport.h"
+#include "engine/LibRPCore.h"
+#include "engine/RPOpSupport.h"
 
 void TRPCore::OpPlus(TRPItem* op) {
   TRPItem* a = TakeUnary();

@@ -1,5 +1,5 @@
-#include "LibRPCore.h"
-#include "SysText.h"
+#include "engine/LibRPCore.h"
+#include "platform/SysText.h"
 
 TRPCore::TRPCore() { InitFuncs(); }
 

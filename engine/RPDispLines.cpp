@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "LibRPCore.h"
-#include "LibStr.h"
+#include "engine/LibRPCore.h"
+#include "foundation/LibStr.h"
 
 TRPDispBuilder::TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, TEmit emit)
     // Every character fits in two bytes; a narrower width could never cut.

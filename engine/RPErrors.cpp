@@ -1,9 +1,9 @@
-#include "RPErrors.h"
+#include "engine/RPErrors.h"
 
 #include <cmath>
 #include <string>
 
-#include "SysText.h"
+#include "platform/SysText.h"
 
 std::string RPFormatInt(std::string_view pattern, int32_t value) {
   std::string out(pattern);

@@ -1,7 +1,7 @@
-#include "LibConv.h"
-#include "LibRPCore.h"
-#include "LibRound.h"
-#include "SysText.h"
+#include "foundation/LibConv.h"
+#include "engine/LibRPCore.h"
+#include "engine/LibRound.h"
+#include "platform/SysText.h"
 
 namespace {
 

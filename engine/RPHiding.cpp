@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "LibRPCore.h"
+#include "engine/LibRPCore.h"
 
 // The hiding step works on a statement in reverse-Polish order, where a
 // bracketed group leaves its arguments, their commas, then ")" and "(" and,

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "LibRPCore.h"
+#include "engine/LibRPCore.h"
 
-#include "LibFind.h"
-#include "LibSort.h"
+#include "foundation/LibFind.h"
+#include "foundation/LibSort.h"
 
 int RPCompareText(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();

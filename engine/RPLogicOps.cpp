@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "LibRPCore.h"
-#include "RPOpSupport.h"
+#include "engine/LibRPCore.h"
+#include "engine/RPOpSupport.h"
 
 // All three arguments are resolved whichever branch is taken, so an undefined
 // variable in the other branch still fails. The operator item keeps the

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "LibRPCore.h"
-#include "RPErrors.h"
-#include "SysText.h"
+#include "engine/LibRPCore.h"
+#include "engine/RPErrors.h"
+#include "platform/SysText.h"
 
 // Messages of the mathematical errors the operations raise for a refused operand.
 inline std::string RPRangeErrorText() { return JText("浮動小数演算範囲エラー"); }

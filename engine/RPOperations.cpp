@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "LibRPCore.h"
-#include "RPOpSupport.h"
+#include "engine/LibRPCore.h"
+#include "engine/RPOpSupport.h"
 
 namespace {
 

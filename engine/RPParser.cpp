@@ -1,4 +1,4 @@
-#include "LibRPCore.h"
+#include "engine/LibRPCore.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "LibConv.h"
-#include "LibRPCore.h"
-#include "LibRound.h"
-#include "RPOpSupport.h"
+#include "foundation/LibConv.h"
+#include "engine/LibRPCore.h"
+#include "engine/LibRound.h"
+#include "engine/RPOpSupport.h"
 
 namespace {
 

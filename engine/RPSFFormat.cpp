@@ -1,11 +1,11 @@
-#include "RPSFFormat.h"
+#include "engine/RPSFFormat.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "LibConv.h"
-#include "LibRPSF.h"
+#include "foundation/LibConv.h"
+#include "engine/LibRPSF.h"
 
 namespace {
 

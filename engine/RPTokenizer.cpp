@@ -1,9 +1,9 @@
 #include <vector>
 
-#include "LibConv.h"
-#include "LibRPCore.h"
-#include "LibStr.h"
-#include "SysText.h"
+#include "foundation/LibConv.h"
+#include "engine/LibRPCore.h"
+#include "foundation/LibStr.h"
+#include "platform/SysText.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
-#include "LibRPCore.h"
-#include "LibRound.h"
+#include "engine/LibRPCore.h"
+#include "engine/LibRound.h"
 
 // The general text of a value: rounded half away from zero to 15 significant
 // digits without trailing zeros, plain from 0.0001 up to below 1e15, else one

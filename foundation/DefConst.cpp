@@ -1,6 +1,6 @@
-#include "DefConst.h"
+#include "foundation/DefConst.h"
 
-#include "SysText.h"
+#include "platform/SysText.h"
 
 namespace {
 

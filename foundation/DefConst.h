@@ -3,7 +3,7 @@
 // file format.
 #include <array>
 
-#include "DefType.h"
+#include "foundation/DefType.h"
 
 constexpr int RPConstItemCount = 61;
 constexpr int PGVerItemCount = 8;

@@ -1,4 +1,4 @@
-#include "LibConv.h"
+#include "foundation/LibConv.h"
 
 #include <array>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <limits>
 #include <locale.h>
 
-#include "LibStr.h"
+#include "foundation/LibStr.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the 80-bit extended type");
 

@@ -1,13 +1,13 @@
-#include "LibFile.h"
+#include "foundation/LibFile.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "LibStr.h"
-#include "NativePath.h"
-#include "UniqueFile.h"
+#include "foundation/LibStr.h"
+#include "platform/NativePath.h"
+#include "platform/UniqueFile.h"
 
 std::string GetTempDir() {
   std::string dir;

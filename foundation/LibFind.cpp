@@ -1,4 +1,4 @@
-#include "LibFind.h"
+#include "foundation/LibFind.h"
 
 int BinarySearch(void* list, int count, const void* key, const TFindCompare& compare) {
   return BinarySearchBy(count, [&](int index) { return compare(list, index, key); });

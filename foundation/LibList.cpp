@@ -1,4 +1,4 @@
-#include "LibList.h"
+#include "foundation/LibList.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "LibRegistry.h"
+#include "foundation/LibRegistry.h"
 
-#include "NativePath.h"
-#include "SysText.h"
+#include "platform/NativePath.h"
+#include "platform/SysText.h"
 
 namespace {
 

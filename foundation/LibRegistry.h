@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "OptionsStore.h"
+#include "platform/OptionsStore.h"
 
 using HKEY = uintptr_t;
 constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;

@@ -1,4 +1,4 @@
-#include "LibSort.h"
+#include "foundation/LibSort.h"
 
 void ShellSort(void* list, int count, const TSortCompareExchange& compareExchange) {
   for (int gap = count / 2; gap > 0; gap /= 2) {

@@ -1,6 +1,6 @@
-#include "LibStr.h"
+#include "foundation/LibStr.h"
 
-#include "LocaleMap.h"
+#include "platform/LocaleMap.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "LocaleMap.h"
+#include "platform/LocaleMap.h"
 
 #include <array>
 #include <memory>
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 namespace plat {
 namespace {

@@ -1,8 +1,8 @@
-#include "NativePath.h"
+#include "platform/NativePath.h"
 
 #include <sys/stat.h>
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 namespace plat {
 

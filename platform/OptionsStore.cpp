@@ -1,4 +1,4 @@
-#include "OptionsStore.h"
+#include "platform/OptionsStore.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <random>
 
-#include "Cp932.h"
-#include "UniqueFile.h"
+#include "platform/Cp932.h"
+#include "platform/UniqueFile.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "ProcessLauncher.h"
+#include "platform/ProcessLauncher.h"
 
 #include <cerrno>
 #include <csignal>
@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Cp932.h"
-#include "NativePath.h"
+#include "platform/Cp932.h"
+#include "platform/NativePath.h"
 
 namespace plat {
 

@@ -1,11 +1,11 @@
-#include "SysText.h"
+#include "platform/SysText.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 const std::string& JText(std::string_view utf8) {
   // Node-based map: references handed out stay valid while others are added.

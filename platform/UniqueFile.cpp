@@ -1,4 +1,4 @@
-#include "UniqueFile.h"
+#include "platform/UniqueFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

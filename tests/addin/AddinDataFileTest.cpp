@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "AddinLibrary.h"
-#include "LibINI.h"
-#include "LibTabulo.h"
-#include "TestSupport.h"
+#include "tests/addin/AddinLibrary.h"
+#include "documents/LibINI.h"
+#include "documents/LibTabulo.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "OptionsStore.h"
+#include "platform/OptionsStore.h"
 
 using StartFn = int32_t (*)(const char*, char*, int32_t*);
 using GetDspFn = int32_t (*)(const char*, char*, int32_t*, int32_t);

@@ -1,11 +1,11 @@
-#include "EditorStart.h"
+#include "addin/EditorStart.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "RecordingScript.h"
-#include "TestSupport.h"
+#include "tests/addin/RecordingScript.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

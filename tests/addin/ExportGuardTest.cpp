@@ -1,4 +1,4 @@
-#include "ExportGuard.h"
+#include "addin/ExportGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "NamePattern.h"
+#include "addin/NamePattern.h"
 
 #include <gtest/gtest.h>
 
-#include "AddinPermission.h"
-#include "TestSupport.h"
+#include "addin/AddinPermission.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

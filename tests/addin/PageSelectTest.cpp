@@ -1,4 +1,4 @@
-#include "PageSelect.h"
+#include "addin/PageSelect.h"
 
 #include <gtest/gtest.h>
 

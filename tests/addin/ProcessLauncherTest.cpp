@@ -1,4 +1,4 @@
-#include "ProcessLauncher.h"
+#include "platform/ProcessLauncher.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "RecordingScript.h"
-#include "TestSupport.h"
+#include "tests/addin/RecordingScript.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 struct RecordingScript {
   std::string path;    // the script (native path, also valid CP932: ASCII only)

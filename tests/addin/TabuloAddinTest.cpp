@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <set>
 
-#include "AddinLibrary.h"
-#include "EditorStart.h"
-#include "OptionsStore.h"
-#include "RecordingScript.h"
-#include "TestSupport.h"
+#include "tests/addin/AddinLibrary.h"
+#include "addin/EditorStart.h"
+#include "platform/OptionsStore.h"
+#include "tests/addin/RecordingScript.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "TextResultBuffer.h"
+#include "addin/TextResultBuffer.h"
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LibINI.h"
+#include "documents/LibINI.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "OptionsStore.h"
-#include "ConfigHomeTest.h"
-#include "TestSupport.h"
+#include "platform/OptionsStore.h"
+#include "tests/support/ConfigHomeTest.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "DefConst.h"
-#include "LibTabulo.h"
-#include "TestSupport.h"
-#include "XmlFixtures.h"
+#include "foundation/DefConst.h"
+#include "documents/LibTabulo.h"
+#include "tests/support/TestSupport.h"
+#include "tests/documents/XmlFixtures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LibTabulo.h"
+#include "documents/LibTabulo.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "DefConst.h"
-#include "TestSupport.h"
-#include "XmlFixtures.h"
+#include "foundation/DefConst.h"
+#include "tests/support/TestSupport.h"
+#include "tests/documents/XmlFixtures.h"
 
 namespace {
 

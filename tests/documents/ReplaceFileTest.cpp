@@ -1,4 +1,4 @@
-#include "ReplaceFile.h"
+#include "documents/ReplaceFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "TestSupport.h"
-#include "XmlFixtures.h"
+#include "tests/support/TestSupport.h"
+#include "tests/documents/XmlFixtures.h"
 
 namespace {
 

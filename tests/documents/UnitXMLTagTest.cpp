@@ -1,4 +1,4 @@
-#include "UnitXMLTag.h"
+#include "documents/UnitXMLTag.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parserInternals.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include "XmlFixtures.h"
+#include "tests/support/TestSupport.h"
+#include "tests/documents/XmlFixtures.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 // "PXML", reserved bytes, declaredLength, then the zlib stream of xml.
 inline std::string PackedBytes(std::string_view xml, int64_t declaredLength, uint32_t reserved = 0) {

@@ -1,11 +1,11 @@
-#include "XmlSjisEncoding.h"
+#include "documents/XmlSjisEncoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

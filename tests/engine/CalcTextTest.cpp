@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "LibINI.h"
-#include "LibTabuloCalc.h"
-#include "TestSupport.h"
+#include "documents/LibINI.h"
+#include "engine/LibTabuloCalc.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

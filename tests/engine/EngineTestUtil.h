@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "LibRPCore.h"
-#include "TestSupport.h"
+#include "engine/LibRPCore.h"
+#include "tests/support/TestSupport.h"
 
 // The lines of a note written in UTF-8, split at "\n", as CP932 bytes.
 inline std::vector<std::string> NoteLines(std::string_view utf8) {

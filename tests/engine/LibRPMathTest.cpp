@@ -1,4 +1,4 @@
-#include "LibRPMath.h"
+#include "engine/LibRPMath.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -182,7 +182,20 @@ TEST(LibRPMath, SignHelpers) {
 // compared by value (the reference and this unit place the sign of a zero
 // differently, and that sign rule is checked above).
 
-constexpr const char* kRefDir = "/usr/lib/python3.11/test/decimaltestdata";
+// The data ships with Python's test suite (Debian's libpython3.X-testsuite),
+// whichever Python 3 version the machine has.
+std::string FindRefDir() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/lib", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("python3.", 0) != 0) continue;
+    const auto dir = entry.path() / "test" / "decimaltestdata";
+    if (std::filesystem::is_directory(dir, ec)) return dir.string();
+  }
+  return {};
+}
+
+const std::string kRefDir = FindRefDir();
 
 // A plain fixed-point text of a reference number, or nothing when the number is
 // special (NaN, Inf, hex forms) or does not fit 41 integer and 20 fraction digits.
@@ -299,7 +312,7 @@ struct RefTally {
 
 void RunReferenceFile(const std::string& file, const std::string& operation,
                       std::string (*op)(std::string_view, std::string_view), RefTally& tally) {
-  std::ifstream in(std::string(kRefDir) + "/" + file);
+  std::ifstream in(kRefDir + "/" + file);
   ASSERT_TRUE(in) << file;
   std::string line;
   while (std::getline(in, line)) {
@@ -426,7 +439,7 @@ TEST(LibRPMath, TextOperationsAgreeWithTheDigitBuffers) {
 }
 
 TEST(LibRPMath, AgreesWithTheGeneralDecimalArithmeticTestCases) {
-  if (!std::filesystem::is_directory(kRefDir)) GTEST_SKIP() << "reference test data not installed (" << kRefDir << ")";
+  ASSERT_FALSE(kRefDir.empty()) << "decimal reference data not found under /usr/lib/python3.*/test/decimaltestdata";
   const struct {
     const char* file;
     const char* operation;

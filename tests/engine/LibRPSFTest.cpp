@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestUtil.h"
-#include "LibConv.h"
-#include "LibINI.h"
-#include "LibRPMath.h"
-#include "LibRPSF.h"
-#include "RPSFFormat.h"
+#include "tests/engine/EngineTestUtil.h"
+#include "foundation/LibConv.h"
+#include "documents/LibINI.h"
+#include "engine/LibRPMath.h"
+#include "engine/LibRPSF.h"
+#include "engine/RPSFFormat.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "LibRound.h"
+#include "engine/LibRound.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 
-#include "LibConv.h"
+#include "foundation/LibConv.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "EngineTestUtil.h"
-#include "LibRPCore.h"
+#include "tests/engine/EngineTestUtil.h"
+#include "engine/LibRPCore.h"
 
 namespace {
 

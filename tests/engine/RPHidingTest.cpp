@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "EngineTestUtil.h"
-#include "LibRPCore.h"
+#include "tests/engine/EngineTestUtil.h"
+#include "engine/LibRPCore.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestUtil.h"
-#include "LibRPCore.h"
+#include "tests/engine/EngineTestUtil.h"
+#include "engine/LibRPCore.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "EngineTestUtil.h"
-#include "LibConv.h"
-#include "LibRPCore.h"
+#include "tests/engine/EngineTestUtil.h"
+#include "foundation/LibConv.h"
+#include "engine/LibRPCore.h"
 
 namespace {
 

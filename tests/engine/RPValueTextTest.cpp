@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LibRPCore.h"
+#include "engine/LibRPCore.h"
 
 namespace {
 

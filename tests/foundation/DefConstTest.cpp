@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "DefConst.h"
-#include "TestSupport.h"
+#include "foundation/DefConst.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "LibConv.h"
-#include "TestSupport.h"
+#include "foundation/LibConv.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

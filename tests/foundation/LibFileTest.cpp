@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "LibFile.h"
-#include "TestSupport.h"
+#include "foundation/LibFile.h"
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "LibFind.h"
-#include "LibSort.h"
+#include "foundation/LibFind.h"
+#include "foundation/LibSort.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LibList.h"
+#include "foundation/LibList.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "LibRegistry.h"
+#include "foundation/LibRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "OptionsStore.h"
-#include "ConfigHomeTest.h"
-#include "TestSupport.h"
+#include "platform/OptionsStore.h"
+#include "tests/support/ConfigHomeTest.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "LibStr.h"
-#include "TestSupport.h"
+#include "foundation/LibStr.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

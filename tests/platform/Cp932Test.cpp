@@ -5,9 +5,9 @@
 #include <cctype>
 #include <sstream>
 
-#include "Cp932.h"
-#include "SysText.h"
-#include "TestSupport.h"
+#include "platform/Cp932.h"
+#include "platform/SysText.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "OptionsStore.h"
+#include "platform/OptionsStore.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <random>
 
-#include "ConfigHomeTest.h"
-#include "TestSupport.h"
+#include "tests/support/ConfigHomeTest.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 inline constexpr const char* kOptionsKey = "Software\\Tabulo\\Options";
 

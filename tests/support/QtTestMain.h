@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #define TABULO_QTEST_MAIN(TestObject)                                                           \
   int main(int argc, char** argv) {                                                             \

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <atomic>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 std::string SJ(std::string_view utf8) {
   std::string out;

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Fails when a source includes a layer above its own. Includes name their folder
+# from the project root, so the folder of every project header is in its name.
+#   tools/check-layers.sh [root]
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root"
+
+# The folders (and single headers) each layer may include, its own included.
+allowed() {
+  case "$1" in
+    platform) echo "platform" ;;
+    foundation) echo "platform foundation" ;;
+    engine) echo "platform foundation engine documents/LibINI.h" ;;
+    documents) echo "platform foundation documents" ;;
+    addin) echo "platform foundation engine documents addin" ;;
+    forms) echo "platform foundation forms" ;;
+    editor) echo "platform foundation engine documents forms editor" ;;
+    setup) echo "platform foundation forms setup" ;;
+    *) echo "*" ;;
+  esac
+}
+
+status=0
+while IFS= read -r file; do
+  layer=${file%%/*}
+  rules=$(allowed "$layer")
+  [ "$rules" = "*" ] && continue
+  while IFS= read -r inc; do
+    ok=0
+    for rule in $rules; do
+      if [[ "$inc" == "$rule" || "$inc" == "$rule"/* ]]; then ok=1; break; fi
+    done
+    if [ $ok -eq 0 ]; then
+      echo "$file: includes \"$inc\", a layer above or beside $layer" >&2
+      status=1
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(for d in platform foundation engine documents addin forms editor setup; do
+  [ -d "$d" ] && find "$d" \( -name '*.h' -o -name '*.cpp' \)
+done | sort)
+
+# A project header named without its folder would dodge the rule above.
+if grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+"' \
+    platform foundation engine documents addin forms editor setup tests bench 2>/dev/null \
+    | grep -vE '\.(inc|moc)"' >&2; then
+  echo "includes must name their folder from the project root" >&2
+  status=1
+fi
+exit $status
