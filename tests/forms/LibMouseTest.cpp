@@ -107,7 +107,8 @@ class LibMouseTest : public QObject {
   // What was posted (a repaint, a queued call) does run, so windows show at once.
   void PostedCallsRun() {
     int calls = 0;
-    QMetaObject::invokeMethod(qApp, [&] { ++calls; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { ++calls; }, Qt::QueuedConnection);
     forms::THourglass hourglass;
     QCOMPARE(calls, 1);
   }

@@ -110,8 +110,8 @@ class PromptsTest : public QObject {
       QVERIFY(box);
       QCOMPARE(box->windowTitle(), QStringLiteral("確認"));
       QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
-      for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel,
-                                            QMessageBox::YesToAll})
+      for (QMessageBox::StandardButton b :
+           {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::YesToAll})
         texts << box->button(b)->text();
       box->button(QMessageBox::YesToAll)->click();
     });
