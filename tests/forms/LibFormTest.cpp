@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -92,6 +93,26 @@ class LibFormTest : public QObject {
     dialog.resize(wa.width() + 100, 50);
     dialog.FitToWorkArea();
     QCOMPARE(forms::OuterBounds(&dialog).width(), wa.width());
+  }
+
+  // The launch of a dialog: centred over the main window, then modal.
+  void ExecOverCentresAndShowsModally() {
+    QWidget main;
+    const QRect wa = QGuiApplication::primaryScreen()->availableGeometry();
+    main.setGeometry(wa.x() + 40, wa.y() + 30, 400, 300);
+    TTestDialog dialog;
+    dialog.resize(200, 100);
+    QRect seen;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+      seen = forms::OuterBounds(&dialog);
+      modal = QApplication::activeModalWidget() == &dialog;
+      dialog.accept();
+    });
+    QCOMPARE(dialog.ExecOver(&main), int(QDialog::Accepted));
+    QVERIFY(modal);
+    // The frame is not known before the first show: placed by the inner size.
+    QCOMPARE(seen.topLeft(), forms::CenterOnForm(QRect(0, 0, 200, 100), forms::OuterBounds(&main), wa).topLeft());
   }
 
   // A window under a modal dialog: hourglass over it, a beep for the left,

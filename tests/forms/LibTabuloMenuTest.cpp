@@ -102,6 +102,9 @@ class LibTabuloMenuTest : public QObject {
       auto [it, fresh] = widths.emplace(row.Category, w);
       QCOMPARE(w, it->second);
     }
+    const std::string before = RPConstItems()[0].Texts[0];
+    forms::AlignConstItemTexts();
+    QCOMPARE(RPConstItems()[0].Texts[0], before);
   }
 
   // A menu with the column style is as wide as its widest caption plus margins:
