@@ -190,6 +190,17 @@ def CheckStartCommand(session, folders):
                     fields = [a.decode("utf-8") for a in f.read().split(b"\0")]  # native arguments
                     args = fields[1:1 + int(fields[0])]
             Check(args == expected, "the editor started with the cell's text: %r, not %r" % (args, expected))
+        # No editor where the options say: the library's message goes to a
+        # message box (which a headless office does not wait on), and Calc lives on.
+        os.rename(folders.editorScript, folders.editorScript + ".gone")
+        if os.path.exists(folders.record):
+            os.remove(folders.record)
+        controller.select(sheet.getCellByPosition(1, 2))
+        helper.executeDispatch(controller.getFrame(), "org.tabulo.calc:StartTabulo", "", 0, ())
+        time.sleep(0.5)
+        Check(not os.path.exists(folders.record), "no editor started")
+        sheet.getCellByPosition(0, 9).setFormula("=1+2")
+        Check(sheet.getCellByPosition(0, 9).getValue() == 3, "Calc still answers after a failed start")
     finally:
         doc.close(True)
 
