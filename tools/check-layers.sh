@@ -41,9 +41,12 @@ done < <(for d in platform foundation engine documents addin forms editor setup;
 done | sort)
 
 # A project header named without its folder would dodge the rule above.
-if grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+"' \
-    platform foundation engine documents addin forms editor setup tests bench 2>/dev/null \
-    | grep -vE '\.(inc|moc)"' >&2; then
+dirs=()
+for d in platform foundation engine documents addin forms editor setup tests bench; do
+  [ -d "$d" ] && dirs+=("$d")
+done
+if grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+"' "${dirs[@]}" \
+    | grep -vE '\.(inc|moc)"|"moc_|"ui_' >&2; then
   echo "includes must name their folder from the project root" >&2
   status=1
 fi
