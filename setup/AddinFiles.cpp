@@ -11,9 +11,7 @@ namespace setup {
 
 QString AppendSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
-QString LibraryPath(const QString& systemDir) {
-  return AppendSlash(systemDir) + QString::fromUtf8(kLibraryFileName);
-}
+QString LibraryPath(const QString& systemDir) { return AppendSlash(systemDir) + QString::fromUtf8(kLibraryFileName); }
 
 QString WorkbookPath(const QString& spreadsheetPath) {
   return AppendSlash(spreadsheetPath) + QString::fromUtf8(kWorkbookFolder) + QString::fromUtf8(kWorkbookFileName);

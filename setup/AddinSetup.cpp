@@ -18,7 +18,8 @@ bool SystemDir(QString& dir, QString& error) {
   std::string sjisError, utf8;
   const std::string sjisDir = GetSystemDir(&sjisError);
   if (sjisDir.empty()) {
-    error = plat::Cp932ToUtf8(sjisError, utf8) ? QString::fromUtf8(utf8) : SetupText("システムフォルダを決められません。");
+    error =
+        plat::Cp932ToUtf8(sjisError, utf8) ? QString::fromUtf8(utf8) : SetupText("システムフォルダを決められません。");
     return false;
   }
   if (!plat::Cp932ToUtf8(sjisDir, utf8)) {  // GetSystemDir made it from UTF-8: not expected

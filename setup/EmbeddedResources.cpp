@@ -5,18 +5,22 @@
 
 // The add-in's files, put into the program's read-only data by the assembler at
 // build time (the paths come from the build).
-#define TABULO_EMBED(symbol, file)                \
-  __asm__(".pushsection .rodata\n"                \
-          ".balign 16\n"                          \
-          ".globl " #symbol "_begin\n"            \
-          ".hidden " #symbol "_begin\n" #symbol   \
-          "_begin:\n"                             \
-          ".incbin \"" file "\"\n"                \
-          ".globl " #symbol "_end\n"              \
-          ".hidden " #symbol "_end\n" #symbol     \
-          "_end:\n"                               \
-          ".byte 0\n"                             \
-          ".popsection\n")
+#define TABULO_EMBED(symbol, file)          \
+  __asm__(                                  \
+      ".pushsection .rodata\n"              \
+      ".balign 16\n"                        \
+      ".globl " #symbol                     \
+      "_begin\n"                            \
+      ".hidden " #symbol "_begin\n" #symbol \
+      "_begin:\n"                           \
+      ".incbin \"" file                     \
+      "\"\n"                                \
+      ".globl " #symbol                     \
+      "_end\n"                              \
+      ".hidden " #symbol "_end\n" #symbol   \
+      "_end:\n"                             \
+      ".byte 0\n"                           \
+      ".popsection\n")
 
 TABULO_EMBED(tabulo_kqdll, TABULO_KQDLL_FILE);
 TABULO_EMBED(tabulo_kqxla, TABULO_KQXLA_FILE);

@@ -93,8 +93,8 @@ bool TLibreOfficeCalc::SetAddinInstalled(bool installed, const QString& workbook
 bool TLibreOfficeCalc::IsAddinRegistered(bool& registered, QString& error) {
   QString unopkg;
   if (!FindUnopkg(unopkg, error)) return false;
-  const TProgramRun run = RunProgram(unopkg, QStringList{QStringLiteral("list")} + ProfileArguments(),
-                                     kUnopkgTimeoutMs);
+  const TProgramRun run =
+      RunProgram(unopkg, QStringList{QStringLiteral("list")} + ProfileArguments(), kUnopkgTimeoutMs);
   if (run.ExitCode != 0) {
     error = RunFailure(run);
     return false;

@@ -98,8 +98,7 @@ void TFrmMain::BtnStep2InsClick() {
 
 void TFrmMain::BtnStep1UnInstClick() {
   if (forms::MessageBox(this, SetupText("タブロ{S}アドインの削除を行います。\nよろしいですか？"), SetupText("確認"),
-                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                        QMessageBox::No) != QMessageBox::Yes)
+                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
     return;
   EnableStep1Buttons(false);
   TSetupResult result;
@@ -117,12 +116,13 @@ void TFrmMain::BtnStep1UnInstClick() {
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
   if (step_ == 2 &&
-      forms::MessageBox(this,
-                        SetupText("セットアップ作業は完了していません。ここでセットアップを中止するとプログラムはインスト"
-                                  "ールされません。\n改めてインストールする場合は、もう一度セットアップを実行してください。"
-                                  "\nセットアップを終了しますか？"),
-                        SetupText("セットアップ終了"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                        QMessageBox::No) != QMessageBox::Yes) {
+      forms::MessageBox(
+          this,
+          SetupText("セットアップ作業は完了していません。ここでセットアップを中止するとプログラムはインスト"
+                    "ールされません。\n改めてインストールする場合は、もう一度セットアップを実行してください。"
+                    "\nセットアップを終了しますか？"),
+          SetupText("セットアップ終了"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+          QMessageBox::No) != QMessageBox::Yes) {
     event->ignore();
     return;
   }

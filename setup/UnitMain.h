@@ -26,8 +26,7 @@ class TFrmMain : public forms::TFormEx<QWidget> {
   Q_OBJECT
 
  public:
-  TFrmMain(TSpreadsheet& spreadsheet, const TAddinResources& resources, TAddinFiles& files,
-           QWidget* parent = nullptr);
+  TFrmMain(TSpreadsheet& spreadsheet, const TAddinResources& resources, TAddinFiles& files, QWidget* parent = nullptr);
 
   // The visible step (1 to 4).
   int Step() const { return step_; }

@@ -116,36 +116,39 @@ void TFrmMain::BuildPages() {
   setFont(FormFont(12));
 
   // Step 1: welcome.
-  TStepParts p1 = BuildStep(1, {"PnlStep1", "PnlTop", "ImgMain", "LblStep1Title", "LblStep1Ver", "LblStep1SubTitle",
-                                "PnlMain", "PnlBtm"},
-                            SetupText("タブロ{S}アドイン のセットアップ"),
-                            SetupText("このプログラムはご使用のコンピュータへタブロ{S}アドインをインストールします。"));
+  TStepParts p1 = BuildStep(
+      1, {"PnlStep1", "PnlTop", "ImgMain", "LblStep1Title", "LblStep1Ver", "LblStep1SubTitle", "PnlMain", "PnlBtm"},
+      SetupText("タブロ{S}アドイン のセットアップ"),
+      SetupText("このプログラムはご使用のコンピュータへタブロ{S}アドインをインストールします。"));
   auto* lines = new QVBoxLayout(p1.Content);
   lines->setContentsMargins(24, 24, 24, 8);
   lines->setSpacing(14);
-  lines->addWidget(AddLabel(p1.Content, "Label3", SetupText("インストールする前に他のアプリケーションを全て終了してください。")));
   lines->addWidget(
-      AddLabel(p1.Content, "Label7", SetupText("インストールするには、{S} が事前にインストールされている必要があります。")));
-  lines->addWidget(AddLabel(p1.Content, "Label4", SetupText("インストールを行うには、「次へ」ボタンをクリックしてください。")));
+      AddLabel(p1.Content, "Label3", SetupText("インストールする前に他のアプリケーションを全て終了してください。")));
+  lines->addWidget(AddLabel(p1.Content, "Label7",
+                            SetupText("インストールするには、{S} が事前にインストールされている必要があります。")));
   lines->addWidget(
-      AddLabel(p1.Content, "Label6", SetupText("アンインストールを行うには、「アンインストール」ボタンをクリックしてください。")));
+      AddLabel(p1.Content, "Label4", SetupText("インストールを行うには、「次へ」ボタンをクリックしてください。")));
   lines->addWidget(
-      AddLabel(p1.Content, "Label5", SetupText("セットアップを終了するには「キャンセル」ボタンをクリックしてください。")));
+      AddLabel(p1.Content, "Label6",
+               SetupText("アンインストールを行うには、「アンインストール」ボタンをクリックしてください。")));
+  lines->addWidget(AddLabel(p1.Content, "Label5",
+                            SetupText("セットアップを終了するには「キャンセル」ボタンをクリックしてください。")));
   lines->addStretch(1);
   btnStep1Next_ = AddButton(p1.Bottom, "BtnStep1Next", SetupText("次へ"), 113);
   btnStep1UnInst_ = AddButton(p1.Bottom, "BtnStep1UnInst", SetupText("アンインストール"), 117);
   btnStep1Exit_ = AddButton(p1.Bottom, "BtnStep1Exit", SetupText("キャンセル"), 113);
 
   // Step 2: the licence agreement.
-  TStepParts p2 = BuildStep(2, {"PnlStep2", "Panel2", "Image1", "LblStep2Title", "LblStep2Ver", "LblStep2SubTitle",
-                                "Panel3", "Panel4"},
-                            SetupText("使用許諾契約書の同意"),
-                            SetupText("インストールする前に以下の重要な情報をお読みください。"));
+  TStepParts p2 = BuildStep(
+      2, {"PnlStep2", "Panel2", "Image1", "LblStep2Title", "LblStep2Ver", "LblStep2SubTitle", "Panel3", "Panel4"},
+      SetupText("使用許諾契約書の同意"), SetupText("インストールする前に以下の重要な情報をお読みください。"));
   auto* agreement = new QVBoxLayout(p2.Content);
   agreement->setContentsMargins(24, 8, 24, 4);
   agreement->setSpacing(4);
-  QLabel* label11 = AddLabel(p2.Content, "Label11",
-                             SetupText("以下の使用許諾契約書をお読みください。インストールを行うにはこの契約書に同意する必要があります。"));
+  QLabel* label11 = AddLabel(
+      p2.Content, "Label11",
+      SetupText("以下の使用許諾契約書をお読みください。インストールを行うにはこの契約書に同意する必要があります。"));
   label11->setWordWrap(true);
   agreement->addWidget(label11);
   memInfo_ = new QPlainTextEdit(p2.Content);
@@ -153,6 +156,8 @@ void TFrmMain::BuildPages() {
   memInfo_->setReadOnly(true);
   memInfo_->setPlainText(LicenceText());
   memInfo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memInfo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memInfo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   QFont fixed(QStringLiteral("ＭＳ ゴシック"));
   fixed.setPixelSize(12);
   memInfo_->setFont(fixed);
@@ -163,7 +168,8 @@ void TFrmMain::BuildPages() {
   agreement->addWidget(memInfo_);
   QLabel* label20 = AddLabel(
       p2.Content, "Label20",
-      SetupText("契約書の内容に同意する場合は「同意する」をクリックして「インストール」ボタンをクリックしてください。"));
+      SetupText(
+          "契約書の内容に同意する場合は「同意する」をクリックして「インストール」ボタンをクリックしてください。"));
   label20->setWordWrap(true);
   agreement->addWidget(label20);
   grpRdo_ = new QGroupBox(p2.Content);
@@ -187,10 +193,10 @@ void TFrmMain::BuildPages() {
   btnStep2Exit_ = AddButton(p2.Bottom, "BtnStep2Exit", SetupText("キャンセル"), 113);
 
   // Step 3: installing.
-  TStepParts p3 = BuildStep(3, {"PnlStep3", "Panel5", "Image2", "LblStep3Title", "LblStep3Ver", "LblStep3SubTitle",
-                                "Panel6", "Panel7"},
-                            SetupText("インストール中です。しばらくお待ちください。"),
-                            SetupText("ただ今ご使用のコンピュータへタブロ{S}アドインをインストール中です。"));
+  TStepParts p3 = BuildStep(
+      3, {"PnlStep3", "Panel5", "Image2", "LblStep3Title", "LblStep3Ver", "LblStep3SubTitle", "Panel6", "Panel7"},
+      SetupText("インストール中です。しばらくお待ちください。"),
+      SetupText("ただ今ご使用のコンピュータへタブロ{S}アドインをインストール中です。"));
   auto* progress = new QVBoxLayout(p3.Content);
   progress->setContentsMargins(24, 24, 24, 8);
   libStep3Mess_ = AddLabel(p3.Content, "LibStep3Mess", SetupText("しばらくお待ち ください。"));
@@ -201,15 +207,16 @@ void TFrmMain::BuildPages() {
   btnStep3Exit_->setEnabled(false);
 
   // Step 4: finished.
-  TStepParts p4 = BuildStep(4, {"PnlStep4", "Panel9", "Image3", "LblStep4Title", "LblStep4Ver", "LblStep4SubTitle",
-                                "Panel10", "Panel11"},
-                            SetupText("タブロ{S}アドイン のセットアップ完了"),
-                            SetupText("ご使用のコンピュータにタブロ{S}アドインがインストールされました。"));
+  TStepParts p4 = BuildStep(
+      4, {"PnlStep4", "Panel9", "Image3", "LblStep4Title", "LblStep4Ver", "LblStep4SubTitle", "Panel10", "Panel11"},
+      SetupText("タブロ{S}アドイン のセットアップ完了"),
+      SetupText("ご使用のコンピュータにタブロ{S}アドインがインストールされました。"));
   lblStep4Title_ = p4.Title;
   lblStep4SubTitle_ = p4.SubTitle;
   auto* done = new QVBoxLayout(p4.Content);
   done->setContentsMargins(24, 24, 24, 8);
-  auto* libStep4Mess = AddLabel(p4.Content, "LibStep4Mess", SetupText("セットアップを終了するには「終了」ボタンをクリックしてください。"));
+  auto* libStep4Mess = AddLabel(p4.Content, "LibStep4Mess",
+                                SetupText("セットアップを終了するには「終了」ボタンをクリックしてください。"));
   libStep4Mess->setWordWrap(true);
   done->addWidget(libStep4Mess);
   done->addStretch(1);
