@@ -66,6 +66,11 @@ bool TLibreOfficeCalc::Probe(TSpreadsheetInfo& info, QString& error) {
   }
   info.Version = run.Output.section(u'\n', 0, 0).trimmed();
   info.ProgramFolder = QFileInfo(QFileInfo(soffice).canonicalFilePath()).absolutePath();
+  // The office can be there without its spreadsheet (Debian's libreoffice-calc).
+  if (!QFileInfo::exists(info.ProgramFolder + QStringLiteral("/libsclo.so"))) {
+    error = SetupText("{S}がインストールされていません。");
+    return false;
+  }
   info.Path = profile + QStringLiteral("/user");
   return true;
 }
