@@ -1,0 +1,240 @@
+#!/usr/bin/python3
+# The Calc extension end to end: installed into a private LibreOffice profile,
+# its worksheet functions entered into cells of a headless Calc and their
+# results compared with the add-in library called directly; the context-menu
+# command run on a cell; and the cells' text when the library is missing.
+#
+#   CalcExtensionTest.py --oxt F --library F --write-notes F --work DIR
+import argparse
+import ctypes
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import time
+import traceback
+
+import office_session
+
+ENCODING = "cp932"
+failures = []
+checks = 0
+
+
+def Check(ok, what):
+    global checks
+    checks += 1
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+# The library called directly, with a buffer no result of these notes reaches.
+class DirectLibrary:
+    def __init__(self, path):
+        self.lib = ctypes.CDLL(path)
+
+    def Dsp(self, fileName, page):
+        buf = ctypes.create_string_buffer(1 << 20)
+        length = ctypes.c_int32(len(buf))
+        rc = self.lib.TabuloGetDsp(fileName.encode(ENCODING), buf, ctypes.byref(length), ctypes.c_int32(page))
+        assert length.value <= len(buf)
+        return rc, buf.value.decode(ENCODING)
+
+    def Ans(self, fileName, varName):
+        buf = ctypes.create_string_buffer(1 << 16)
+        length = ctypes.c_int32(len(buf))
+        answer = ctypes.c_double(0.0)
+        rc = self.lib.TabuloGetAns(fileName.encode(ENCODING), varName.encode(ENCODING), ctypes.byref(answer), buf,
+                                   ctypes.byref(length))
+        return rc, (answer.value if rc == 0 else buf.value.decode(ENCODING))
+
+
+def CellText(text):
+    return text.replace("\r\n", "\n")  # lines in a Calc cell end with LF
+
+
+def Formula(function, fileName, arg):
+    quoted = arg if isinstance(arg, int) else '"%s"' % arg
+    return '=%s("%s";%s)' % (function, fileName, quoted)
+
+
+def CellResult(doc, cell, formula):
+    cell.setFormula(formula)
+    doc.calculateAll()
+    return cell
+
+
+class Folders:
+    def __init__(self, work):
+        shutil.rmtree(work, ignore_errors=True)
+        self.work = work
+        for name in ("home", "tmp", "config", "lib", "nolib", "notes", "profile", "editor"):
+            path = os.path.join(work, name)
+            os.makedirs(path)
+            setattr(self, name, path)
+        self.record = os.path.join(self.editor, "record.out")
+        self.editorScript = os.path.join(self.editor, "record.sh")
+        # Stands in for the editor: records its arguments, NUL-separated.
+        with open(self.editorScript, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s\\0' \"$@\" > '%s.part' && mv '%s.part' '%s'\n" %
+                    (self.record, self.record, self.record))
+        os.chmod(self.editorScript, stat.S_IRWXU)
+
+    def Env(self, systemDir):
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "TABULO_", "SAL_", "LD_PRELOAD"))}
+        env.update(HOME=self.home, TMPDIR=self.tmp, XDG_CONFIG_HOME=self.config, TABULO_SYSTEM_DIR=systemDir,
+                   XDG_RUNTIME_DIR=self.tmp, PYTHONDONTWRITEBYTECODE="1", SAL_USE_VCLPLUGIN="svp")
+        return env
+
+    def Note(self, name):
+        return os.path.join(self.notes, name)
+
+
+def CheckMissingLibrary(session, folders):
+    doc = session.NewSpreadsheet()
+    try:
+        cell = doc.Sheets.getByIndex(0).getCellByPosition(0, 0)
+        expectedPath = os.path.join(folders.nolib, "libTabuloAddin.so")
+        for formula in (Formula("TABULOANS", folders.Note("note.kqd"), "a"),
+                        Formula("TABULODSP", folders.Note("note.kqd"), 0)):
+            text = CellResult(doc, cell, formula).getString()
+            Check(cell.getError() == 0 and expectedPath in text and "見つかりません" in text,
+                  "missing library named in the cell: %s -> %r" % (formula, text))
+    finally:
+        doc.close(True)
+
+
+def CheckFunctions(session, folders, direct):
+    doc = session.NewSpreadsheet()
+    try:
+        cell = doc.Sheets.getByIndex(0).getCellByPosition(0, 0)
+        note, longNote = folders.Note("note.kqd"), folders.Note("long.kqd")
+        fail, refuse = folders.Note("fail.kqd"), folders.Note("refuse.kqd")
+        missing = folders.Note("missing.kqd")
+        # (function, file, argument, the library's result code expected)
+        cases = [
+            ("TABULOANS", note, "a", 0),
+            ("TABULOANS", note, "B", 0),
+            ("TABULOANS", note, "率", 0),
+            ("TABULOANS", note, "zz", -1),  # no such variable
+            ("TABULOANS", fail, "a", -1),  # the note fails on a later line
+            ("TABULOANS", refuse, "a", -1),  # values refused to the add-in
+            ("TABULOANS", missing, "a", -1),
+            ("TABULODSP", note, 0, 0),
+            ("TABULODSP", note, 1, 0),
+            ("TABULODSP", note, 2, 0),
+            ("TABULODSP", note, 3, 0),  # past the last page: empty
+            ("TABULODSP", longNote, 0, 0),  # longer than the first buffer
+            ("TABULODSP", fail, 0, -1),
+            ("TABULODSP", refuse, 0, 0),  # the reference text stays allowed
+            ("TABULODSP", missing, 0, -1),
+        ]
+        for function, fileName, arg, expectedRc in cases:
+            formula = Formula(function, fileName, arg)
+            rc, expected = direct.Ans(fileName, arg) if function == "TABULOANS" else direct.Dsp(fileName, arg)
+            Check(rc == expectedRc, "library result %s for %s" % (rc, formula))
+            CellResult(doc, cell, formula)
+            Check(cell.getError() == 0, "no cell error for %s (%s)" % (formula, cell.getError()))
+            if isinstance(expected, float):
+                Check(cell.getValue() == expected and cell.getString() != "" and
+                      cell.FormulaResultType2 == 1,  # a number
+                      "%s gives %r, the library %r" % (formula, cell.getValue(), expected))
+            else:
+                Check(cell.getString() == CellText(expected),
+                      "%s gives %r, the library %r" % (formula, cell.getString()[:200], expected[:200]))
+        Check(len(direct.Dsp(longNote, 0)[1]) > 4096, "the long note is longer than the first buffer")
+    finally:
+        doc.close(True)
+
+
+def CheckWizardTexts(session):
+    descriptions = session.Create("com.sun.star.sheet.FunctionDescriptions")
+    found = {}
+    for i in range(descriptions.getCount()):
+        d = {p.Name: p.Value for p in descriptions.getByIndex(i)}
+        if d["Name"] in ("TABULOANS", "TABULODSP"):
+            found[d["Name"]] = (d["Description"], [a.Name for a in d["Arguments"]])
+    Check(found.get("TABULOANS", ("", []))[1] == ["ファイル名", "変数名"], "TABULOANS in the wizard: %r" % found)
+    Check(found.get("TABULODSP", ("", []))[1] == ["ファイル名", "ページ"], "TABULODSP in the wizard: %r" % found)
+    Check(all("データファイル" in desc for desc, _ in found.values()), "Japanese descriptions: %r" % found)
+
+
+def CheckStartCommand(session, folders):
+    doc = session.NewSpreadsheet()
+    try:
+        controller = doc.getCurrentController()
+        sheet = doc.Sheets.getByIndex(0)
+        cellText = folders.Note("note.kqd")
+        sheet.getCellByPosition(1, 2).setString(cellText)
+        controller.select(sheet.getCellByPosition(1, 2))
+        helper = session.Create("com.sun.star.frame.DispatchHelper")
+        helper.executeDispatch(controller.getFrame(), "org.tabulo.calc:StartTabulo", "", 0, ())
+        deadline = time.monotonic() + 15
+        while not os.path.exists(folders.record) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        args = []
+        if os.path.exists(folders.record):
+            with open(folders.record, "rb") as f:
+                args = [a.decode(ENCODING) for a in f.read().split(b"\0")[:-1]]
+        Check(args == [cellText], "the editor started with the cell's text: %r" % args)
+    finally:
+        doc.close(True)
+
+
+def InstallExtension(args, folders, session):
+    if os.geteuid() != 0:
+        return  # installed with unopkg before the office started
+    session.AddExtension(args.oxt)
+    Check("org.tabulo.calc" in session.DeployedExtensions(), "the extension is deployed")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--oxt", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--write-notes", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--limit", type=float, default=90, help="seconds for each office session")
+    args = parser.parse_args()
+
+    folders = Folders(os.path.abspath(args.work))
+    shutil.copy(args.library, os.path.join(folders.lib, "libTabuloAddin.so"))
+    env = folders.Env(folders.lib)
+
+    subprocess.run([args.write_notes, folders.notes, folders.editorScript], env=env, check=True, timeout=30)
+    log = os.path.join(folders.work, "office.log")
+
+    # unopkg refuses to work on a user's profile as root; root installs through
+    # the office's extension manager, which is what unopkg drives.
+    if os.geteuid() != 0:
+        rc, out = office_session.Unopkg(["add", "-s", os.path.abspath(args.oxt)], env, folders.profile, args.limit)
+        Check(rc == 0, "unopkg add: %s" % out)
+        rc, out = office_session.Unopkg(["list"], env, folders.profile, args.limit)
+        Check("org.tabulo.calc" in out, "unopkg list names the extension: %s" % out)
+
+    with office_session.OfficeSession(folders.Env(folders.nolib), folders.profile, log, args.limit) as session:
+        InstallExtension(args, folders, session)
+        CheckMissingLibrary(session, folders)
+
+    # A new start: the extension comes from the profile as a user's office finds it.
+    with office_session.OfficeSession(env, folders.profile, log, args.limit) as session:
+        CheckWizardTexts(session)
+        CheckFunctions(session, folders, DirectLibrary(os.path.join(folders.lib, "libTabuloAddin.so")))
+        CheckStartCommand(session, folders)
+        Check(not session.timedOut, "the office answered in time")
+
+    if failures:
+        print("%d failure(s); office log: %s" % (len(failures), log))
+        return 1
+    print("all %d checks passed" % checks)
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except Exception:
+        traceback.print_exc()
+        sys.exit(1)
