@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "LibINI.h"
-#include "LibTabulo.h"
+#include "documents/LibINI.h"
+#include "documents/LibTabulo.h"
 #include "platform/Cp932.h"
 #include "platform/OptionsStore.h"
 
