@@ -1,8 +1,8 @@
 # The Tabulo add-in for LibreOffice Calc: the worksheet functions TABULOANS and
 # TABULODSP, and the cell context-menu command "タブロ起動" that starts the
 # editor with the text of the active cell. All three go through
-# libTabuloAddin.so (tabulo_library.py, found through the extension's
-# pythonpath folder).
+# libTabuloAddin.so (tabulo_library.py; the menu in tabulo_menu.py; both found
+# through the extension's pythonpath folder).
 #
 # Nothing may escape into Calc: a failure becomes the cell's text (the
 # library's own message) or, for the menu command, a message box.
@@ -16,17 +16,13 @@ from com.sun.star.ui import XContextMenuInterceptor
 from org.tabulo.calc import XTabuloFunctions
 
 import tabulo_library
+from tabulo_menu import START_COMMAND, AddStartItem
 
 FUNCTIONS_IMPL = "org.tabulo.calc.TabuloFunctions"
 COMMAND_IMPL = "org.tabulo.calc.StartCommand"
 MENU_JOB_IMPL = "org.tabulo.calc.CellMenuJob"
 
-COMMAND_PROTOCOL = "org.tabulo.calc:"
-START_COMMAND = COMMAND_PROTOCOL + "StartTabulo"
-START_CAPTION = "タブロ起動"
 MESSAGE_CAPTION = "タブロ"
-# Commands that only the cell context menu carries (among Calc's context menus).
-CELL_MENU_MARKERS = (".uno:InsertCell", ".uno:DeleteCell")
 
 
 def CellText(text):
@@ -133,30 +129,6 @@ class StartCommand(unohelper.Base, XDispatchProvider, XDispatch, XInitialization
 
     def getSupportedServiceNames(self):
         return ("com.sun.star.frame.ProtocolHandler",)
-
-
-def IsCellMenu(container):
-    for i in range(container.getCount()):
-        try:
-            if container.getByIndex(i).getPropertyValue("CommandURL") in CELL_MENU_MARKERS:
-                return True
-        except Exception:
-            pass  # separators have no command
-    return False
-
-
-def AddStartItem(container):
-    """Appends a separator and "タブロ起動" to the menu; True when it was added."""
-    if not IsCellMenu(container):
-        return False
-    separator = container.createInstance("com.sun.star.ui.ActionTriggerSeparator")
-    separator.setPropertyValue("SeparatorType", 0)  # a line
-    item = container.createInstance("com.sun.star.ui.ActionTrigger")
-    item.setPropertyValue("Text", START_CAPTION)
-    item.setPropertyValue("CommandURL", START_COMMAND)
-    container.insertByIndex(container.getCount(), separator)
-    container.insertByIndex(container.getCount(), item)
-    return True
 
 
 class CellMenuInterceptor(unohelper.Base, XContextMenuInterceptor):

@@ -76,9 +76,10 @@ class Folders:
             setattr(self, name, path)
         self.record = os.path.join(self.editor, "record.out")
         self.editorScript = os.path.join(self.editor, "record.sh")
-        # Stands in for the editor: records its arguments, NUL-separated.
+        # Stands in for the editor: records the number of its arguments and
+        # the arguments, NUL-separated.
         with open(self.editorScript, "w") as f:
-            f.write("#!/bin/sh\nprintf '%%s\\0' \"$@\" > '%s.part' && mv '%s.part' '%s'\n" %
+            f.write("#!/bin/sh\nprintf '%%s\\0' \"$#\" \"$@\" > '%s.part' && mv '%s.part' '%s'\n" %
                     (self.record, self.record, self.record))
         os.chmod(self.editorScript, stat.S_IRWXU)
 
@@ -166,19 +167,40 @@ def CheckStartCommand(session, folders):
     try:
         controller = doc.getCurrentController()
         sheet = doc.Sheets.getByIndex(0)
-        cellText = folders.Note("note.kqd")
-        sheet.getCellByPosition(1, 2).setString(cellText)
-        controller.select(sheet.getCellByPosition(1, 2))
+        note = folders.Note("note.kqd")
+        sheet.getCellByPosition(1, 2).setString(note)
+        sheet.getCellByPosition(3, 5).setString("-x 日本語")
+        sheet.getCellByPosition(4, 6).setString("not this one")
         helper = session.Create("com.sun.star.frame.DispatchHelper")
-        helper.executeDispatch(controller.getFrame(), "org.tabulo.calc:StartTabulo", "", 0, ())
-        deadline = time.monotonic() + 15
-        while not os.path.exists(folders.record) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        args = []
+        # (selection, the editor's arguments): the library splits the text by the command-line rules
+        cases = [(sheet.getCellByPosition(1, 2), [note]),
+                 (sheet.getCellRangeByName("D6:E7"), ["-x", "日本語"]),  # the range's first cell
+                 (sheet.getCellByPosition(0, 0), [])]  # an empty cell
+        for selection, expected in cases:
+            if os.path.exists(folders.record):
+                os.remove(folders.record)
+            controller.select(selection)
+            helper.executeDispatch(controller.getFrame(), "org.tabulo.calc:StartTabulo", "", 0, ())
+            deadline = time.monotonic() + 15
+            while not os.path.exists(folders.record) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            args = None
+            if os.path.exists(folders.record):
+                with open(folders.record, "rb") as f:
+                    fields = [a.decode("utf-8") for a in f.read().split(b"\0")]  # native arguments
+                    args = fields[1:1 + int(fields[0])]
+            Check(args == expected, "the editor started with the cell's text: %r, not %r" % (args, expected))
+        # No editor where the options say: the library's message goes to a
+        # message box (which a headless office does not wait on), and Calc lives on.
+        os.rename(folders.editorScript, folders.editorScript + ".gone")
         if os.path.exists(folders.record):
-            with open(folders.record, "rb") as f:
-                args = [a.decode(ENCODING) for a in f.read().split(b"\0")[:-1]]
-        Check(args == [cellText], "the editor started with the cell's text: %r" % args)
+            os.remove(folders.record)
+        controller.select(sheet.getCellByPosition(1, 2))
+        helper.executeDispatch(controller.getFrame(), "org.tabulo.calc:StartTabulo", "", 0, ())
+        time.sleep(0.5)
+        Check(not os.path.exists(folders.record), "no editor started")
+        sheet.getCellByPosition(0, 9).setFormula("=1+2")
+        Check(sheet.getCellByPosition(0, 9).getValue() == 3, "Calc still answers after a failed start")
     finally:
         doc.close(True)
 
