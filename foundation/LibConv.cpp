@@ -208,6 +208,11 @@ int32_t StrToIntLoose(std::string_view s) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
 }
 
+long double StrToFloatLoose(std::string_view s) {
+  long double v = 0;
+  return IsFloatStr(NumericChars(s), v) ? v : 0;
+}
+
 std::string IntToText(int32_t value) {
   char buf[16];
   auto r = std::to_chars(buf, buf + sizeof buf, value);

@@ -8,6 +8,9 @@
 std::string NumericChars(std::string_view s);
 bool IsFloatStr(std::string_view s, long double& value);
 int32_t StrToIntLoose(std::string_view s);
+// The floating-point twin of StrToIntLoose: the number characters of the text
+// read as IsFloatStr reads them, 0 when they do not form a number.
+long double StrToFloatLoose(std::string_view s);
 std::string IntToText(int32_t value);
 std::string FloatToText18(long double value);
 // The significant digits of FloatToText18: |value| at 18 significant digits,

@@ -93,6 +93,28 @@ TEST(LibConv, StrToIntLooseNeverFails) {
   for (const auto& c : cases) EXPECT_EQ(StrToIntLoose(c.in), c.want) << U8(c.in);
 }
 
+TEST(LibConv, StrToFloatLooseReadsEveryDigit) {
+  struct Case {
+    std::string in;
+    long double want;
+  };
+  const Case cases[] = {
+      {"11.0", 11},
+      {"Ver 12.0", 12},
+      {"Ver 12.0 SP2", 12.02L},                // every digit counts
+      {"LibreOffice 7.4.7.2 40(Build:2)", 0},  // several points: refused
+      {"abc", 0},
+      {"", 0},
+      {"1.2.3", 0},
+      {"-2.5", -2.5L},
+      {"1-2", 0},           // a sign after a digit
+      {SJ("１２．５"), 0},  // full-width characters are two-byte characters
+      {SJ("約3.5倍"), 3.5L},
+      {"1e3", 13},  // the letter is dropped before the conversion
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrToFloatLoose(c.in), c.want) << U8(c.in);
+}
+
 TEST(LibConv, IntToText) {
   EXPECT_EQ(IntToText(0), "0");
   EXPECT_EQ(IntToText(-42), "-42");

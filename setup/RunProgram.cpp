@@ -1,0 +1,58 @@
+#include "setup/RunProgram.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "setup/SetupTexts.h"
+
+namespace setup {
+
+TProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs) {
+  TProgramRun run;
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setChildProcessModifier([] { ::setpgid(0, 0); });
+
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) loop.quit();
+  });
+  process.start();
+  if (!process.waitForStarted(timeoutMs)) {
+    run.Failure = SetupText("%1 を起動できません。\n%2").arg(program, process.errorString());
+    return run;
+  }
+  run.Started = true;
+  const qint64 group = process.processId();
+  timer.start(timeoutMs);
+  if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+  if (process.state() != QProcess::NotRunning) {
+    run.TimedOut = true;
+    ::kill(-static_cast<pid_t>(group), SIGKILL);
+    process.waitForFinished(5000);
+    run.Failure = SetupText("%1 が %2 秒以内に終わりませんでした。").arg(program).arg(timeoutMs / 1000);
+  }
+  run.Output = QString::fromLocal8Bit(process.readAll()).trimmed();
+  if (!run.TimedOut) {
+    if (process.exitStatus() == QProcess::NormalExit)
+      run.ExitCode = process.exitCode();
+    else
+      run.Failure = SetupText("%1 が異常終了しました。").arg(program);
+  }
+  return run;
+}
+
+}  // namespace setup

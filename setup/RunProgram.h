@@ -1,0 +1,25 @@
+#pragma once
+// Runs a program with an argument list (no shell) and a time limit.
+#include <QString>
+#include <QStringList>
+
+namespace setup {
+
+struct TProgramRun {
+  bool Started = false;
+  bool TimedOut = false;
+  // The exit code of a program that ended normally; -1 otherwise.
+  int ExitCode = -1;
+  // What it wrote to its standard output and error, merged.
+  QString Output;
+  // A text for the user when it did not start, crashed or ran out of time.
+  QString Failure;
+};
+
+// The program gets no input and runs in a process group of its own; when the
+// time runs out the whole group is killed, so no helper it started stays behind.
+// Pending events other than user input are handled while it runs (the window
+// keeps painting).
+TProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs);
+
+}  // namespace setup

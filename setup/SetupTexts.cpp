@@ -1,0 +1,16 @@
+#include "setup/SetupTexts.h"
+
+namespace setup {
+
+QString SetupText(const char* utf8) {
+  return QString::fromUtf8(utf8).replace(QStringLiteral("{S}"), QString::fromUtf8(kSpreadsheetName));
+}
+
+QString SpreadsheetMissingMessage() { return SetupText("{S}が見つかりません。"); }
+QString NotCompletedTitle() { return SetupText("インストールを完了できませんでした。"); }
+QString InstallSpreadsheetSubTitle() { return SetupText("{S}をインストールしてください。"); }
+QString PhaseCheckVersion() { return SetupText("インストールされている{S}のバージョンを確認しています。"); }
+QString PhaseCheckInstalled() { return SetupText("インストール済みのタブロ{S}アドインを確認しています。"); }
+QString PhaseRegister() { return SetupText("タブロ{S}アドインを登録しています。"); }
+
+}  // namespace setup

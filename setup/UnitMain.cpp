@@ -1,0 +1,132 @@
+#include "setup/UnitMain.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "forms/LibMouse.h"
+#include "forms/Prompts.h"
+#include "setup/SetupTexts.h"
+
+namespace setup {
+
+QString SetupTitle() { return SetupText("タブロ{S}アドインのセットアップ"); }
+
+TFrmMain::TFrmMain(TSpreadsheet& spreadsheet, const TAddinResources& resources, TAddinFiles& files, QWidget* parent)
+    : forms::TFormEx<QWidget>(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      spreadsheet_(spreadsheet),
+      resources_(resources),
+      files_(files) {
+  setObjectName(QStringLiteral("FrmMain"));
+  setWindowTitle(SetupTitle());
+  // Neither resized nor maximised.
+  setFixedSize(600, 400);
+  BuildPages();
+
+  connect(btnStep1Next_, &QPushButton::clicked, this, &TFrmMain::BtnStep1NextClick);
+  connect(btnStep2Back_, &QPushButton::clicked, this, &TFrmMain::BtnStep2BackClick);
+  connect(btnStep2Ins_, &QPushButton::clicked, this, &TFrmMain::BtnStep2InsClick);
+  connect(btnStep1UnInst_, &QPushButton::clicked, this, &TFrmMain::BtnStep1UnInstClick);
+  for (QPushButton* exit : {btnStep1Exit_, btnStep2Exit_, btnStep3Exit_, btnStep4Exit_})
+    connect(exit, &QPushButton::clicked, this, &TFrmMain::BtnStep1ExitClick);
+  connect(grpRdoItems_, &QButtonGroup::idClicked, this, &TFrmMain::GrpRdoClick);
+  ShowStep(1);
+}
+
+void TFrmMain::showEvent(QShowEvent* event) {
+  forms::TFormEx<QWidget>::showEvent(event);
+  if (!activated_) {
+    activated_ = true;
+    btnStep1Next_->setFocus();
+  }
+}
+
+void TFrmMain::ShowStep(int step) {
+  if (step < 1 || step > 4) return;
+  step_ = step;
+  for (int i = 0; i < 4; ++i) pnlStep_[i]->setVisible(i + 1 == step);
+  // While the add-in is being installed there is no way to close the window.
+  EnableCloseCommand(step != 3);
+}
+
+void TFrmMain::EnableStep1Buttons(bool enabled) {
+  for (QPushButton* button : {btnStep1Next_, btnStep1UnInst_, btnStep1Exit_}) button->setEnabled(enabled);
+  EnableCloseCommand(enabled);
+}
+
+void TFrmMain::BtnStep1NextClick() {
+  ShowStep(2);
+  btnStep2Back_->setFocus();
+}
+
+void TFrmMain::BtnStep2BackClick() {
+  ShowStep(1);
+  btnStep1Next_->setFocus();
+}
+
+void TFrmMain::GrpRdoClick() { btnStep2Ins_->setEnabled(grpRdoItems_->checkedId() == 0); }
+
+void TFrmMain::BtnStep1ExitClick() { close(); }
+
+void TFrmMain::BtnStep2InsClick() {
+  ShowStep(3);
+  TSetupResult result;
+  {
+    forms::THourglass hourglass;
+    TAddinSetup addinSetup(spreadsheet_, resources_, files_);
+    addinSetup.OnPhase = [this](TSetupPhase phase) {
+      libStep3Mess_->setText(phase == TSetupPhase::CheckVersion     ? PhaseCheckVersion()
+                             : phase == TSetupPhase::CheckInstalled ? PhaseCheckInstalled()
+                                                                    : PhaseRegister());
+      forms::ProcessPendingEvents();
+    };
+    result = addinSetup.Install();
+    if (result.SpreadsheetMissing) {
+      lblStep4Title_->setText(NotCompletedTitle());
+      lblStep4Title_->adjustSize();
+      lblStep4SubTitle_->setText(InstallSpreadsheetSubTitle());
+      lblStep4SubTitle_->adjustSize();
+    }
+  }
+  ShowStep(4);
+  btnStep4Exit_->setFocus();
+  if (!result.Ok) forms::MessageBox(this, result.Message, SetupTitle(), QMessageBox::Critical);
+}
+
+void TFrmMain::BtnStep1UnInstClick() {
+  if (forms::MessageBox(this, SetupText("タブロ{S}アドインの削除を行います。\nよろしいですか？"), SetupText("確認"),
+                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    return;
+  EnableStep1Buttons(false);
+  TSetupResult result;
+  {
+    forms::THourglass hourglass;
+    result = TAddinSetup(spreadsheet_, resources_, files_).Uninstall();
+  }
+  EnableStep1Buttons(true);
+  if (result.Ok)
+    forms::MessageBox(this, SetupText("タブロ{S}アドインの削除が完了しました。"), SetupText("情報"),
+                      QMessageBox::Information);
+  else
+    forms::MessageBox(this, result.Message, SetupTitle(), QMessageBox::Critical);
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+  if (step_ == 2 &&
+      forms::MessageBox(
+          this,
+          SetupText("セットアップ作業は完了していません。ここでセットアップを中止するとプログラムはインスト"
+                    "ールされません。\n改めてインストールする場合は、もう一度セットアップを実行してください。"
+                    "\nセットアップを終了しますか？"),
+          SetupText("セットアップ終了"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+          QMessageBox::No) != QMessageBox::Yes) {
+    event->ignore();
+    return;
+  }
+  forms::TFormEx<QWidget>::closeEvent(event);
+}
+
+}  // namespace setup
