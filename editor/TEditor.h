@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
+#include <QStaticText>
 #include <QList>
 #include <QUrl>
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "editor/core/PaneCore.h"
 #include "editor/core/PaneHighlight.h"
+#include "editor/TEditorGlyphs.h"
 #include "editor/core/PaneSearch.h"
 
 class QPainter;
@@ -232,13 +234,23 @@ class TEditor : public QAbstractScrollArea {
  private:
   friend class TEditorPainter;
   // Runs an operation of the core and reports what it changed.
+  // What an operation may change, taken before it to know what to repaint.
+  struct Snapshot {
+    TextPos caret, anchor;
+    int rows = 0;
+    int lines = 0;
+    int top = 0;
+    int hscroll = 0;
+  };
+  Snapshot Snap() const;
   template <class F>
   void Perform(F&& op) {
-    TextPos caret = core_.Caret(), anchor = core_.Anchor();
+    Snapshot before = Snap();
     bool changed = op();
-    AfterChange(changed, caret, anchor);
+    AfterChange(changed, before);
   }
-  void AfterChange(bool textChanged, TextPos caretBefore, TextPos anchorBefore);
+  void AfterChange(bool textChanged, const Snapshot& before);
+  void UpdateRows(int firstRow, int lastRow);
   bool TypeQString(const QString& text, bool overwrite);
   bool ToBytesOrRefuse(const QString& text, std::string& bytes);
   void UpdateMetrics();
@@ -272,12 +284,15 @@ class TEditor : public QAbstractScrollArea {
   int cellW_ = 8;
   int rowH_ = 16;
   int ascent_ = 12;
-  bool sbcsFixed_ = true;  // single-byte characters are one cell wide in the font
+  TEditorGlyphs glyphs_;
   QString preedit_;
   bool dragging_ = false;
   bool rowDragging_ = false;
   int rowAnchor_ = 0;
   mutable QHash<int, QString> glyphCache_;
+  mutable QHash<int, QStaticText> labels_;  // numbers of the ruler and the left bar, laid out once
+  const QStaticText& Label(int number, bool ruler) const;
+  int RulerFontPixels() const;
 };
 
 }  // namespace editor
