@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QInputMethod>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
@@ -130,7 +131,6 @@ void TEditor::SetOverWrite(bool on) {
 void TEditor::SetText(std::string_view text) {
   core_.SetText(text);
   preedit_.clear();
-  horizontalScrollBar()->setValue(0);
   UpdateScrollBars();
   viewport()->update();
   NotifyAccessibility(true);
@@ -143,9 +143,9 @@ TEditor::Snapshot TEditor::Snap() const {
       core_.Caret(), core_.Anchor(), RowCount(), core_.Doc().BufferLines(), topRow_, horizontalScrollBar()->value()};
 }
 
-void TEditor::AfterChange(bool textChanged, const Snapshot& before) {
+void TEditor::AfterChange(bool textChanged, const Snapshot& before, bool scroll) {
   if (textChanged) UpdateScrollBars();
-  EnsureCaretVisible();
+  if (scroll) EnsureCaretVisible();
   // Repaint only the rows of the lines that held or hold the caret and the
   // selection, unless rows moved.
   if (before.rows != RowCount() || before.lines != core_.Doc().BufferLines() || before.top != topRow_ ||
@@ -158,24 +158,33 @@ void TEditor::AfterChange(bool textChanged, const Snapshot& before) {
     UpdateRows(layout.FirstRowOfLine(lo), layout.FirstRowOfLine(hi) + layout.RowsOfLine(hi) - 1);
   }
   bool moved = textChanged || core_.Caret() != before.caret || core_.Anchor() != before.anchor;
-  if (moved) NotifyAccessibility(textChanged);
+  if (moved) {
+    NotifyAccessibility(textChanged);
+    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImSurroundingText);
+  }
   if (textChanged) emit Change();
   if (moved) emit CaretMoved();
 }
 
 void TEditor::SetSelStart(int offset) {
-  Perform([&] {
-    core_.SetSelStart(offset);
-    return false;
-  });
+  Perform(
+      [&] {
+        core_.SetSelStart(offset);
+        return false;
+      },
+      false);
 }
 
 void TEditor::SetSelLength(int length) {
-  Perform([&] {
-    core_.SetSelLength(length);
-    return false;
-  });
+  Perform(
+      [&] {
+        core_.SetSelLength(length);
+        return false;
+      },
+      false);
 }
+
+void TEditor::ScrollCaret() { EnsureCaretVisible(); }
 
 void TEditor::SetSelText(std::string_view text) {
   Perform([&] { return core_.ReplaceSelection(text); });
