@@ -57,8 +57,8 @@ struct TColorRow {
   const char* Suffix;
   const char* Caption;      // UTF-8
   const char* DefaultName;  // colour name of the default
-  int32_t TINIRec::* Color;
-  bool TINIRec::* Bold;  // nullptr: the row has no bold box
+  int32_t TINIRec::*Color;
+  bool TINIRec::*Bold;  // nullptr: the row has no bold box
 };
 const std::vector<TColorRow>& InpColorRows();
 const std::vector<TColorRow>& DspColorRows();

@@ -23,9 +23,7 @@ const QString kHelpIds[] = {QStringLiteral("10074"), QStringLiteral("10075"), QS
                             QStringLiteral("10077")};
 
 // The family the panes draw with when they fall back to the default font.
-QString FallbackFamilyInUse() {
-  return QFontInfo(QFont(forms::FromCp932(DefaultFontName()))).family();
-}
+QString FallbackFamilyInUse() { return QFontInfo(QFont(forms::FromCp932(DefaultFontName()))).family(); }
 
 }  // namespace
 
@@ -183,10 +181,11 @@ bool TFrmConfig::BrowseFolder(QString& path) {
   const qsizetype bad = forms::FirstNonCp932Char(*chosen);
   if (bad >= 0) {
     // The options keep code page 932 texts; such a folder could not be stored.
-    forms::MessageBox(this,
-                      QStringLiteral("%1\nこのフォルダ名には Shift_JIS で表せない文字が含まれているため、設定できません。")
-                          .arg(*chosen),
-                      QStringLiteral("エラー"), QMessageBox::Warning);
+    forms::MessageBox(
+        this,
+        QStringLiteral("%1\nこのフォルダ名には Shift_JIS で表せない文字が含まれているため、設定できません。")
+            .arg(*chosen),
+        QStringLiteral("エラー"), QMessageBox::Warning);
     return false;
   }
   path = *chosen;

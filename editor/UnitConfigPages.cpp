@@ -92,8 +92,8 @@ QWidget* TFrmConfig::BuildPanePage(const QString& pageName, const QString& pane,
   page->setObjectName(pageName);
   auto* column = new QVBoxLayout(page);
 
-  QGroupBox* display = MakeGroup(input ? QStringLiteral("GroupBox4") : QStringLiteral("GroupBox6"),
-                                 QStringLiteral(" 表示形式 "), page);
+  QGroupBox* display =
+      MakeGroup(input ? QStringLiteral("GroupBox4") : QStringLiteral("GroupBox6"), QStringLiteral(" 表示形式 "), page);
   auto* grid = new QGridLayout(display);
   c.LeftBar = MakeCheck(QStringLiteral("Chk%1LeftBar").arg(pane), QStringLiteral("行番号を表示する"), display);
   c.TopBar = MakeCheck(QStringLiteral("Chk%1TopBar").arg(pane), QStringLiteral("ルーラーを表示する"), display);
@@ -132,8 +132,8 @@ QWidget* TFrmConfig::BuildPanePage(const QString& pageName, const QString& pane,
   grid->setColumnStretch(1, 1);
   column->addWidget(display);
 
-  QGroupBox* colors = MakeGroup(input ? QStringLiteral("GroupBox5") : QStringLiteral("GroupBox7"),
-                                QStringLiteral(" 色設定 "), page);
+  QGroupBox* colors =
+      MakeGroup(input ? QStringLiteral("GroupBox5") : QStringLiteral("GroupBox7"), QStringLiteral(" 色設定 "), page);
   auto* colorGrid = new QGridLayout(colors);
   colorGrid->setVerticalSpacing(2);
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -207,8 +207,8 @@ QWidget* TFrmConfig::BuildPrintPage() {
   auto* marginGrid = new QGridLayout(margins);
   const QString names[] = {QStringLiteral("MemMarginUp"), QStringLiteral("MemMarginDown"),
                            QStringLiteral("MemMarginLeft"), QStringLiteral("MemMarginRight")};
-  const QString captions[] = {QStringLiteral("上マージン"), QStringLiteral("下マージン"),
-                              QStringLiteral("左マージン"), QStringLiteral("右マージン")};
+  const QString captions[] = {QStringLiteral("上マージン"), QStringLiteral("下マージン"), QStringLiteral("左マージン"),
+                              QStringLiteral("右マージン")};
   for (int i = 0; i < 4; ++i) {
     QLineEdit* field = MakeNumberField(names[i], 3, QStringLiteral("10"), margins);
     marginGrid->addWidget(MakeLabel(captions[i], margins), i, 0);

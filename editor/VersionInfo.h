@@ -65,11 +65,19 @@ bool QueryStringValue(const TVersionInfoBuffer& buffer, std::string_view path, s
 std::string TranslationBlockName(uint32_t translation);
 
 // The value names in the order the about box keeps them.
-constexpr std::array<const char*, 8> kVersionValueNames = {
-    "CompanyName",    "FileDescription",  "FileVersion", "InternalName",
-    "LegalCopyright", "OriginalFilename", "ProductName", "ProductVersion"};
-enum TVersionValue { viCompanyName, viFileDescription, viFileVersion, viInternalName,
-                     viLegalCopyright, viOriginalFilename, viProductName, viProductVersion };
+constexpr std::array<const char*, 8> kVersionValueNames = {"CompanyName",  "FileDescription", "FileVersion",
+                                                           "InternalName", "LegalCopyright",  "OriginalFilename",
+                                                           "ProductName",  "ProductVersion"};
+enum TVersionValue {
+  viCompanyName,
+  viFileDescription,
+  viFileVersion,
+  viInternalName,
+  viLegalCopyright,
+  viOriginalFilename,
+  viProductName,
+  viProductVersion
+};
 
 // The eight values of a resource (code page 932); a missing resource, a missing
 // translation table or a missing or empty value leaves its entries empty.
