@@ -154,6 +154,7 @@ QWidget* TFrmOption::BuildBasisPage() {
     QStringList items;
     for (const std::string& item : rows[i].Items) items << forms::FromCp932(item);
     replaceLists_[i] = MakeList(QStringLiteral("Cmb") + suffix, items, okikae);
+    replaceLists_[i]->setMinimumWidth(64);
     const int r = int(i % 4);
     const int c = int(i / 4) * 2;
     o->addWidget(replaceChecks_[i], r, c);
