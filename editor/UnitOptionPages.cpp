@@ -88,9 +88,9 @@ void TFrmOption::BuildForm() {
   footer->setObjectName(QStringLiteral("PnlFooter"));
   footer->setFixedHeight(41);
   auto* row = new QHBoxLayout(footer);
-  QPushButton* ok = MakeButton(QStringLiteral("BtnOK"), QStringLiteral("ＯＫ"), footer);
-  QPushButton* cancel = MakeButton(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"), footer);
-  QPushButton* help = MakeButton(QStringLiteral("BtnHelp"), QStringLiteral("ヘルプ"), footer);
+  QPushButton* ok = MakeDialogButton(QStringLiteral("BtnOK"), QStringLiteral("ＯＫ"), footer);
+  QPushButton* cancel = MakeDialogButton(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"), footer);
+  QPushButton* help = MakeDialogButton(QStringLiteral("BtnHelp"), QStringLiteral("ヘルプ"), footer);
   def_ = MakeCheck(QStringLiteral("ChkDef"), QStringLiteral("新規作成時に適用する"), footer);
   row->addWidget(def_);
   row->addStretch();
