@@ -64,6 +64,17 @@ void TRPSF::ApplyDisplaySettings() {
     if (TRPFunc* func = Funcs.Find(h.Name)) func->Disp = !h.Hidden;
 }
 
+void TRPSF::ApplyDocSettings() {
+  if (Doc->CalFlg) {
+    RoundMode = Doc->CalType;
+    RoundDigits = Doc->CalClm;
+  } else {
+    RoundMode = -1;
+    RoundDigits = 0;
+  }
+  ApplyDisplaySettings();
+}
+
 void TRPSF::OpLet(TRPItem* op) {
   AssignValue(op, [this](const TRPItem& value) {
     // Off: no rounding at all. On: the value's own rounding (a number's

@@ -36,6 +36,41 @@ std::vector<Line> SplitLines(std::string_view text) {
 
 std::vector<std::string> SplitNoteLines(std::string_view text) { return SplitLines<std::string>(text); }
 
+namespace {
+
+constexpr std::string_view kPageBreakLine = "<p>";
+
+}  // namespace
+
+std::vector<std::string> ReferencePages(std::string_view refText) {
+  std::vector<std::string> pages(1);
+  for (std::string_view line : SplitLines<std::string_view>(refText)) {
+    if (line == kPageBreakLine) {
+      pages.emplace_back();
+    } else {
+      pages.back() += line;
+      pages.back() += "\r\n";
+    }
+  }
+  return pages;
+}
+
+std::string SelectPage(std::string_view refText, int32_t page) {
+  std::string out;
+  int64_t current = 1;
+  for (std::string_view line : SplitLines<std::string_view>(refText)) {
+    if (line == kPageBreakLine) {
+      ++current;
+    } else if (current > page) {
+      break;
+    } else if (current == page) {
+      out += line;
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
 void CreateCalcEngine() {
   FreeCalcEngine();
   CalcEngine = new TRPSF;
