@@ -6,6 +6,7 @@
 
 #include "foundation/LibConv.h"
 #include "engine/LibRPSF.h"
+#include "engine/RPValueMemo.h"
 
 namespace {
 
@@ -21,9 +22,13 @@ struct TDecimal {
 // The digits of Value at 18 significant digits, rounded to nearest: the same
 // digits its 18-digit text shows.
 TDecimal Digits18(long double value) {
+  thread_local TRPValueMemo<TDecimal> memo;
+  const TRPValueKey key = RPValueKey(value);
+  if (const TDecimal* known = memo.Find(key)) return *known;
   TDecimal d;
   d.Negative = std::signbit(value);
   d.Count = FloatDigits18(value, d.D, d.Exp);
+  memo.Put(key, d);
   return d;
 }
 
