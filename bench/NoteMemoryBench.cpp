@@ -1,6 +1,9 @@
 // Peak memory of one CalcText on a long note: the growth of the process's
 // peak resident size over what it held before the call (the note's text
 // included), per line of the note. Usage: NoteMemoryBench [lines] [binary 0/1]
+// [warm]: with "warm" a first call fills the engine objects, as the editor's
+// earlier evaluations have, and the second is measured. MeasuredCall is the
+// call to profile (valgrind --collect-atstart=no --toggle-collect=MeasuredCall*).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +31,10 @@ bool ResetPeak() {
   return static_cast<bool>(clear);
 }
 
+__attribute__((noinline)) bool MeasuredCall(const std::string& text, std::string& result, std::string& error) {
+  return CalcText(text, result, error, false, 1000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,14 +43,15 @@ int main(int argc, char** argv) {
   INIDoc = BenchSettings(binary);
   const std::string text = MakeNote(lines);
   std::string result, error;
-  result.reserve(0);
+  const bool warm = argc > 3 && std::string(argv[3]) == "warm";
   CreateCalcEngine();
+  if (warm) CalcText(text, result, error, false, 1000);
   if (!ResetPeak()) {
     std::fprintf(stderr, "the peak resident size cannot be reset\n");
     return 1;
   }
   const long before = StatusKb("VmRSS");
-  const bool ok = CalcText(text, result, error, false, 1000);
+  const bool ok = MeasuredCall(text, result, error);
   const long peak = StatusKb("VmHWM");
   FreeCalcEngine();
   std::printf("%s, %d lines (%zu bytes of note, %zu of reference text): peak growth %ld kB, %.0f bytes per line%s\n",

@@ -16,19 +16,24 @@ namespace {
 template <class Line>
 std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
   size_t ends = 0;
-  for (char c : text) ends += c == '\n' || c == '\r';
+  for (const char* p = begin; p != end; ++p) ends += *p == '\n' || *p == '\r';
   lines.reserve(ends + 1);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
+  // A plain loop: find_first_of searches its set of two for every byte.
+  const char* start = begin;
+  const char* p = begin;
+  while (p != end) {
+    if (*p != '\r' && *p != '\n') {
+      ++p;
+      continue;
     }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    lines.emplace_back(std::string_view(start, static_cast<size_t>(p - start)));
+    p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
+    start = p;
   }
+  if (start != end) lines.emplace_back(std::string_view(start, static_cast<size_t>(end - start)));
   return lines;
 }
 

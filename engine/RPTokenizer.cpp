@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/LibConv.h"
@@ -169,12 +172,27 @@ size_t TokenLength(std::string_view rest) {
   return bytes;
 }
 
+// The folded text of a token with two-byte characters. A note repeats its
+// words, and folding goes through the locale's mapping table, so the folded
+// texts are kept per thread (a bounded number of them).
+const std::string& FoldedWide(std::string_view token) {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
+  auto it = known.find(token);
+  if (it != known.end()) return it->second;
+  if (known.size() >= 4096) known.clear();
+  return known.emplace(std::string(token), FoldText(token)).first->second;
+}
+
 // The folded text of a token into out: a token without two-byte characters
 // only has its capitals lowered, so the mapping table is needed only for the others.
 void FoldInto(std::string_view token, std::string& out) {
   for (unsigned char c : token)
     if (SjisIsLead(c)) {
-      out = FoldText(token);
+      out = FoldedWide(token);
       return;
     }
   out.assign(token);
