@@ -576,3 +576,126 @@ bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long doubl
   value = r.minus ? -x : x;
   return true;
 }
+
+namespace {
+
+using uint128 = unsigned __int128;
+
+constexpr uint64_t kPow10u64[] = {1,
+                                  10,
+                                  100,
+                                  1000,
+                                  10000,
+                                  100000,
+                                  1000000,
+                                  10000000,
+                                  100000000,
+                                  1000000000,
+                                  10000000000,
+                                  100000000000,
+                                  1000000000000,
+                                  10000000000000,
+                                  100000000000000,
+                                  1000000000000000,
+                                  10000000000000000,
+                                  100000000000000000,
+                                  1000000000000000000,
+                                  10000000000000000000u};
+
+uint128 Pow10(int k) {  // 0 <= k <= 38
+  return k <= 19 ? uint128{kPow10u64[k]} : uint128{kPow10u64[19]} * Pow10(k - 19);
+}
+
+// An operand as coefficient x 10^-Scale (Scale its decimals, negative for
+// trailing zeros of a whole number).
+struct TSmall {
+  uint64_t Coef = 0;
+  int Scale = 0;
+  bool NonNeg = true;
+};
+
+bool ReadSmall(const TDecOperand& a, TSmall& out) {
+  if (a.Count < 0 || a.Count > 18) return false;
+  uint64_t c = 0;
+  for (int k = 0; k < a.Count; ++k) c = c * 10 + static_cast<uint64_t>(a.Digits[k] - '0');
+  out.Coef = c;
+  out.Scale = a.Count > 0 ? a.Count - a.Exp : 0;
+  out.NonNeg = !(a.Negative && a.Count > 0);
+  return out.Scale >= -18 && out.Scale <= 18;
+}
+
+// M x 10^-Decimals as DecCalcValue writes it: trailing zeros of the decimals
+// dropped, then one division of exact 80-bit values. False beyond 18
+// decimals or 2^64 units.
+bool SmallValue(uint128 m, int decimals, bool minus, long double& value) {
+  while (decimals > 0 && m % 10 == 0) {
+    m /= 10;
+    --decimals;
+  }
+  if (m == 0) decimals = 0;
+  if (decimals > 18 || (m >> 64) != 0) return false;
+  static const auto pow10 = [] {
+    std::array<long double, 19> t{};
+    t[0] = 1;
+    for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+    return t;
+  }();
+  const long double x = static_cast<long double>(static_cast<uint64_t>(m)) / pow10[static_cast<size_t>(decimals)];
+  value = minus ? -x : x;
+  return true;
+}
+
+}  // namespace
+
+bool DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value) {
+  TSmall x, y;
+  if (!ReadSmall(a, x) || !ReadSmall(b, y)) return false;
+  switch (op) {
+    case 0:
+    case 1: {
+      // Both in units of 10^-18: below 10^36 each.
+      const uint128 p = uint128{x.Coef} * Pow10(18 - x.Scale);
+      const uint128 q = uint128{y.Coef} * Pow10(18 - y.Scale);
+      // The sign table of Calculate: a sum of magnitudes or a difference
+      // whose sign the larger one decides (equal ones keep the first sign).
+      const bool sameSigns = (x.NonNeg == y.NonNeg) == (op == 0);
+      if (sameSigns) return SmallValue(p + q, 18, !x.NonNeg, value);
+      if (op == 0) {
+        if (x.NonNeg) return p >= q ? SmallValue(p - q, 18, false, value) : SmallValue(q - p, 18, true, value);
+        return q >= p ? SmallValue(q - p, 18, false, value) : SmallValue(p - q, 18, true, value);
+      }
+      // Subtraction of operands of the same sign.
+      const bool negate = !x.NonNeg;
+      return p >= q ? SmallValue(p - q, 18, negate, value) : SmallValue(q - p, 18, !negate, value);
+    }
+    case 2: {
+      const bool minus = x.NonNeg != y.NonNeg;
+      uint128 m = uint128{x.Coef} * y.Coef;  // below 10^36
+      int scale = x.Scale + y.Scale;
+      if (scale > DEC_FRAC_DIGITS) {
+        m /= Pow10(scale - DEC_FRAC_DIGITS);  // cut after the 20th decimal
+        scale = DEC_FRAC_DIGITS;
+      } else if (scale < 0) {
+        const uint128 f = Pow10(-scale);
+        if (m > (uint128{1} << 64) / f) return false;
+        m *= f;
+        scale = 0;
+      }
+      return SmallValue(m, scale, minus, value);
+    }
+    default: {
+      if (y.Coef == 0) return false;
+      const bool minus = x.NonNeg != y.NonNeg;
+      // floor(a / b x 10^20) = floor(Ca x 10^(Sb - Sa + 20) / Cb).
+      const int e = y.Scale - x.Scale + DEC_FRAC_DIGITS;
+      uint128 n = x.Coef, d = y.Coef;
+      if (e >= 0) {
+        if (e > 19) return false;  // Ca x 10^e must stay within 128 bits
+        n *= Pow10(e);
+      } else {
+        d *= Pow10(-e);
+      }
+      return SmallValue(n / d, DEC_FRAC_DIGITS, minus, value);
+    }
+  }
+}

@@ -139,7 +139,7 @@ long double TRPSF::DecimalCalc(TRPItem* leftItem, TRPItem* rightItem, int op) {
   // division cannot take it, so it is a division by zero.
   if (op == OpDivKind && b.Count == 0) RaiseError(EZeroDivide(), rightItem);
   long double value;
-  if (DecCalcValue(op, a, b, value)) return value;
+  if (DecCalcSmall(op, a, b, value) || DecCalcValue(op, a, b, value)) return value;
   char buffer[DEC_TEXT_SIZE];
   const std::string_view result = DecCalc(op, a, b, buffer);
   if (result.empty()) return 0;
