@@ -624,49 +624,86 @@ bool ReadSmall(const TDecOperand& a, TSmall& out) {
   return out.Scale >= -18 && out.Scale <= 18;
 }
 
-// M x 10^-Decimals as DecCalcValue writes it: trailing zeros of the decimals
-// dropped, then one division of exact 80-bit values. False beyond 18
-// decimals or 2^64 units.
-bool SmallValue(uint128 m, int decimals, bool minus, long double& value) {
-  while (decimals > 0 && m % 10 == 0) {
-    m /= 10;
-    --decimals;
+// The result M x 10^-Decimals (Decimals <= 20) of a sign and a magnitude.
+// Trailing zeros of the decimals dropped, a whole number of fewer than 2^64
+// units with at most 27 decimals is one division of exact 80-bit values, which
+// rounds as reading its text does (10^27 is still exact). A wider one gets
+// the text DecCalc writes: "-" when Minus, the integer digits, "." and exactly
+// 20 decimals.
+TDecSmall SmallResult(uint128 m, int decimals, bool minus, long double& value, char* buffer, size_t& textLen) {
+  uint128 r = m;
+  int d = decimals;
+  while (d > 0 && (r >> 64) != 0 && r % 10 == 0) {
+    r /= 10;
+    --d;
   }
-  if (m == 0) decimals = 0;
-  if (decimals > 18 || (m >> 64) != 0) return false;
-  static const auto pow10 = [] {
-    std::array<long double, 19> t{};
-    t[0] = 1;
-    for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
-    return t;
-  }();
-  const long double x = static_cast<long double>(static_cast<uint64_t>(m)) / pow10[static_cast<size_t>(decimals)];
-  value = minus ? -x : x;
-  return true;
+  if ((r >> 64) == 0) {
+    uint64_t small = static_cast<uint64_t>(r);
+    while (d > 0 && small % 10 == 0) {
+      small /= 10;
+      --d;
+    }
+    if (small == 0) d = 0;
+    static const auto pow10 = [] {
+      std::array<long double, 28> t{};
+      t[0] = 1;
+      for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+      return t;
+    }();
+    const long double x = static_cast<long double>(small) / pow10[static_cast<size_t>(d)];
+    value = minus ? -x : x;
+    return TDecSmall::Value;
+  }
+  // The integer part and the decimals filled up to 20.
+  const uint128 unit = Pow10(decimals);
+  uint128 whole = m / unit;
+  uint128 fraction = m % unit * Pow10(DEC_FRAC_DIGITS - decimals);
+  char digits[40];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + static_cast<int>(whole % 10));
+    whole /= 10;
+  } while (whole != 0);
+  size_t len = 0;
+  if (minus) buffer[len++] = '-';
+  while (n > 0) buffer[len++] = digits[--n];
+  buffer[len++] = '.';
+  for (int k = DEC_FRAC_DIGITS - 1; k >= 0; --k) {
+    buffer[len + static_cast<size_t>(k)] = static_cast<char>('0' + static_cast<int>(fraction % 10));
+    fraction /= 10;
+  }
+  len += DEC_FRAC_DIGITS;
+  textLen = len;
+  return TDecSmall::Text;
 }
 
 }  // namespace
 
-bool DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value) {
+TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value,
+                       char (&buffer)[DEC_TEXT_SIZE], size_t& textLen) {
   TSmall x, y;
-  if (!ReadSmall(a, x) || !ReadSmall(b, y)) return false;
+  if (!ReadSmall(a, x) || !ReadSmall(b, y)) return TDecSmall::None;
+  auto result = [&](uint128 m, int decimals, bool minus) {
+    return SmallResult(m, decimals, minus, value, buffer, textLen);
+  };
   switch (op) {
     case 0:
     case 1: {
-      // Both in units of 10^-18: below 10^36 each.
-      const uint128 p = uint128{x.Coef} * Pow10(18 - x.Scale);
-      const uint128 q = uint128{y.Coef} * Pow10(18 - y.Scale);
+      // Both in units of 10^-s, s the larger scale (at least 0): below 10^36.
+      const int scale = std::max({x.Scale, y.Scale, 0});
+      const uint128 p = uint128{x.Coef} * Pow10(scale - x.Scale);
+      const uint128 q = uint128{y.Coef} * Pow10(scale - y.Scale);
       // The sign table of Calculate: a sum of magnitudes or a difference
       // whose sign the larger one decides (equal ones keep the first sign).
       const bool sameSigns = (x.NonNeg == y.NonNeg) == (op == 0);
-      if (sameSigns) return SmallValue(p + q, 18, !x.NonNeg, value);
+      if (sameSigns) return result(p + q, scale, !x.NonNeg);
       if (op == 0) {
-        if (x.NonNeg) return p >= q ? SmallValue(p - q, 18, false, value) : SmallValue(q - p, 18, true, value);
-        return q >= p ? SmallValue(q - p, 18, false, value) : SmallValue(p - q, 18, true, value);
+        if (x.NonNeg) return p >= q ? result(p - q, scale, false) : result(q - p, scale, true);
+        return q >= p ? result(q - p, scale, false) : result(p - q, scale, true);
       }
       // Subtraction of operands of the same sign.
       const bool negate = !x.NonNeg;
-      return p >= q ? SmallValue(p - q, 18, negate, value) : SmallValue(q - p, 18, !negate, value);
+      return p >= q ? result(p - q, scale, negate) : result(q - p, scale, !negate);
     }
     case 2: {
       const bool minus = x.NonNeg != y.NonNeg;
@@ -676,26 +713,24 @@ bool DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long doubl
         m /= Pow10(scale - DEC_FRAC_DIGITS);  // cut after the 20th decimal
         scale = DEC_FRAC_DIGITS;
       } else if (scale < 0) {
-        const uint128 f = Pow10(-scale);
-        if (m > (uint128{1} << 64) / f) return false;
-        m *= f;
+        m *= Pow10(-scale);  // the product stays below 10^36
         scale = 0;
       }
-      return SmallValue(m, scale, minus, value);
+      return result(m, scale, minus);
     }
     default: {
-      if (y.Coef == 0) return false;
+      if (y.Coef == 0) return TDecSmall::None;
       const bool minus = x.NonNeg != y.NonNeg;
       // floor(a / b x 10^20) = floor(Ca x 10^(Sb - Sa + 20) / Cb).
       const int e = y.Scale - x.Scale + DEC_FRAC_DIGITS;
       uint128 n = x.Coef, d = y.Coef;
       if (e >= 0) {
-        if (e > 19) return false;  // Ca x 10^e must stay within 128 bits
+        if (e > 19) return TDecSmall::None;  // Ca x 10^e must stay within 128 bits
         n *= Pow10(e);
       } else {
         d *= Pow10(-e);
       }
-      return SmallValue(n / d, DEC_FRAC_DIGITS, minus, value);
+      return result(n / d, DEC_FRAC_DIGITS, minus);
     }
   }
 }
