@@ -1,3 +1,5 @@
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -155,20 +157,49 @@ void ToggleSpan(TRPItem*& span, TRPItem* item) {
 
 namespace {
 
+// What a byte is to the scanner: an ordinary one-byte character, a one-byte
+// delimiter, or the lead byte of a two-byte character (which the delimiter
+// set decides together with its trail byte).
+enum : uint8_t { kOrdinary = 0, kDelimiter = 1, kLead = 2 };
+
+const std::array<uint8_t, 256>& ByteClasses() {
+  static const std::array<uint8_t, 256> classes = [] {
+    std::array<uint8_t, 256> c{};
+    const TCharSet& delimiters = DelimiterSet();
+    for (int b = 0; b < 256; ++b)
+      c[b] = SjisIsLead(static_cast<unsigned char>(b)) ? kLead : delimiters.Single[b] ? kDelimiter : kOrdinary;
+    return c;
+  }();
+  return classes;
+}
+
 // Byte length of the token at the start of rest (not empty): the characters up
 // to the first delimiter, or the delimiter alone; a blank takes the blanks
 // after it along.
 size_t TokenLength(std::string_view rest) {
+  const std::array<uint8_t, 256>& classes = ByteClasses();
   const TCharSet& delimiters = DelimiterSet();
-  size_t pos = 0, len = 0;
-  while (pos < rest.size() && !delimiters.Has(rest, pos, len)) pos += len;
-  size_t bytes = pos < rest.size() ? (pos > 0 ? pos : len) : rest.size();
-  std::string_view token = rest.substr(0, bytes);
-  if (token == " " || token == IdeographicSpace()) {
-    const TCharSet& blanks = BlankSet();
-    bytes = 0;
-    while (bytes < rest.size() && blanks.Has(rest, bytes, len)) bytes += len;
+  const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
+  const size_t n = rest.size();
+  size_t pos = 0, len = 1;
+  for (;;) {
+    while (pos < n && classes[p[pos]] == kOrdinary) ++pos;
+    if (pos >= n) return n;
+    if (classes[p[pos]] == kDelimiter) {
+      len = 1;
+      break;
+    }
+    // A lead byte: a two-byte character, or a lone lead byte at the end.
+    if (delimiters.Has(rest, pos, len)) break;
+    pos += len;
   }
+  if (pos > 0) return pos;
+  // The delimiter alone; a blank (one-byte or ideographic) takes the blanks after it.
+  const bool blank = (len == 1 && p[0] == ' ') || (len == 2 && rest.substr(0, 2) == IdeographicSpace());
+  if (!blank) return len;
+  const TCharSet& blanks = BlankSet();
+  size_t bytes = 0;
+  while (bytes < n && blanks.Has(rest, bytes, len)) bytes += len;
   return bytes;
 }
 
