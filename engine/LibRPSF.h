@@ -59,4 +59,6 @@ class TRPSF : public TRPCore {
 
  private:
   void Arithmetic(TRPItem* op, int kind);
+  // FormatValue without its memo.
+  std::string FormatValueText(long double value);
 };
