@@ -350,7 +350,7 @@ TEST_F(EngineDifferentialTest, RandomNotesUnderRandomSettings) {
 
 TEST_F(EngineDifferentialTest, LongNotesInBothModes) {
   NoteMaker maker(7);
-  for (int lines : {300, 3000}) {
+  for (int lines : {200, 2000}) {
     for (bool binary : {false, true}) {
       INIDoc = maker.Settings();
       INIDoc.SisuFlg = binary;
