@@ -12,7 +12,6 @@
 #include "documents/LibTabulo.h"
 #include "engine/LibTabuloCalc.h"
 #include "platform/NativePath.h"
-#include "addin/PageSelect.h"
 #include "engine/RPErrors.h"
 #include "platform/SysText.h"
 #include "addin/TextResultBuffer.h"
@@ -32,14 +31,7 @@ class CallEngine {
  public:
   CallEngine() {
     CreateCalcEngine();
-    if (INIDoc.CalFlg) {
-      CalcEngine->RoundMode = INIDoc.CalType;
-      CalcEngine->RoundDigits = INIDoc.CalClm;
-    } else {
-      CalcEngine->RoundMode = -1;
-      CalcEngine->RoundDigits = 0;
-    }
-    CalcEngine->ApplyDisplaySettings();
+    CalcEngine->ApplyDocSettings();
   }
   ~CallEngine() { FreeCalcEngine(); }
   CallEngine(const CallEngine&) = delete;

@@ -111,6 +111,10 @@ class TRPList {
     return -1;
   }
   virtual void Clear() { list_.clear(); }
+  // Makes room for N references without changing the list.
+  void Reserve(int n) {
+    if (n > 0) list_.reserve(static_cast<size_t>(n));
+  }
 
  protected:
   size_t CheckIndex(int i) const {

@@ -576,3 +576,161 @@ bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long doubl
   value = r.minus ? -x : x;
   return true;
 }
+
+namespace {
+
+using uint128 = unsigned __int128;
+
+constexpr uint64_t kPow10u64[] = {1,
+                                  10,
+                                  100,
+                                  1000,
+                                  10000,
+                                  100000,
+                                  1000000,
+                                  10000000,
+                                  100000000,
+                                  1000000000,
+                                  10000000000,
+                                  100000000000,
+                                  1000000000000,
+                                  10000000000000,
+                                  100000000000000,
+                                  1000000000000000,
+                                  10000000000000000,
+                                  100000000000000000,
+                                  1000000000000000000,
+                                  10000000000000000000u};
+
+uint128 Pow10(int k) {  // 0 <= k <= 38
+  return k <= 19 ? uint128{kPow10u64[k]} : uint128{kPow10u64[19]} * Pow10(k - 19);
+}
+
+// An operand as coefficient x 10^-Scale (Scale its decimals, negative for
+// trailing zeros of a whole number).
+struct TSmall {
+  uint64_t Coef = 0;
+  int Scale = 0;
+  bool NonNeg = true;
+};
+
+bool ReadSmall(const TDecOperand& a, TSmall& out) {
+  if (a.Count < 0 || a.Count > 18) return false;
+  uint64_t c = 0;
+  for (int k = 0; k < a.Count; ++k) c = c * 10 + static_cast<uint64_t>(a.Digits[k] - '0');
+  out.Coef = c;
+  out.Scale = a.Count > 0 ? a.Count - a.Exp : 0;
+  out.NonNeg = !(a.Negative && a.Count > 0);
+  return out.Scale >= -18 && out.Scale <= 18;
+}
+
+// The result M x 10^-Decimals (Decimals <= 20) of a sign and a magnitude.
+// Trailing zeros of the decimals dropped, a whole number of fewer than 2^64
+// units with at most 27 decimals is one division of exact 80-bit values, which
+// rounds as reading its text does (10^27 is still exact). A wider one gets
+// the text DecCalc writes: "-" when Minus, the integer digits, "." and exactly
+// 20 decimals.
+TDecSmall SmallResult(uint128 m, int decimals, bool minus, long double& value, char* buffer, size_t& textLen) {
+  uint128 r = m;
+  int d = decimals;
+  while (d > 0 && (r >> 64) != 0 && r % 10 == 0) {
+    r /= 10;
+    --d;
+  }
+  if ((r >> 64) == 0) {
+    uint64_t small = static_cast<uint64_t>(r);
+    while (d > 0 && small % 10 == 0) {
+      small /= 10;
+      --d;
+    }
+    if (small == 0) d = 0;
+    static const auto pow10 = [] {
+      std::array<long double, 28> t{};
+      t[0] = 1;
+      for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+      return t;
+    }();
+    const long double x = static_cast<long double>(small) / pow10[static_cast<size_t>(d)];
+    value = minus ? -x : x;
+    return TDecSmall::Value;
+  }
+  // The integer part and the decimals filled up to 20.
+  const uint128 unit = Pow10(decimals);
+  uint128 whole = m / unit;
+  uint128 fraction = m % unit * Pow10(DEC_FRAC_DIGITS - decimals);
+  char digits[40];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + static_cast<int>(whole % 10));
+    whole /= 10;
+  } while (whole != 0);
+  size_t len = 0;
+  if (minus) buffer[len++] = '-';
+  while (n > 0) buffer[len++] = digits[--n];
+  buffer[len++] = '.';
+  for (int k = DEC_FRAC_DIGITS - 1; k >= 0; --k) {
+    buffer[len + static_cast<size_t>(k)] = static_cast<char>('0' + static_cast<int>(fraction % 10));
+    fraction /= 10;
+  }
+  len += DEC_FRAC_DIGITS;
+  textLen = len;
+  return TDecSmall::Text;
+}
+
+}  // namespace
+
+TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value,
+                       char (&buffer)[DEC_TEXT_SIZE], size_t& textLen) {
+  TSmall x, y;
+  if (!ReadSmall(a, x) || !ReadSmall(b, y)) return TDecSmall::None;
+  auto result = [&](uint128 m, int decimals, bool minus) {
+    return SmallResult(m, decimals, minus, value, buffer, textLen);
+  };
+  switch (op) {
+    case 0:
+    case 1: {
+      // Both in units of 10^-s, s the larger scale (at least 0): below 10^36.
+      const int scale = std::max({x.Scale, y.Scale, 0});
+      const uint128 p = uint128{x.Coef} * Pow10(scale - x.Scale);
+      const uint128 q = uint128{y.Coef} * Pow10(scale - y.Scale);
+      // The sign table of Calculate: a sum of magnitudes or a difference
+      // whose sign the larger one decides (equal ones keep the first sign).
+      const bool sameSigns = (x.NonNeg == y.NonNeg) == (op == 0);
+      if (sameSigns) return result(p + q, scale, !x.NonNeg);
+      if (op == 0) {
+        if (x.NonNeg) return p >= q ? result(p - q, scale, false) : result(q - p, scale, true);
+        return q >= p ? result(q - p, scale, false) : result(p - q, scale, true);
+      }
+      // Subtraction of operands of the same sign.
+      const bool negate = !x.NonNeg;
+      return p >= q ? result(p - q, scale, negate) : result(q - p, scale, !negate);
+    }
+    case 2: {
+      const bool minus = x.NonNeg != y.NonNeg;
+      uint128 m = uint128{x.Coef} * y.Coef;  // below 10^36
+      int scale = x.Scale + y.Scale;
+      if (scale > DEC_FRAC_DIGITS) {
+        m /= Pow10(scale - DEC_FRAC_DIGITS);  // cut after the 20th decimal
+        scale = DEC_FRAC_DIGITS;
+      } else if (scale < 0) {
+        m *= Pow10(-scale);  // the product stays below 10^36
+        scale = 0;
+      }
+      return result(m, scale, minus);
+    }
+    default: {
+      if (y.Coef == 0) return TDecSmall::None;
+      const bool minus = x.NonNeg != y.NonNeg;
+      // floor(a / b x 10^20) = floor(Ca x 10^(Sb - Sa + 20) / Cb).
+      const int e = y.Scale - x.Scale + DEC_FRAC_DIGITS;
+      uint128 n = x.Coef, d = y.Coef;
+      if (e >= 0) {
+        if (e > 19) return TDecSmall::None;  // Ca x 10^e must stay within 128 bits
+        n *= Pow10(e);
+      } else {
+        d *= Pow10(-e);
+      }
+      return result(n / d, DEC_FRAC_DIGITS, minus);
+    }
+  }
+}

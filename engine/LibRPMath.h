@@ -64,3 +64,12 @@ std::string_view DecCalc(int op, const TDecOperand& a, const TDecOperand& b, cha
 // zeros and fewer than 2^64 units of the last one. False, Value unchanged,
 // for the others.
 bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long double& value);
+// DecCalc and DecCalcValue for operands of at most 18 significant digits and
+// 18 decimals (as the engine's 18-decimal operand texts are), computed on
+// 128-bit whole numbers. Value: the result as an 80-bit value, the same bits
+// as DecCalcValue gives or as reading DecCalc's text gives. Text: the result
+// is too wide for one exact division; Buffer holds DecCalc's text of it, of
+// length TextLen. None: neither; the caller takes DecCalcValue and DecCalc.
+enum class TDecSmall { None, Value, Text };
+TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value,
+                       char (&buffer)[DEC_TEXT_SIZE], size_t& textLen);

@@ -64,6 +64,17 @@ void TRPSF::ApplyDisplaySettings() {
     if (TRPFunc* func = Funcs.Find(h.Name)) func->Disp = !h.Hidden;
 }
 
+void TRPSF::ApplyDocSettings() {
+  if (Doc->CalFlg) {
+    RoundMode = Doc->CalType;
+    RoundDigits = Doc->CalClm;
+  } else {
+    RoundMode = -1;
+    RoundDigits = 0;
+  }
+  ApplyDisplaySettings();
+}
+
 void TRPSF::OpLet(TRPItem* op) {
   AssignValue(op, [this](const TRPItem& value) {
     // Off: no rounding at all. On: the value's own rounding (a number's
@@ -128,9 +139,20 @@ long double TRPSF::DecimalCalc(TRPItem* leftItem, TRPItem* rightItem, int op) {
   // division cannot take it, so it is a division by zero.
   if (op == OpDivKind && b.Count == 0) RaiseError(EZeroDivide(), rightItem);
   long double value;
-  if (DecCalcValue(op, a, b, value)) return value;
   char buffer[DEC_TEXT_SIZE];
-  const std::string_view result = DecCalc(op, a, b, buffer);
+  size_t length = 0;
+  std::string_view result;
+  switch (DecCalcSmall(op, a, b, value, buffer, length)) {
+    case TDecSmall::Value:
+      return value;
+    case TDecSmall::Text:
+      result = std::string_view(buffer, length);
+      break;
+    case TDecSmall::None:
+      if (DecCalcValue(op, a, b, value)) return value;
+      result = DecCalc(op, a, b, buffer);
+      break;
+  }
   if (result.empty()) return 0;
   if (!IsFloatStr(result, value)) RaiseError(EMathError(RPErrorText(RPERR_MATH)), nullptr);
   return value;

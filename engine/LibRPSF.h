@@ -26,6 +26,11 @@ class TRPSF : public TRPCore {
   std::string FormatValue(long double value) override;
   // Writes the note's display replacements and hidden functions into the table.
   virtual void ApplyDisplaySettings();
+  // Puts the whole settings record into effect before an evaluation: the
+  // automatic rounding of assigned values (off unless CalFlg, then CalType
+  // and CalClm) and the display settings. The editor and the add-in both
+  // call it whenever the note's settings may have changed.
+  void ApplyDocSettings();
 
   // Evaluates every statement of Lines; 0, or the code of the first failing
   // statement. The variables assigned so far are kept in Vars and PctVars.
@@ -54,4 +59,6 @@ class TRPSF : public TRPCore {
 
  private:
   void Arithmetic(TRPItem* op, int kind);
+  // FormatValue without its memo.
+  std::string FormatValueText(long double value);
 };

@@ -16,25 +16,65 @@ namespace {
 template <class Line>
 std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
   size_t ends = 0;
-  for (char c : text) ends += c == '\n' || c == '\r';
+  for (const char* p = begin; p != end; ++p) ends += *p == '\n' || *p == '\r';
   lines.reserve(ends + 1);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
+  // A plain loop: find_first_of searches its set of two for every byte.
+  const char* start = begin;
+  const char* p = begin;
+  while (p != end) {
+    if (*p != '\r' && *p != '\n') {
+      ++p;
+      continue;
     }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    lines.emplace_back(std::string_view(start, static_cast<size_t>(p - start)));
+    p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
+    start = p;
   }
+  if (start != end) lines.emplace_back(std::string_view(start, static_cast<size_t>(end - start)));
   return lines;
 }
 
 }  // namespace
 
 std::vector<std::string> SplitNoteLines(std::string_view text) { return SplitLines<std::string>(text); }
+
+namespace {
+
+constexpr std::string_view kPageBreakLine = "<p>";
+
+}  // namespace
+
+std::vector<std::string> ReferencePages(std::string_view refText) {
+  std::vector<std::string> pages(1);
+  for (std::string_view line : SplitLines<std::string_view>(refText)) {
+    if (line == kPageBreakLine) {
+      pages.emplace_back();
+    } else {
+      pages.back() += line;
+      pages.back() += "\r\n";
+    }
+  }
+  return pages;
+}
+
+std::string SelectPage(std::string_view refText, int32_t page) {
+  std::string out;
+  int64_t current = 1;
+  for (std::string_view line : SplitLines<std::string_view>(refText)) {
+    if (line == kPageBreakLine) {
+      ++current;
+    } else if (current > page) {
+      break;
+    } else if (current == page) {
+      out += line;
+      out += "\r\n";
+    }
+  }
+  return out;
+}
 
 void CreateCalcEngine() {
   FreeCalcEngine();

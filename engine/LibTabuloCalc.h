@@ -2,6 +2,7 @@
 // The one door through which the editor and the add-in evaluate a whole note:
 // the process-wide engine objects and CalcText. Only one CalcText may run at a
 // time, and nothing may use the objects while it runs.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,3 +38,13 @@ bool EvaluateNote(std::string_view text, std::string& errorText);
 // breaks as lines of their own; Width is the greatest line length in bytes.
 // Every step runs whatever the earlier ones gave; false when one failed.
 bool CalcText(std::string_view text, std::string& result, std::string& errorText, bool printMode, int width);
+
+// The pages of a print-mode reference text, in which every page break of the
+// note is a line "<p>" of its own: one page more than there are such lines,
+// each page holding its lines followed by CR LF (empty when it holds none).
+// RefText is split as a note is; only a line that is exactly "<p>" separates
+// pages, and it belongs to none.
+std::vector<std::string> ReferencePages(std::string_view refText);
+// Page `page` (counted from 1) of ReferencePages(refText), or the empty text
+// when there is no such page.
+std::string SelectPage(std::string_view refText, int32_t page);

@@ -164,10 +164,34 @@ void TRPVarTable::AddAll(const TRPItems& items) {
   for (int i = 0; i < items.Count(); ++i) Put(items.Get(i));
 }
 
+namespace {
+
+// The first eight bytes of a name as a big-endian number, padded with zeros:
+// names whose keys differ are in the order of their keys, so most compares
+// of a long list need no walk over the texts.
+uint64_t PrefixKey(std::string_view name) {
+  uint64_t key = 0;
+  const size_t n = name.size() < 8 ? name.size() : 8;
+  for (size_t i = 0; i < 8; ++i) key = (key << 8) | (i < n ? static_cast<unsigned char>(name[i]) : 0u);
+  return key;
+}
+
+}  // namespace
+
 void TRPVarTable::SortEntries(std::vector<TEntry>& entries) {
+  struct Keyed {
+    uint64_t Key;
+    TEntry Entry;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(entries.size());
+  for (const TEntry& e : entries) keyed.push_back({PrefixKey(e.first), e});
   // Names are unique, so the order is complete.
-  std::sort(entries.begin(), entries.end(),
-            [](const TEntry& a, const TEntry& b) { return RPCompareText(a.first, b.first) < 0; });
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.Key != b.Key) return a.Key < b.Key;
+    return RPCompareText(a.Entry.first, b.Entry.first) < 0;
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].Entry;
 }
 
 // ---- TRPLines

@@ -55,7 +55,11 @@ class TStatementSplitter {
   void Start(Done& done) {
     if (current_) done(*current_);
     current_ = work_.NewLinks();
+    current_->Reserve(kStatementRoom);
   }
+
+  // Room for the items of a common statement, taken at once.
+  static constexpr int kStatementRoom = 16;
 
   TRPLines& work_;
   TRPLinks* current_ = nullptr;
@@ -191,6 +195,7 @@ class TStatementBuilder {
 
   void Convert(TRPLinks& st) {
     TRPLinks& out = *lines_.NewLinks();
+    out.Reserve(st.Count());  // every item goes out once at most
     ops_.Clear();
     ops_.Push(&sentinel_);
     try {

@@ -1,3 +1,8 @@
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/LibConv.h"
@@ -152,21 +157,65 @@ void ToggleSpan(TRPItem*& span, TRPItem* item) {
 
 namespace {
 
+// What a byte is to the scanner: an ordinary one-byte character, a one-byte
+// delimiter, or the lead byte of a two-byte character (which the delimiter
+// set decides together with its trail byte).
+enum : uint8_t { kOrdinary = 0, kDelimiter = 1, kLead = 2 };
+
+const std::array<uint8_t, 256>& ByteClasses() {
+  static const std::array<uint8_t, 256> classes = [] {
+    std::array<uint8_t, 256> c{};
+    const TCharSet& delimiters = DelimiterSet();
+    for (int b = 0; b < 256; ++b)
+      c[b] = SjisIsLead(static_cast<unsigned char>(b)) ? kLead : delimiters.Single[b] ? kDelimiter : kOrdinary;
+    return c;
+  }();
+  return classes;
+}
+
 // Byte length of the token at the start of rest (not empty): the characters up
 // to the first delimiter, or the delimiter alone; a blank takes the blanks
 // after it along.
 size_t TokenLength(std::string_view rest) {
+  const std::array<uint8_t, 256>& classes = ByteClasses();
   const TCharSet& delimiters = DelimiterSet();
-  size_t pos = 0, len = 0;
-  while (pos < rest.size() && !delimiters.Has(rest, pos, len)) pos += len;
-  size_t bytes = pos < rest.size() ? (pos > 0 ? pos : len) : rest.size();
-  std::string_view token = rest.substr(0, bytes);
-  if (token == " " || token == IdeographicSpace()) {
-    const TCharSet& blanks = BlankSet();
-    bytes = 0;
-    while (bytes < rest.size() && blanks.Has(rest, bytes, len)) bytes += len;
+  const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
+  const size_t n = rest.size();
+  size_t pos = 0, len = 1;
+  for (;;) {
+    while (pos < n && classes[p[pos]] == kOrdinary) ++pos;
+    if (pos >= n) return n;
+    if (classes[p[pos]] == kDelimiter) {
+      len = 1;
+      break;
+    }
+    // A lead byte: a two-byte character, or a lone lead byte at the end.
+    if (delimiters.Has(rest, pos, len)) break;
+    pos += len;
   }
+  if (pos > 0) return pos;
+  // The delimiter alone; a blank (one-byte or ideographic) takes the blanks after it.
+  const bool blank = (len == 1 && p[0] == ' ') || (len == 2 && rest.substr(0, 2) == IdeographicSpace());
+  if (!blank) return len;
+  const TCharSet& blanks = BlankSet();
+  size_t bytes = 0;
+  while (bytes < n && blanks.Has(rest, bytes, len)) bytes += len;
   return bytes;
+}
+
+// The folded text of a token with two-byte characters. A note repeats its
+// words, and folding goes through the locale's mapping table, so the folded
+// texts are kept per thread (a bounded number of them).
+const std::string& FoldedWide(std::string_view token) {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
+  auto it = known.find(token);
+  if (it != known.end()) return it->second;
+  if (known.size() >= 4096) known.clear();
+  return known.emplace(std::string(token), FoldText(token)).first->second;
 }
 
 // The folded text of a token into out: a token without two-byte characters
@@ -174,7 +223,7 @@ size_t TokenLength(std::string_view rest) {
 void FoldInto(std::string_view token, std::string& out) {
   for (unsigned char c : token)
     if (SjisIsLead(c)) {
-      out = FoldText(token);
+      out = FoldedWide(token);
       return;
     }
   out.assign(token);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/LibConv.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -436,6 +438,61 @@ TEST(LibRPMath, TextOperationsAgreeWithTheDigitBuffers) {
     }
   }
   EXPECT_GT(compared, 5000);
+}
+
+// The 128-bit path against the limb path for operands as the engine hands
+// them over (at most 18 digits, at most 18 decimals, below 1e18): the same
+// bits, the sign of a zero included, or the same text, whenever it answers.
+TEST(LibRPMath, SmallOperandsGiveTheLimbPathsValue) {
+  XorShift64 next(0x5DEECE66Dull);
+  struct Operand {
+    TDecOperand op;
+    char digits[18];
+  };
+  auto make = [&next](Operand& o) {
+    const int count = static_cast<int>(next() % 19);  // 0 is zero
+    for (int k = 0; k < count; ++k) o.digits[k] = static_cast<char>('0' + (k == 0 ? 1 + next() % 9 : next() % 10));
+    while (count > 0 && o.digits[count - 1] == '0') o.digits[count - 1] = '7';
+    o.op.Digits = o.digits;
+    o.op.Count = count;
+    // 18 integer digits at most, 18 decimals at most.
+    const int low = count - 18, high = 18;
+    o.op.Exp = count == 0 ? 0 : low + static_cast<int>(next() % static_cast<uint64_t>(high - low + 1));
+    o.op.Negative = count > 0 && next() % 2;
+  };
+  int answered[4] = {}, compared = 0, texts = 0;
+  for (int n = 0; n < 200000; ++n) {
+    Operand a, b;
+    make(a);
+    make(b);
+    if (n % 7 == 0) b = a, b.op.Digits = b.digits;  // equal magnitudes
+    for (int op = 0; op < 4; ++op) {
+      if (op == 3 && b.op.Count == 0) continue;
+      long double fast = 12345, reference;
+      char text[DEC_TEXT_SIZE], expectedText[DEC_TEXT_SIZE];
+      size_t length = 0;
+      const TDecSmall kind = DecCalcSmall(op, a.op, b.op, fast, text, length);
+      if (kind == TDecSmall::None) continue;
+      ++answered[op];
+      if (kind == TDecSmall::Text) {
+        ASSERT_EQ(std::string_view(text, length), DecCalc(op, a.op, b.op, expectedText));
+        ++texts;
+        continue;
+      }
+      if (!DecCalcValue(op, a.op, b.op, reference)) {
+        char buffer[DEC_TEXT_SIZE];
+        const std::string_view text = DecCalc(op, a.op, b.op, buffer);
+        ASSERT_TRUE(IsFloatStr(text, reference)) << text;
+      }
+      ASSERT_EQ(std::memcmp(&fast, &reference, 10), 0)
+          << "op " << op << ": " << std::string(a.digits, a.op.Count) << "e" << a.op.Exp << " (" << a.op.Negative
+          << ") and " << std::string(b.digits, b.op.Count) << "e" << b.op.Exp << " (" << b.op.Negative << ")";
+      ++compared;
+    }
+  }
+  for (int op = 0; op < 4; ++op) EXPECT_GT(answered[op], 1000) << "op " << op;
+  EXPECT_GT(compared, 100000);
+  EXPECT_GT(texts, 1000);
 }
 
 TEST(LibRPMath, AgreesWithTheGeneralDecimalArithmeticTestCases) {

@@ -528,4 +528,29 @@ TEST(LibRPSFTest, DisplaySettingsGoIntoTheTable) {
   EXPECT_TRUE(sf.Funcs.Find("if")->Disp);
 }
 
+TEST(LibRPSFTest, ApplyDocSettingsSetsRoundingAndDisplay) {
+  struct Case {
+    bool calFlg;
+    int32_t calType, calClm;
+    int32_t mode, digits;  // what the engine takes
+  };
+  const Case cases[] = {
+      {true, 1, 2, 1, 2}, {true, 0, -3, 0, -3}, {false, 2, 4, -1, 0},  // off: whatever CalType and CalClm hold
+  };
+  for (const Case& c : cases) {
+    TINIDoc doc = PlainSettings();
+    TRPSF sf(doc);
+    doc.CalFlg = c.calFlg;
+    doc.CalType = c.calType;
+    doc.CalClm = c.calClm;
+    doc.ReplaceMul = "x";
+    doc.NoDispABS = true;
+    sf.ApplyDocSettings();
+    EXPECT_EQ(sf.RoundMode, c.mode);
+    EXPECT_EQ(sf.RoundDigits, c.digits);
+    EXPECT_EQ(sf.Funcs.Find("*")->DispText, "x");
+    EXPECT_FALSE(sf.Funcs.Find("abs")->Disp);
+  }
+}
+
 }  // namespace

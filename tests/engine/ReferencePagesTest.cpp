@@ -1,6 +1,9 @@
-#include "addin/PageSelect.h"
+#include "engine/LibTabuloCalc.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,23 @@ TEST(SelectPage, LinesAndLineEnds) {
       {"<P>\r\n <p>\r\n<p> \r\n", "<P>\r\n <p>\r\n<p> \r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(SelectPage(c.text, 1), c.result);
+}
+
+TEST(ReferencePages, EveryPageInOrder) {
+  const struct {
+    std::string text;
+    std::vector<std::string> pages;
+  } cases[] = {
+      {"", {""}},
+      {"A\r\n<p>\r\nB\r\n<p>\r\n<p>\r\nC\r\n", {"A\r\n", "B\r\n", "", "C\r\n"}},
+      {"<p>\r\nA\nB", {"", "A\r\nB\r\n"}},
+      {"A\r\n<p>\r\n", {"A\r\n", ""}},
+      {"A\r\n<x>\r\n <p>\r\n", {"A\r\n<x>\r\n <p>\r\n"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReferencePages(c.text), c.pages) << c.text;
+    for (size_t i = 0; i < c.pages.size(); ++i) EXPECT_EQ(SelectPage(c.text, static_cast<int32_t>(i + 1)), c.pages[i]);
+  }
 }
 
 }  // namespace

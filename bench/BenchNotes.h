@@ -1,0 +1,78 @@
+#pragma once
+// The benchmarks' notes.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "documents/LibINI.h"
+#include "platform/SysText.h"
+
+// A note of Lines lines: assignments with + - * /, functions, comments,
+// printed notes and blank lines, each variable built from earlier ones. The
+// values stay between about 1 and 1000, so the note evaluates without error.
+inline std::string MakeNote(int Lines) {
+  const std::string note = JText("“小計”");
+  const std::string comment = JText("# 単価と数量の見直し #");
+  std::string text = "120.5 = v0\r\n3 = v1\r\n";
+  int n = 2;
+  // Appends the pieces, where "@" stands for the new variable, "a" and "b"
+  // for the two before it.
+  auto line = [&text, &n](std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) {
+      if (piece == "@" || piece == "a" || piece == "b") {
+        text += 'v';
+        text += std::to_string(n - (piece == "a" ? 1 : piece == "b" ? 2 : 0));
+      } else {
+        text += piece;
+      }
+    }
+    ++n;
+  };
+  for (int i = 2; i < Lines; ++i) {
+    switch (i % 10) {
+      case 0:
+        line({"a", " * 0.5 + 12.25 = ", "@"});
+        break;
+      case 1:
+        line({"(", "a", " + ", "b", ") / 2 + 1 = ", "@"});
+        break;
+      case 2:
+        text += comment;
+        break;
+      case 3:
+        line({"round(", "a", " * 1.08, 2) = ", "@"});
+        break;
+      case 4:
+        line({note, " ", "a", " - ", "b", " / 4 + 50 = ", "@"});
+        break;
+      case 5:
+        line({"sqrt(", "a", " + 1) * 2 = ", "@"});
+        break;
+      case 6:
+        break;  // an empty line
+      case 7:
+        line({"if(", "a", " > 100, ", "a", " - 10, ", "a", " + 10) = ", "@"});
+        break;
+      case 8:
+        line({"$ ", "@", " = 1.05 * ", "a", " - ", "b", " / 3"});
+        break;
+      default:
+        line({"(", "a", " + 7.5) * 3 / 4 = ", "@"});
+        break;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+// The settings of a new note on a fresh installation, in decimal or binary mode.
+inline TINIDoc BenchSettings(bool binary) {
+  TINIDoc doc;
+  doc.CalClm = 3;
+  doc.UmeZeroClm = 3;
+  doc.StrFixedCnt = 10;
+  doc.NoDispIF = doc.NoDispROUND = doc.NoDispROUNDUP = doc.NoDispROUNDDOWN = true;
+  doc.AddinDsp = doc.AddinAns = 1;
+  doc.SisuFlg = binary;
+  return doc;
+}

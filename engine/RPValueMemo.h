@@ -1,0 +1,55 @@
+#pragma once
+// A small direct-mapped memo for pure functions of an 80-bit value (and a few
+// small integers): a note uses each value several times (as an operand, when
+// a variable is read, when it is shown), and turning a value into its decimal
+// digits costs far more than a lookup. One per thread, so concurrent engines
+// never share one.
+#include <cstdint>
+#include <cstring>
+
+// The bits of an 80-bit value: 64 of mantissa and 16 of sign and exponent.
+struct TRPValueKey {
+  uint64_t Mantissa = 0;
+  uint32_t High = 0;  // sign and exponent, with the caller's small integers above
+  uint32_t Extra = 0;
+  bool operator==(const TRPValueKey&) const = default;
+};
+
+inline TRPValueKey RPValueKey(long double value, uint32_t extra = 0) {
+  TRPValueKey key;
+  uint16_t se;
+  std::memcpy(&key.Mantissa, &value, 8);
+  std::memcpy(&se, reinterpret_cast<const char*>(&value) + 8, 2);
+  key.High = se;
+  key.Extra = extra;
+  return key;
+}
+
+template <class T, unsigned Bits = 9>
+class TRPValueMemo {
+ public:
+  // The cached result for Key, or null.
+  const T* Find(const TRPValueKey& key) const {
+    const Slot& slot = slots_[Index(key)];
+    return slot.Used && slot.Key == key ? &slot.Value : nullptr;
+  }
+  void Put(const TRPValueKey& key, const T& value) {
+    Slot& slot = slots_[Index(key)];
+    slot.Key = key;
+    slot.Value = value;
+    slot.Used = true;
+  }
+
+ private:
+  struct Slot {
+    TRPValueKey Key;
+    T Value{};
+    bool Used = false;
+  };
+  static unsigned Index(const TRPValueKey& key) {
+    uint64_t h = key.Mantissa ^ (static_cast<uint64_t>(key.High) << 48) ^ (static_cast<uint64_t>(key.Extra) << 17);
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<unsigned>(h >> (64 - Bits));
+  }
+  Slot slots_[1u << Bits];
+};

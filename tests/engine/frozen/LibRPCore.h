@@ -1,0 +1,416 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+#pragma once
+// The calculation engine's records (table entries and tokens), its lists and the
+// engine base class TRPCore: operator table, tokenizer, parser to reverse-Polish
+// statements and statement evaluation. Every text is code page 932 bytes.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "tests/engine/frozen/RPErrors.h"
+
+namespace frozen {
+
+static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended long double expected");
+
+class TRPCore;
+struct TRPItem;
+
+// Token kinds (TRPItem::Kind and TRPFunc::Kind).
+constexpr int32_t rkBlank = 0;      // blanks, a tab, or a token of characters up to the space
+constexpr int32_t rkStatement = 1;  // "$"
+constexpr int32_t rkLet = 2;        // assignment "="
+constexpr int32_t rkBinary = 3;     // + - * × / ÷ mod ^
+constexpr int32_t rkUnary = 4;      // a sign the parser turned unary
+constexpr int32_t rkOpen = 5;       // ( { [
+constexpr int32_t rkClose = 6;      // ) } ]
+constexpr int32_t rkFunction = 7;
+constexpr int32_t rkCompare = 8;  // == < > <= >= <> != & |
+constexpr int32_t rkNumber = 9;
+constexpr int32_t rkIdent = 10;
+constexpr int32_t rkConst = 11;  // pai, π
+constexpr int32_t rkComma = 12;
+constexpr int32_t rkPageBreak = 13;
+constexpr int32_t rkNote = 14;     // printed-note span ("...")
+constexpr int32_t rkComment = 15;  // comment span (#...#)
+constexpr int32_t rkAtMark = 16;   // computed-but-not-printed span mark "@"
+constexpr int32_t rkEndOfLine = 17;
+constexpr int32_t rkReserved = 18;   // never produced; refused by the evaluator
+constexpr int32_t rkBadNumber = 19;  // starts like a number but does not convert
+
+// Display marks (TRPItem::Mark).
+constexpr int32_t rmNone = 0;
+constexpr int32_t rmByName = 10;  // identifier shown by its name, not its value
+constexpr int32_t rmNote = 14;
+constexpr int32_t rmComment = 15;
+constexpr int32_t rmHidden = 16;
+
+// An engine operation: a member of TRPCore called on the engine that built the
+// table, so a derived engine's override is the one that runs.
+using TRPProc = void (TRPCore::*)(TRPItem*);
+
+// One entry of the operator and function table.
+struct TRPFunc {
+  std::string Name;       // folded text a token must equal; "" for the operand entry
+  int32_t Priority = -1;  // parser priority 0..10
+  std::string Pair;       // partner text of a bracket
+  std::string DispText;   // display replacement; "" shows the token as typed
+  bool Disp = true;       // false: name and brackets hidden in the reference text
+  int32_t Kind = rkBlank;
+  TRPProc Proc = nullptr;  // none for brackets and the operand entry
+};
+
+// One token of a note and, at the same time, one value. A long note has
+// hundreds of thousands of them and every step walks them all, so the fields
+// are laid out without holes: Kind (0..19) and Mark (0..16) take a byte each.
+struct TRPItem {
+  std::string Text;     // folded to half-width lower case
+  std::string OrgText;  // as typed
+  long double Value = 0;
+  int32_t Col = 0;  // byte offset in its line
+  int32_t Line = 0;
+  int32_t RoundMode = -1;  // -1 none, 0 half away from zero, 1 toward zero, 2 away from zero
+  int32_t RoundDigits = 0;
+  TRPFunc* Func = nullptr;
+  uint8_t State = 0;       // 0 no value yet; otherwise a value is set
+  int8_t Kind = rkNumber;  // a new item is a number until its creator says otherwise
+  int8_t Mark = rmNone;
+};
+
+// An ordered, growable array of references; an index outside it raises
+// EListError. Whether the list owns what it refers to is the derived list's
+// business (its Clear).
+template <class T>
+class TRPList {
+ public:
+  TRPList() = default;
+  TRPList(const TRPList&) = delete;
+  TRPList& operator=(const TRPList&) = delete;
+  virtual ~TRPList() = default;
+
+  int Count() const { return static_cast<int>(list_.size()); }
+  T* Get(int i) const { return list_[CheckIndex(i)]; }
+  void Put(int i, T* p) { list_[CheckIndex(i)] = p; }
+  int Add(T* p) {
+    list_.push_back(p);
+    return Count() - 1;
+  }
+  void Insert(int i, T* p) {
+    if (i < 0 || i > Count()) throw EListError("list index out of bounds");
+    list_.insert(list_.begin() + i, p);
+  }
+  // Removes the reference only; an owning list frees through its own calls.
+  void Delete(int i) { list_.erase(list_.begin() + CheckIndex(i)); }
+  void Exchange(int i, int j) { std::swap(list_[CheckIndex(i)], list_[CheckIndex(j)]); }
+  int IndexOf(const T* p) const {
+    for (size_t i = 0; i < list_.size(); ++i)
+      if (list_[i] == p) return static_cast<int>(i);
+    return -1;
+  }
+  virtual void Clear() { list_.clear(); }
+
+ protected:
+  size_t CheckIndex(int i) const {
+    if (i < 0 || i >= Count()) throw EListError("list index out of bounds");
+    return static_cast<size_t>(i);
+  }
+  std::vector<T*> list_;
+};
+
+// Byte-order comparison of two folded texts, as unsigned bytes: negative when a
+// sorts first; a proper prefix sorts first.
+int RPCompareText(std::string_view a, std::string_view b);
+
+// The operator and function table; owns its entries.
+class TRPFuncs : public TRPList<TRPFunc> {
+ public:
+  ~TRPFuncs() override { Clear(); }
+  TRPFunc* NewFunc();
+  static void SetFunc(TRPFunc* func, std::string_view name, int32_t priority, std::string_view pair,
+                      std::string_view dispText, bool disp, int32_t kind, TRPProc proc);
+  TRPFunc* Find(std::string_view name);  // needs the table sorted by Name
+  void Sort();
+  void Clear() override;
+
+  std::string KeyName;  // the name being searched for while Find runs
+};
+
+// Tokens and result items; owns them (every item comes from NewItem). Also
+// carries the last recorded error.
+class TRPItems : public TRPList<TRPItem> {
+ public:
+  ~TRPItems() override { Clear(); }
+  TRPItem* GetItem(int i) const { return Get(i); }
+  TRPItem* NewItem();
+  void DeleteItem(int i);            // removes the item; its storage is reused after Clear
+  int Find(const TRPItem* keyItem);  // by Text; the caller keeps the list sorted
+  void Sort();
+  void SetError(int32_t code);  // records Current as the error item, or clears with 0
+  void Clear() override;
+
+  const TRPItem* Key = nullptr;
+  TRPItem* Current = nullptr;  // the item being worked on, so a failure is pinned to it
+  TRPItem* ErrItem = nullptr;
+  int32_t ErrCode = 0;
+
+ private:
+  // Items live in blocks that Clear keeps for the next text: a note of many
+  // thousand tokens is made without an allocation per token.
+  std::vector<std::unique_ptr<TRPItem[]>> blocks_;
+  size_t used_ = 0;
+};
+
+// References to items owned elsewhere: a statement, the evaluation stack, the
+// variable table. Owns nothing.
+class TRPLinks : public TRPList<TRPItem> {
+ public:
+  ~TRPLinks() override { Clear(); }
+  TRPItem* GetItem(int i) const { return Get(i); }
+  TRPItem* Push(TRPItem* item) {
+    Add(item);
+    return item;
+  }
+  int AddItem(TRPItem* item) { return Add(item); }
+  TRPItem* InsertItem(int i, TRPItem* item) {
+    Insert(i, item);
+    return item;
+  }
+  void DeleteItem(int i) { Delete(i); }
+  void AddAll(const TRPItems& items);
+  TRPItem* Top() const { return list_.empty() ? nullptr : list_.back(); }
+  TRPItem* Pop();
+  void SetTop(TRPItem* item) {
+    if (!list_.empty()) list_.back() = item;
+  }
+  int Find(const TRPItem* keyItem);
+  void Sort();
+
+  const TRPItem* Key = nullptr;
+};
+
+// The variable table: the variables known to the statement being evaluated,
+// one reference per folded name. Hashed, because every use of a variable looks
+// it up and a long note assigns thousands of names; the byte-ordered walk that
+// storing the variables needs is made on demand by SortedEntries.
+class TRPVarTable {
+ public:
+  using TEntries = std::unordered_map<std::string, TRPItem*>;
+  using TEntry = std::pair<std::string_view, TRPItem*>;  // name and item
+
+  TRPItem* Find(const std::string& name) const;
+  // Enters Item under its Text, replacing an entry of the same name.
+  void Put(TRPItem* item);
+  void AddAll(const TRPItems& items);
+  void Clear() { entries_.clear(); }
+  int Count() const { return static_cast<int>(entries_.size()); }
+  const TEntries& Entries() const { return entries_; }  // in no particular order
+
+  // The entries whose item Keep accepts, in byte order of their names
+  // (compared as unsigned bytes). The names stay valid until the table changes.
+  template <class Keep>
+  std::vector<TEntry> SortedEntries(Keep keep) const {
+    std::vector<TEntry> entries;
+    for (const auto& [name, item] : entries_)
+      if (keep(item)) entries.emplace_back(name, item);
+    SortEntries(entries);
+    return entries;
+  }
+  std::vector<TEntry> SortedEntries() const {
+    return SortedEntries([](const TRPItem*) { return true; });
+  }
+
+ private:
+  static void SortEntries(std::vector<TEntry>& entries);
+  TEntries entries_;
+};
+
+// Statements; owns its TRPLinks (every one comes from NewLinks).
+class TRPLines : public TRPList<TRPLinks> {
+ public:
+  ~TRPLines() override { Clear(); }
+  TRPLinks* GetLinks(int i) const { return Get(i); }
+  TRPLinks* NewLinks();
+  void Clear() override;
+
+ private:
+  // Kept by Clear, with the room of their statements, for the next text.
+  std::vector<std::unique_ptr<TRPLinks[]>> blocks_;
+  size_t used_ = 0;
+};
+
+// The engine base: owns the operator table, the evaluation stack, the variable
+// table and the intermediate results, and declares every operation of the
+// formula language as a virtual member so that a derived engine can replace one.
+class TRPCore {
+ public:
+  TRPCore();
+  TRPCore(const TRPCore&) = delete;
+  TRPCore& operator=(const TRPCore&) = delete;
+  virtual ~TRPCore();
+
+  // Operand resolution and the operations, in the order of their slots.
+  virtual void ResolveItem(TRPItem* item);
+  virtual void OpLet(TRPItem* op);
+  virtual void OpPlus(TRPItem* op);
+  virtual void OpMinus(TRPItem* op);
+  virtual void OpAdd(TRPItem* op);
+  virtual void OpSub(TRPItem* op);
+  virtual void OpMul(TRPItem* op);
+  virtual void OpDiv(TRPItem* op);
+  virtual void OpPower(TRPItem* op);
+  virtual void FnSqrt(TRPItem* op);
+  virtual void FnCbr(TRPItem* op);
+  virtual void FnLog(TRPItem* op);
+  virtual void FnLn(TRPItem* op);
+  virtual void FnExp(TRPItem* op);
+  virtual void FnSin(TRPItem* op);
+  virtual void FnCos(TRPItem* op);
+  virtual void FnTan(TRPItem* op);
+  virtual void FnArcSin(TRPItem* op);
+  virtual void FnArcCos(TRPItem* op);
+  virtual void FnArcTan(TRPItem* op);
+  virtual void FnSinh(TRPItem* op);
+  virtual void FnCosh(TRPItem* op);
+  virtual void FnTanh(TRPItem* op);
+  virtual void FnArcSinh(TRPItem* op);
+  virtual void FnArcCosh(TRPItem* op);
+  virtual void FnArcTanh(TRPItem* op);
+  virtual void FnDeg(TRPItem* op);
+  virtual void FnRad(TRPItem* op);
+  virtual void FnGrad(TRPItem* op);
+  virtual void FnPai(TRPItem* op);
+  virtual void OpComma(TRPItem* op);
+  virtual void FnInt(TRPItem* op);
+  virtual void FnFix(TRPItem* op);
+  virtual void FnFrac(TRPItem* op);
+  virtual void FnFact(TRPItem* op);
+  virtual void OpMod(TRPItem* op);
+  virtual void FnRound(TRPItem* op);
+  virtual void FnRoundUp(TRPItem* op);
+  virtual void FnRoundDown(TRPItem* op);
+  virtual void FnAbs(TRPItem* op);
+  virtual void FnIf(TRPItem* op);
+  virtual void OpEq(TRPItem* op);
+  virtual void OpLt(TRPItem* op);
+  virtual void OpGt(TRPItem* op);
+  virtual void OpLe(TRPItem* op);
+  virtual void OpGe(TRPItem* op);
+  virtual void OpNe(TRPItem* op);
+  virtual void OpAnd(TRPItem* op);
+  virtual void OpOr(TRPItem* op);
+  virtual std::string FormatValue(long double value);
+
+  // Table.
+  void InitFuncs();
+
+  // Tokenizer.
+  std::string NextToken(std::string_view text);
+  void TokenizeLine(std::string_view line, TRPItems& items, int32_t& col, int32_t lineNo);
+  int Tokenize(const std::vector<std::string>& lines, TRPItems& items);
+  // The same on views of the lines, which must outlive the call. LineDone,
+  // when given, is called after each line with the index of its first item.
+  int TokenizeLines(const std::vector<std::string_view>& lines, TRPItems& items,
+                    const std::function<void(int first)>& lineDone = {});
+
+  // Parser.
+  int32_t Parse(TRPItems& items, TRPLines& lines);
+  int32_t BuildLines(TRPItems& items, TRPLines& work, TRPLines& lines);
+  // TokenizeLines and Parse in one: each line is split into statements right
+  // after it is tokenized, while its items are at hand. The same items,
+  // statements and result as the two steps one after the other.
+  int32_t TokenizeAndParse(const std::vector<std::string_view>& text, TRPItems& items, TRPLines& lines);
+  // Turns a "+" or "-" into a unary sign with the table entry "++" or "--".
+  void SetUnarySign(TRPItem* item);
+
+  // Evaluation.
+  int32_t CalcLine(TRPItems& items, TRPLinks& statement, long double& value);
+  TRPItem* NewResult(const TRPItem* op);
+  // Records Item (when given) as the failing item and raises E. Operations
+  // raise every failure of their own through it.
+  template <class E>
+  [[noreturn]] void RaiseError(const E& error, TRPItem* item) {
+    if (item) ErrItems.Push(item);
+    throw error;
+  }
+  // The message of Code; with WithLine and Items, codes -15 and -12..-1 get
+  // the line of Items' error item when that item is one of Items' tokens.
+  static std::string ErrorMessage(const TRPItems* items, int32_t code, bool withLine);
+
+  // Hiding and the reference text.
+  // Marks the hidden parts of the hidden functions' calls in every statement;
+  // the first failing statement ends the walk with -3.
+  int32_t MarkLines(TRPItems& items, TRPLines& lines);
+  int32_t MarkLine(TRPItems& items, TRPLinks& statement);
+  long double RawValue(const TRPItem* item) const;
+  // The value under the item's own rounding; a failing rounding gives the stored value.
+  long double ItemValue(const TRPItem* item) const;
+  std::string ValueText(const TRPItem* item);  // "" without an item
+  // Lines receives the reference text of Items, cut at Width bytes (at least 2);
+  // PrintMode keeps page breaks as lines of their own.
+  void MakeDispLines(std::vector<std::string>& lines, const TRPItems& items, int32_t width, bool printMode);
+
+  TRPFuncs Funcs;        // sorted by Name
+  TRPLinks Stack;        // evaluation stack of the statement being evaluated
+  TRPLinks ErrItems;     // items handed to RaiseError; the last names the failure
+  TRPItems Results;      // result items of the operations
+  TRPVarTable VarTable;  // variables by folded name
+
+ protected:
+  // The steps of the assignment "=": ChoosePair gives the rounding pair the
+  // target takes from the value item (the base takes the value's own pair).
+  using TRPPairChoice = std::function<std::pair<int32_t, int32_t>(const TRPItem& value)>;
+  void AssignValue(TRPItem* op, const TRPPairChoice& choosePair);
+
+  // Operand fetching for the operations: Pop the right operand, take the
+  // left from the top, resolve both (left first); a missing one raises ERPFormat.
+  void TakeBinary(TRPItem*& left, TRPItem*& right);
+  TRPItem* TakeUnary();
+
+ private:
+  std::string scanText_;  // the text being scanned by NextToken
+  size_t scanPos_ = 0;
+  TRPLines parseWork_;  // Parse's statements before conversion, kept for their room
+};
+
+// The reference text of a token list, built item by item in order: all at
+// once, or a line at a time as the evaluation finishes with the lines, while
+// their items are still at hand. Emit takes each finished line.
+class TRPDispBuilder {
+ public:
+  using TEmit = std::function<void(std::string_view line)>;
+  // Lines of at most Width bytes (at least 2); PrintMode keeps page breaks
+  // as lines of their own.
+  TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, TEmit emit);
+  // Adds the items not added yet that lie on lines before Line.
+  void AddBefore(int32_t line);
+  void AddAll();
+  // An Emit that appends each line to Text, followed by CR LF.
+  static TEmit AppendTo(std::string& text);
+
+ private:
+  void AddItem(const TRPItem* item);
+  // Appends Text to the line and cuts off the pieces that reach Width.
+  void AddDispText(const std::string& text);
+
+  TRPCore& core_;
+  const TRPItems& items_;
+  size_t width_;
+  bool printMode_;
+  TEmit emit_;
+  std::string line_;  // the line being built
+  int counter_ = 0;   // items seen on this input line; 0 again after a cut
+  int next_ = 0;      // the next item to add
+};
+
+// True for the operand kinds: number, identifier and constant.
+bool IsOperandKind(int32_t kind);
+
+}  // namespace frozen

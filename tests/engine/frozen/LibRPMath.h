@@ -1,0 +1,73 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+#pragma once
+// Exact decimal arithmetic on digit texts in a fixed-point format of 41 integer
+// and 20 fraction digits. Digits beyond the twentieth decimal are cut off (never
+// rounded) and integer parts wrap modulo 10^41, silently.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tests/engine/frozen/RPErrors.h"
+
+namespace frozen {
+
+constexpr int DEC_FRAC_DIGITS = 20;
+constexpr int DEC_INT_DIGITS = 41;
+constexpr int DEC_DIGITS = DEC_FRAC_DIGITS + DEC_INT_DIGITS;
+
+// Byte k holds one decimal digit (0-9) of weight 10^(k-20): bytes 0-19 are the
+// fraction (byte 19 the tenths), bytes 20-60 the integer part. A magnitude only.
+using DecDigits = std::array<uint8_t, DEC_DIGITS>;
+
+// Raised by DigitsDiv and DecDiv for a zero divisor (the digit loop would never
+// end); the engine reports it as any division by zero.
+class EDecZeroDivide : public EZeroDivide {
+ public:
+  EDecZeroDivide() : EZeroDivide("decimal division by zero") {}
+};
+
+// Buffer layer (unsigned). Outputs may be the same buffer as an input.
+void StrToDigits(std::string_view text, DecDigits& digits);
+std::string DigitsToStr(const DecDigits& digits);
+bool DigitsGreaterEqual(const DecDigits& a, const DecDigits& b);
+void DigitsAdd(const DecDigits& a, const DecDigits& b, DecDigits& c);
+void DigitsSub(const DecDigits& a, const DecDigits& b, DecDigits& c);  // A >= B
+void DigitsMul(const DecDigits& a, const DecDigits& b, DecDigits& c);
+void DigitsDiv(const DecDigits& n, const DecDigits& d, DecDigits& q);  // D != 0
+void ShiftDigits(const DecDigits& src, int places, DecDigits& dst);
+
+// Text layer: inputs are an optional "-", digits and optionally "." and digits;
+// outputs carry "-" where the sign rule gives one and exactly 20 decimals.
+bool IsNotNegativeText(std::string_view text);
+std::string RemoveMinus(std::string_view text);
+std::string DecAdd(std::string_view a, std::string_view b);
+std::string DecSub(std::string_view a, std::string_view b);
+std::string DecMul(std::string_view a, std::string_view b);
+std::string DecDiv(std::string_view a, std::string_view b);
+
+// An operand given by its digits instead of its text: [-]0.Digits x 10^Exp
+// (Count significant digits; none for zero, which has no sign), at most 20
+// decimals and 41 integer digits.
+struct TDecOperand {
+  bool Negative = false;
+  const char* Digits = nullptr;
+  int Count = 0;
+  int Exp = 0;
+};
+// Room for any output text while it is written: "-", 41 integer digits, "."
+// and 27 decimals, of which the last 7 are then cut.
+constexpr int DEC_TEXT_SIZE = 72;
+// DecAdd, DecSub, DecMul or DecDiv (Op 0 to 3) of the operands' plain texts,
+// without writing and reading those texts: the same output text, written
+// into Buffer.
+std::string_view DecCalc(int op, const TDecOperand& a, const TDecOperand& b, char (&buffer)[DEC_TEXT_SIZE]);
+// The number of DecCalc's text as an 80-bit value, rounded as reading the text
+// gives it, for the common results: at most 18 decimals after the trailing
+// zeros and fewer than 2^64 units of the last one. False, Value unchanged,
+// for the others.
+bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long double& value);
+
+}  // namespace frozen

@@ -1,0 +1,235 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+#include "tests/engine/frozen/LibRPSF.h"
+
+#include <cmath>
+
+#include "foundation/LibConv.h"
+#include "foundation/LibFind.h"
+#include "tests/engine/frozen/LibRPMath.h"
+#include "foundation/LibStr.h"
+#include "tests/engine/frozen/RPSFFormat.h"
+#include "platform/SysText.h"
+
+namespace frozen {
+
+namespace {
+
+// Index of the item named Text among the first Count items of List (sorted by
+// Text), or -1.
+int FindSorted(const TRPItems& List, int count, std::string_view Text) {
+  return BinarySearchBy(count, [&](int i) { return RPCompareText(List.GetItem(i)->Text, Text); });
+}
+
+bool IsSortedByText(const TRPItems& list) {
+  for (int i = 1; i < list.Count(); ++i)
+    if (RPCompareText(list.GetItem(i - 1)->Text, list.GetItem(i)->Text) > 0) return false;
+  return true;
+}
+
+constexpr int OpAddKind = 0;
+constexpr int OpSubKind = 1;
+constexpr int OpMulKind = 2;
+constexpr int OpDivKind = 3;
+
+}  // namespace
+
+TRPSF::TRPSF(TINIDoc& settings) : Doc(&settings) { ApplyDisplaySettings(); }
+
+TRPSF::~TRPSF() = default;
+
+void TRPSF::ApplyDisplaySettings() {
+  const TINIDoc& doc = *Doc;
+  struct Replacement {
+    std::string Name;
+    const std::string& Text;
+  };
+  const Replacement replacements[] = {
+      {"+", doc.ReplaceAdd},         {"-", doc.ReplaceSub},        {"*", doc.ReplaceMul},
+      {JText("×"), doc.ReplaceMul},  {"/", doc.ReplaceDiv},        {JText("÷"), doc.ReplaceDiv},
+      {"=", doc.ReplaceEql},         {"pai", doc.ReplacePai},      {JText("π"), doc.ReplacePai},
+      {"sqrt", doc.ReplaceSqr},      {JText("√"), doc.ReplaceSqr}, {"cbr", doc.ReplaceCbr},
+      {JText("3√"), doc.ReplaceCbr},
+  };
+  for (const Replacement& r : replacements)
+    if (TRPFunc* func = Funcs.Find(r.Name)) func->DispText = r.Text;
+
+  struct Hiding {
+    const char* Name;
+    bool Hidden;
+  };
+  const Hiding hidings[] = {
+      {"if", doc.NoDispIF},           {"round", doc.NoDispROUND},
+      {"roundup", doc.NoDispROUNDUP}, {"rounddown", doc.NoDispROUNDDOWN},
+      {"int", doc.NoDispINT},         {"fix", doc.NoDispFIX},
+      {"frac", doc.NoDispFRAC},       {"abs", doc.NoDispABS},
+  };
+  for (const Hiding& h : hidings)
+    if (TRPFunc* func = Funcs.Find(h.Name)) func->Disp = !h.Hidden;
+}
+
+void TRPSF::ApplyDocSettings() {
+  if (Doc->CalFlg) {
+    RoundMode = Doc->CalType;
+    RoundDigits = Doc->CalClm;
+  } else {
+    RoundMode = -1;
+    RoundDigits = 0;
+  }
+  ApplyDisplaySettings();
+}
+
+void TRPSF::OpLet(TRPItem* op) {
+  AssignValue(op, [this](const TRPItem& value) {
+    // Off: no rounding at all. On: the value's own rounding (a number's
+    // written decimals, a variable, round()) wins over the note's.
+    if (RoundMode < 0 || value.RoundMode < 0) return std::make_pair(RoundMode, RoundDigits);
+    return std::make_pair(value.RoundMode, value.RoundDigits);
+  });
+}
+
+void TRPSF::OpAdd(TRPItem* op) {
+  if (Doc->SisuFlg)
+    TRPCore::OpAdd(op);
+  else
+    Arithmetic(op, OpAddKind);
+}
+
+void TRPSF::OpSub(TRPItem* op) {
+  if (Doc->SisuFlg)
+    TRPCore::OpSub(op);
+  else
+    Arithmetic(op, OpSubKind);
+}
+
+void TRPSF::OpMul(TRPItem* op) {
+  if (Doc->SisuFlg)
+    TRPCore::OpMul(op);
+  else
+    Arithmetic(op, OpMulKind);
+}
+
+void TRPSF::OpDiv(TRPItem* op) {
+  if (Doc->SisuFlg)
+    TRPCore::OpDiv(op);
+  else
+    Arithmetic(op, OpDivKind);
+}
+
+// Decimal + - * /: the operands go in as their 18-decimal texts.
+void TRPSF::Arithmetic(TRPItem* op, int kind) {
+  TRPItem *left, *right;
+  TakeBinary(left, right);
+  if (kind == OpDivKind && right->Value == 0) RaiseError(EZeroDivide(), right);
+  long double value = DecimalCalc(left, right, kind);
+  TRPItem* result = NewResult(op);
+  result->Value = value;
+  Stack.SetTop(result);
+}
+
+long double TRPSF::DecimalCalc(TRPItem* leftItem, TRPItem* rightItem, int op) {
+  // Each operand as its text with the pattern "0.##################" would
+  // read, taken as digits rather than written out and read back.
+  auto operand = [this](TRPItem* item, TRPPatternDigits& digits) {
+    if (!std::isfinite(item->Value)) RaiseError(EMathError(RPErrorText(RPERR_MATH)), item);
+    // The general text instead: the magnitude reaches 1e18, beyond the digits kept.
+    if (!RPPatternDigits(item->Value, digits)) RaiseError(ERPKAfure(), item);
+    return TDecOperand{digits.Negative, digits.Digits, digits.Count, digits.Exp};
+  };
+  TRPPatternDigits left, right;
+  const TDecOperand a = operand(leftItem, left);
+  const TDecOperand b = operand(rightItem, right);
+  // A divisor below 5e-19 in magnitude is not 0 but writes as "0": the digit
+  // division cannot take it, so it is a division by zero.
+  if (op == OpDivKind && b.Count == 0) RaiseError(EZeroDivide(), rightItem);
+  long double value;
+  if (DecCalcValue(op, a, b, value)) return value;
+  char buffer[DEC_TEXT_SIZE];
+  const std::string_view result = DecCalc(op, a, b, buffer);
+  if (result.empty()) return 0;
+  if (!IsFloatStr(result, value)) RaiseError(EMathError(RPErrorText(RPERR_MATH)), nullptr);
+  return value;
+}
+
+int32_t TRPSF::Calc(TRPItems& items, TRPLines& lines, long double& value) { return Calc(items, lines, value, {}); }
+
+int32_t TRPSF::Calc(TRPItems& items, TRPLines& lines, long double& value,
+                    const std::function<void(int)>& statementDone) {
+  Stack.Clear();
+  ErrItems.Clear();
+  VarTable.Clear();
+  Results.Clear();
+  // The variables of the previous calculation are known from the start.
+  VarTable.AddAll(Vars);
+  VarTable.AddAll(PctVars);
+
+  value = 0;
+  int32_t code = 0;
+  try {
+    for (int i = 0; i < lines.Count() && code == 0; ++i) {
+      code = CalcLine(items, *lines.GetLinks(i), value);
+      if (statementDone) statementDone(i);
+    }
+  } catch (...) {
+    SaveVars(Vars);
+    SaveVars(PctVars);
+    throw;
+  }
+  SaveVars(Vars);
+  SaveVars(PctVars);
+  return code;
+}
+
+void TRPSF::SaveVars(TRPItems& target) {
+  const bool percent = &target == &PctVars;
+  // Names are unique in VarTable, so new names are searched among the items
+  // that were there before and the list is sorted once at the end.
+  const int known = target.Count();
+  bool added = false;
+  const auto wanted = [percent](const TRPItem* entry) {
+    return entry->Kind == rkIdent && !entry->Text.empty() && (entry->Text[0] == '%') == percent;
+  };
+  // In byte order of the names, so that new names arrive sorted.
+  for (const auto& [name, entry] : VarTable.SortedEntries(wanted)) {
+    int found = FindSorted(target, known, entry->Text);
+    if (found < 0) {
+      CopyItem(entry, target.NewItem());
+      added = true;
+    } else {
+      CopyItem(entry, target.GetItem(found));
+    }
+  }
+  if (added && !IsSortedByText(target)) target.Sort();
+}
+
+void TRPSF::CopyItem(const TRPItem* source, TRPItem* dest) {
+  // Every field: texts, position, rounding, value, state, kind, mark, entry.
+  if (source != dest) *dest = *source;
+}
+
+TRPItem* TRPSF::FindVar(std::string_view name) {
+  const std::string folded = MapString(name, LCMAP_HALFWIDTH | LCMAP_LOWERCASE);
+  if (folded.empty()) return nullptr;
+  const TRPItems& list = folded[0] == '%' ? PctVars : Vars;
+  int i = FindSorted(list, list.Count(), folded);
+  return i < 0 ? nullptr : list.GetItem(i);
+}
+
+bool TRPSF::GetErrorPos(const TRPItems& items, int32_t& pos, int32_t& len) const {
+  pos = -1;
+  len = -1;
+  const int index = items.ErrItem ? items.IndexOf(items.ErrItem) : -1;
+  if (index < 0) return false;
+  int32_t offset = 0;
+  for (int i = 0; i < index; ++i) {
+    const TRPItem* item = items.GetItem(i);
+    // The tokens cover the text; a line end counts as CR LF.
+    offset += item->Kind == rkEndOfLine ? 2 : static_cast<int32_t>(item->OrgText.size());
+  }
+  pos = offset;
+  len = static_cast<int32_t>(items.ErrItem->OrgText.size());
+  return true;
+}
+
+}  // namespace frozen

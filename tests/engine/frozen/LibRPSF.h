@@ -1,0 +1,69 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+#pragma once
+// The engine object the editor and the add-in use: TRPCore tied to a note's
+// settings. It keeps the variables a calculation leaves behind, rounds assigned
+// values automatically, does + - * / in the note's arithmetic mode (exact
+// decimal or 80-bit binary) and writes values by the note's display settings.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "documents/LibINI.h"
+#include "tests/engine/frozen/LibRPCore.h"
+
+namespace frozen {
+
+class TRPSF : public TRPCore {
+ public:
+  // Settings is the record of the current note; the engine reads it at each
+  // + - * / and at each value text, so it must outlive the engine.
+  explicit TRPSF(TINIDoc& settings = INIDoc);
+  ~TRPSF() override;
+
+  void OpLet(TRPItem* op) override;
+  void OpAdd(TRPItem* op) override;
+  void OpSub(TRPItem* op) override;
+  void OpMul(TRPItem* op) override;
+  void OpDiv(TRPItem* op) override;
+  std::string FormatValue(long double value) override;
+  // Writes the note's display replacements and hidden functions into the table.
+  virtual void ApplyDisplaySettings();
+  // Puts the whole settings record into effect before an evaluation: the
+  // automatic rounding of assigned values (off unless CalFlg, then CalType
+  // and CalClm) and the display settings. The editor and the add-in both
+  // call it whenever the note's settings may have changed.
+  void ApplyDocSettings();
+
+  // Evaluates every statement of Lines; 0, or the code of the first failing
+  // statement. The variables assigned so far are kept in Vars and PctVars.
+  int32_t Calc(TRPItems& items, TRPLines& lines, long double& value);
+  // The same, calling StatementDone with the index of each statement right
+  // after it is evaluated, while its items are at hand.
+  int32_t Calc(TRPItems& items, TRPLines& lines, long double& value, const std::function<void(int)>& statementDone);
+  // The variable of the last calculation named Name (folded as tokens are), or null.
+  TRPItem* FindVar(std::string_view name);
+  // Byte offset (with CR LF line ends) and byte length of the token that made
+  // the last calculation fail; false, both -1, when there is none.
+  bool GetErrorPos(const TRPItems& items, int32_t& pos, int32_t& len) const;
+
+  // Stores the variables of VarTable into Target (Vars or PctVars).
+  void SaveVars(TRPItems& target);
+  // Exact decimal + - * / of two resolved operands (Op 0 add, 1 subtract,
+  // 2 multiply, 3 divide).
+  long double DecimalCalc(TRPItem* left, TRPItem* right, int op);
+  static void CopyItem(const TRPItem* source, TRPItem* dest);
+
+  TRPItems Vars;           // variables not starting with "%", sorted by folded name
+  TRPItems PctVars;        // variables starting with "%"
+  int32_t RoundMode = -1;  // automatic rounding of assigned values; -1 off
+  int32_t RoundDigits = 0;
+  TINIDoc* Doc;  // the note's settings
+
+ private:
+  void Arithmetic(TRPItem* op, int kind);
+};
+
+}  // namespace frozen

@@ -1,0 +1,111 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+#include "tests/engine/frozen/LibRound.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "foundation/LibConv.h"
+
+namespace frozen {
+
+static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended long double expected");
+
+namespace {
+
+// 10^n for n >= 0. Small powers by repeated multiplication, exact up to 10^27;
+// larger ones through the decimal reader, which rounds them correctly.
+long double PowerOfTen(int n) {
+  if (n <= 27) {
+    long double p = 1.0L;
+    for (int i = 0; i < n; ++i) p *= 10.0L;
+    return p;
+  }
+  long double p;
+  if (!IsFloatStr("1e" + std::to_string(n), p) || !std::isfinite(p)) throw ERoundOverflow();
+  return p;
+}
+
+long double ReadBack(const std::string& text) {
+  long double v;
+  if (!IsFloatStr(text, v))  // only the 18-digit text of the largest values can overflow
+    throw ERoundOverflow();
+  return v;
+}
+
+long double Checked(long double v) {
+  if (!std::isfinite(v)) throw ERoundOverflow();
+  return v;
+}
+
+bool HasExponent(const std::string& t) { return t.find('E') != std::string::npos; }
+
+// 1-based position of ".", 0 when there is none.
+size_t PointPos(const std::string& t) {
+  size_t i = t.find('.');
+  return i == std::string::npos ? 0 : i + 1;
+}
+
+size_t Decimals(const std::string& t, size_t p) { return t.size() - p; }
+
+// The first n characters of t (the whole text when it is shorter), read back.
+long double ReadPrefix(const std::string& t, size_t n) { return ReadBack(t.substr(0, n)); }
+
+long double RoundFraction(int digits, int16_t mode, long double value) {
+  const std::string t = FloatToText18(value);
+  if (HasExponent(t)) return value;
+  const size_t p = PointPos(t);
+  if (p == 0) return value;
+  const size_t keep = static_cast<size_t>(digits) + p;
+
+  if (mode == ROUND_DOWN) return ReadPrefix(t, keep);  // also re-reads a value that has few decimals
+  if (Decimals(t, p) <= static_cast<size_t>(digits)) return value;
+
+  if (mode == ROUND_HALF_UP) {
+    const long double half = 5.0L / PowerOfTen(digits + 1);
+    const std::string t2 = FloatToText18(value >= 0 ? value + half : value - half);
+    // The cut keeps p from the unrounded text: a carry into a new integer
+    // digit drops one decimal, which is always a zero there.
+    return ReadPrefix(t2, keep);
+  }
+  const long double g = ReadPrefix(t, keep);
+  const long double unit = 1.0L / PowerOfTen(digits);
+  return value >= 0 ? g + unit : g - unit;
+}
+
+long double RoundWhole(int digits, int16_t mode, long double value) {
+  const long double f = PowerOfTen(-digits);
+  const std::string t = FloatToText18(value / f);
+  if (HasExponent(t)) return Checked(ReadBack(t) * f);
+  long double g = ReadBack(t);
+  // Without an exponent the text is below 10^18, so the truncation fits 64 bits.
+  int64_t whole;
+  if (mode == ROUND_HALF_UP) {
+    if (PointPos(t) != 0) g += value >= 0 ? 0.5L : -0.5L;
+    whole = static_cast<int64_t>(g);
+  } else if (mode == ROUND_DOWN) {
+    whole = static_cast<int64_t>(g);
+  } else {
+    whole = static_cast<int64_t>(g);
+    const long double frac = g - static_cast<long double>(whole);
+    if (frac > 0)
+      ++whole;
+    else if (frac < 0)
+      --whole;
+  }
+  return Checked(static_cast<long double>(whole) * f);
+}
+
+}  // namespace
+
+long double RoundValue(int16_t digits, int16_t mode, long double value) {
+  if (value == 0) return 0.0L;
+  if (mode != ROUND_HALF_UP && mode != ROUND_DOWN && mode != ROUND_UP) return value;
+  if (!std::isfinite(value)) return value;
+  return digits > 0 ? RoundFraction(digits, mode, value) : RoundWhole(digits, mode, value);
+}
+
+}  // namespace frozen

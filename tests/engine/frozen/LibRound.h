@@ -1,0 +1,32 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+#pragma once
+// Rounding of 80-bit values to a decimal position. Decisions are taken on the
+// value's 18-significant-digit text, so the digits the user sees decide, not the
+// binary value just below or above them.
+#include <cstdint>
+
+#include "tests/engine/frozen/RPErrors.h"
+
+namespace frozen {
+
+// Rounding modes carried by values and variables; any other mode (items use -1)
+// leaves a value unchanged.
+constexpr int16_t ROUND_HALF_UP = 0;  // half away from zero
+constexpr int16_t ROUND_DOWN = 1;     // toward zero
+constexpr int16_t ROUND_UP = 2;       // away from zero
+
+// Raised when a power of ten or the rounded result leaves the 80-bit range
+// (only for digit counts beyond about +-4931); the engine reports it as any
+// other mathematical error.
+class ERoundOverflow : public EMathError {
+ public:
+  ERoundOverflow() : EMathError("floating-point overflow in rounding") {}
+};
+
+// Digits > 0 keeps that many decimals, 0 rounds to a whole number, -k to a
+// multiple of 10^k. A zero value gives positive zero in every mode.
+long double RoundValue(int16_t digits, int16_t mode, long double value);
+
+}  // namespace frozen

@@ -1,0 +1,189 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+#include "tests/engine/frozen/LibTabuloCalc.h"
+
+#include <functional>
+#include <vector>
+
+#include "tests/engine/frozen/RPErrors.h"
+
+namespace frozen {
+
+TRPSF* CalcEngine = nullptr;
+TRPItems* CalcItems = nullptr;
+TRPLines* CalcLines = nullptr;
+
+namespace {
+
+// The lines of a text as Line (a copy or a view into Text); a line end at the
+// very end adds no empty line.
+template <class Line>
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  size_t ends = 0;
+  for (char c : text) ends += c == '\n' || c == '\r';
+  lines.reserve(ends + 1);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitNoteLines(std::string_view text) { return SplitLines<std::string>(text); }
+
+namespace {
+
+constexpr std::string_view kPageBreakLine = "<p>";
+
+}  // namespace
+
+std::vector<std::string> ReferencePages(std::string_view refText) {
+  std::vector<std::string> pages(1);
+  for (std::string_view line : SplitLines<std::string_view>(refText)) {
+    if (line == kPageBreakLine) {
+      pages.emplace_back();
+    } else {
+      pages.back() += line;
+      pages.back() += "\r\n";
+    }
+  }
+  return pages;
+}
+
+std::string SelectPage(std::string_view refText, int32_t page) {
+  std::string out;
+  int64_t current = 1;
+  for (std::string_view line : SplitLines<std::string_view>(refText)) {
+    if (line == kPageBreakLine) {
+      ++current;
+    } else if (current > page) {
+      break;
+    } else if (current == page) {
+      out += line;
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
+void CreateCalcEngine() {
+  FreeCalcEngine();
+  CalcEngine = new TRPSF;
+  CalcItems = new TRPItems;
+  CalcLines = new TRPLines;
+}
+
+void FreeCalcEngine() {
+  delete CalcEngine;
+  CalcEngine = nullptr;
+  delete CalcItems;
+  CalcItems = nullptr;
+  delete CalcLines;
+  CalcLines = nullptr;
+}
+
+namespace {
+
+// First line of a statement's items, or -1 for an empty statement.
+int32_t FirstLine(const TRPLinks& statement) {
+  int32_t first = -1;
+  for (int i = 0; i < statement.Count(); ++i) {
+    const int32_t line = statement.GetItem(i)->Line;
+    if (first < 0 || line < first) first = line;
+  }
+  return first;
+}
+
+// EvaluateNote; LinesDone (when given) is called with a line number once the
+// items of every line before it are final, so that the reference text of
+// those lines can be built while their items are at hand.
+bool Evaluate(std::string_view text, std::string& errorText, const std::function<void(int32_t line)>& linesDone) {
+  bool ok = true;
+  errorText.clear();
+  TRPSF& engine = *CalcEngine;
+  TRPItems& items = *CalcItems;
+  TRPLines& lines = *CalcLines;
+  // Every step runs; a failed step's message replaces any earlier one.
+  auto step = [&](int32_t code) {
+    std::string message = TRPCore::ErrorMessage(&items, code, true);
+    if (!message.empty()) {
+      ok = false;
+      errorText = std::move(message);
+    }
+  };
+  engine.Vars.Clear();
+  engine.PctVars.Clear();
+  // Views, not copies: Text outlives the tokenizing.
+  step(engine.TokenizeAndParse(SplitLines<std::string_view>(text), items, lines));
+  // Evaluation and the marking of hidden parts, statement by statement while
+  // its items are at hand. Marking changes nothing the evaluation reads, and
+  // each statement is marked after its own evaluation, as when every
+  // statement is marked after the whole evaluation. Marking still ends at
+  // the first statement it fails on, and its failure is the one recorded
+  // last, whenever the evaluation fails.
+  int32_t markCode = 0;
+  int marked = 0;  // statements marked so far
+  TRPItem* markError = nullptr;
+  // Statement i is done with: a statement changes only items from its own
+  // first line on, so every line before the next statement's is final.
+  auto done = [&](int i) {
+    if (!linesDone || i + 1 >= lines.Count()) return;
+    const int32_t line = FirstLine(*lines.GetLinks(i + 1));
+    if (line >= 0) linesDone(line);
+  };
+  auto mark = [&](int i) {
+    marked = i + 1;
+    if (markCode == 0) {
+      markCode = engine.MarkLine(items, *lines.GetLinks(i));
+      if (markCode != 0) markError = items.ErrItem;
+    }
+    done(i);
+  };
+  long double value;
+  step(engine.Calc(items, lines, value, mark));
+  for (int i = marked; i < lines.Count() && markCode == 0; ++i) mark(i);
+  if (markCode != 0) {
+    items.Current = markError;
+    items.SetError(markCode);
+  }
+  step(markCode);
+  return ok;
+}
+
+}  // namespace
+
+bool EvaluateNote(std::string_view text, std::string& errorText) { return Evaluate(text, errorText, {}); }
+
+bool CalcText(std::string_view text, std::string& result, std::string& errorText, bool printMode, int width) {
+  bool ok = false;
+  result.clear();
+  errorText.clear();
+  if (!CalcEngine || !CalcItems || !CalcLines) {
+    errorText = RPErrorText(RPERR_UNKNOWN);
+    return false;
+  }
+  try {
+    TRPDispBuilder display(*CalcEngine, *CalcItems, width, printMode, TRPDispBuilder::AppendTo(result));
+    ok = Evaluate(text, errorText, [&display](int32_t line) { display.AddBefore(line); });
+    display.AddAll();
+  } catch (...) {
+    // Nothing leaves the engine: an unexpected failure (out of memory) is
+    // a failure of unknown kind, without a reference text.
+    ok = false;
+    result.clear();
+    errorText = RPErrorText(RPERR_UNKNOWN);
+  }
+  return ok;
+}
+
+}  // namespace frozen

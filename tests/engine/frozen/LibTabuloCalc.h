@@ -1,0 +1,57 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+#pragma once
+// The one door through which the editor and the add-in evaluate a whole note:
+// the process-wide engine objects and CalcText. Only one CalcText may run at a
+// time, and nothing may use the objects while it runs.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/engine/frozen/LibRPCore.h"
+#include "tests/engine/frozen/LibRPSF.h"
+
+namespace frozen {
+
+// Null before CreateCalcEngine and after FreeCalcEngine. Between two calls of
+// CalcText they hold the tokens, statements, error item and variables of the
+// last evaluated text.
+extern TRPSF* CalcEngine;
+extern TRPItems* CalcItems;
+extern TRPLines* CalcLines;
+
+// The lines of a note split at CR LF, LF or CR; a line end at the very end
+// adds no empty line.
+std::vector<std::string> SplitNoteLines(std::string_view text);
+
+// Creates the engine (with the display settings INIDoc holds now) and the
+// empty token and statement lists.
+void CreateCalcEngine();
+void FreeCalcEngine();
+
+// The steps of CalcText before the reference text is built, on the engine
+// objects (which must exist): the saved variables are emptied, Text is
+// tokenized, parsed, evaluated and its hidden parts are marked. False with the
+// message of the last failing step, with its line number.
+bool EvaluateNote(std::string_view text, std::string& errorText);
+
+// Evaluates the note Text (lines end with CR LF, LF or CR) into its reference
+// text Result, each line followed by CR LF. ErrorText is the message of the
+// last step that failed, with its line number, or empty. PrintMode keeps page
+// breaks as lines of their own; Width is the greatest line length in bytes.
+// Every step runs whatever the earlier ones gave; false when one failed.
+bool CalcText(std::string_view text, std::string& result, std::string& errorText, bool printMode, int width);
+
+// The pages of a print-mode reference text, in which every page break of the
+// note is a line "<p>" of its own: one page more than there are such lines,
+// each page holding its lines followed by CR LF (empty when it holds none).
+// RefText is split as a note is; only a line that is exactly "<p>" separates
+// pages, and it belongs to none.
+std::vector<std::string> ReferencePages(std::string_view refText);
+// Page `page` (counted from 1) of ReferencePages(refText), or the empty text
+// when there is no such page.
+std::string SelectPage(std::string_view refText, int32_t page);
+
+}  // namespace frozen

@@ -1,0 +1,92 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+#pragma once
+// Error codes of the calculation engine, their messages and the exceptions that
+// carry a failure from an operation up to the statement evaluator. Nothing here
+// leaves the engine: the evaluator turns every exception into a code.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace frozen {
+
+// Codes recorded in the token list and returned by the engine's steps.
+constexpr int32_t RPERR_NONE = 0;
+constexpr int32_t RPERR_UNKNOWN = -1;       // a failure of no known kind
+constexpr int32_t RPERR_PARSE = -2;         // parser: anything but a bracket mismatch
+constexpr int32_t RPERR_FORMAT = -3;        // malformed statement
+constexpr int32_t RPERR_LIST = -4;          // list index out of range
+constexpr int32_t RPERR_NOTREF = -5;        // variable not defined
+constexpr int32_t RPERR_PARSEBRACKET = -6;  // parser: closing bracket without its partner
+constexpr int32_t RPERR_BRACKET = -7;       // evaluator: bracket left open or unmatched
+constexpr int32_t RPERR_ZERODIV = -8;       // division by zero
+constexpr int32_t RPERR_MATH = -9;          // any other arithmetic failure
+constexpr int32_t RPERR_NOTLET = -10;       // assignment target is no variable
+constexpr int32_t RPERR_RESERVED = -11;     // reserved word
+constexpr int32_t RPERR_BADNUMBER = -12;    // number text that does not convert
+constexpr int32_t RPERR_NOINPUT = -13;      // not produced by the engine
+constexpr int32_t RPERR_NOANSWER = -14;     // not produced by the engine
+constexpr int32_t RPERR_OVERFLOW = -15;     // too many digits for decimal arithmetic
+
+// The message of a code, without any line number ("" for 0).
+std::string RPErrorText(int32_t code);
+// Value itself, or EMathError when it is infinite or not a number: operations
+// check their results this way instead of relying on floating-point traps.
+long double RPCheckFinite(long double value);
+// Pattern with its first "%d" replaced by Value (no "%" is ever a trail byte).
+std::string RPFormatInt(std::string_view pattern, int32_t value);
+
+// Mathematical errors: the base of the engine's own exceptions. An operation
+// that finds a non-finite result or an argument out of range raises it.
+class EMathError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Floating-point division by zero.
+class EZeroDivide : public EMathError {
+ public:
+  using EMathError::EMathError;
+  EZeroDivide() : EMathError(RPErrorText(RPERR_ZERODIV)) {}
+};
+
+// Malformed statement, for instance an operand missing on the stack.
+class ERPFormat : public EMathError {
+ public:
+  ERPFormat() : EMathError(RPErrorText(RPERR_FORMAT)) {}
+};
+
+// A variable read before anything was assigned to it.
+class ERPNotRef : public EMathError {
+ public:
+  ERPNotRef() : EMathError(RPErrorText(RPERR_NOTREF)) {}
+};
+
+// An assignment whose target is not a variable.
+class ERPNotLet : public EMathError {
+ public:
+  ERPNotLet() : EMathError(RPErrorText(RPERR_NOTLET)) {}
+};
+
+// An operand too large for the decimal arithmetic, or a digit count out of range.
+class ERPKAfure : public EMathError {
+ public:
+  ERPKAfure() : EMathError(RPErrorText(RPERR_OVERFLOW)) {}
+};
+
+// Index outside a list.
+class EListError : public std::out_of_range {
+ public:
+  using std::out_of_range::out_of_range;
+};
+
+// Integer division by zero. Deliberately no mathematical error: the evaluator
+// reports it as a failure of unknown kind, as the 64-bit division always did.
+class EDivByZero : public std::runtime_error {
+ public:
+  EDivByZero() : std::runtime_error("integer division by zero") {}
+};
+
+}  // namespace frozen

@@ -1,0 +1,205 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+// Power, roots, logarithms, the exponential, the trigonometric and hyperbolic
+// functions, the angle conversions and the constant pi. Angles are degrees.
+// Every function refuses an argument outside its range before computing and
+// checks its result, so no floating-point trap is needed.
+
+#include <cmath>
+#include <cstdint>
+
+#include "tests/engine/frozen/LibRPCore.h"
+#include "tests/engine/frozen/RPOpSupport.h"
+
+namespace frozen {
+
+namespace {
+
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+constexpr long double kRadPerDeg = kPi / 180.0L;
+constexpr long double kDegPerRad = 180.0L / kPi;
+constexpr long double kGradPerRad = 200.0L / kPi;
+// Just below ln(10^100): the exponential stays below 10^100.
+constexpr long double kExpLimit = 230.2585092L;
+// Exact in 80 bits.
+constexpr long double kTrigLimit = 45000000000.0L;
+constexpr long double kOneThird = 1.0L / 3.0L;
+
+// x to the whole power n by repeated squaring and multiplying; 1 divided by
+// that for a negative n, so 0 to a negative power divides by zero.
+long double IntPower(long double x, int64_t n) {
+  uint64_t e = n < 0 ? static_cast<uint64_t>(-n) : static_cast<uint64_t>(n);
+  long double result = 1.0L;
+  long double square = x;
+  while (e != 0) {
+    if (e & 1) result *= square;
+    e >>= 1;
+    if (e != 0) square *= square;
+  }
+  RPCheckFinite(result);
+  if (n < 0) {
+    if (result == 0) throw EZeroDivide();
+    result = RPCheckFinite(1.0L / result);
+  }
+  return result;
+}
+
+// The general power: fixed answers for a zero exponent and a zero base, whole
+// exponents by IntPower, everything else through the logarithm, which refuses
+// a negative base and divides by zero for a zero base.
+long double Power(long double x, long double y) {
+  if (y == 0) return 1.0L;
+  if (x == 0 && y > 0) return 0.0L;
+  if (y == truncl(y) && fabsl(y) <= 2147483647.0L) return IntPower(x, static_cast<int64_t>(y));
+  if (x < 0) throw EMathError(RPErrorText(RPERR_MATH));
+  if (x == 0) throw EZeroDivide();
+  return RPCheckFinite(powl(x, y));
+}
+
+// The range limits are 80-bit powers of ten.
+long double Limit1e100() { return IntPower(10.0L, 100); }
+long double Limit5e99() { return 5.0L * IntPower(10.0L, 99); }
+
+[[noreturn]] void RefuseRange(TRPCore& core, TRPItem* operand) {
+  core.RaiseError(EMathError(RPRangeErrorText()), operand);
+}
+
+}  // namespace
+
+void TRPCore::OpPower(TRPItem* op) {
+  TRPItem *a, *b;
+  TakeBinary(a, b);
+  RPPutResult(*this, op, Power(a->Value, b->Value));
+}
+
+void TRPCore::FnSqrt(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (a->Value < 0 || a->Value >= Limit1e100()) RefuseRange(*this, a);
+  RPPutResult(*this, op, sqrtl(a->Value));
+}
+
+// A negative argument passes the range test and then fails in the power,
+// which takes the logarithm of a negative number.
+void TRPCore::FnCbr(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) >= Limit1e100()) RefuseRange(*this, a);
+  RPPutResult(*this, op, Power(a->Value, kOneThird));
+}
+
+void TRPCore::FnLog(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (a->Value <= 0 || a->Value >= Limit1e100()) RefuseRange(*this, a);
+  RPPutResult(*this, op, log10l(a->Value));
+}
+
+void TRPCore::FnLn(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (a->Value <= 0 || a->Value >= Limit1e100()) RefuseRange(*this, a);
+  RPPutResult(*this, op, logl(a->Value));
+}
+
+void TRPCore::FnExp(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (a->Value <= -Limit1e100() || a->Value > kExpLimit) RefuseRange(*this, a);
+  RPPutResult(*this, op, expl(a->Value));
+}
+
+void TRPCore::FnSin(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) >= kTrigLimit) RefuseRange(*this, a);
+  RPPutResult(*this, op, sinl(a->Value * kRadPerDeg));
+}
+
+void TRPCore::FnCos(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) >= kTrigLimit) RefuseRange(*this, a);
+  RPPutResult(*this, op, cosl(a->Value * kRadPerDeg));
+}
+
+// Odd multiples of 90 have no tangent. The test truncates the argument to a
+// 64-bit integer, so a whole multiple beyond that range is an invalid operation.
+void TRPCore::FnTan(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  long double quarters = a->Value / 90.0L;
+  if (quarters == truncl(quarters) && (RPTrunc64(a->Value) / 90) % 2 != 0) RefuseRange(*this, a);
+  RPPutResult(*this, op, tanl(a->Value * kRadPerDeg));
+}
+
+void TRPCore::FnArcSin(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) > 1) RefuseRange(*this, a);
+  RPPutResult(*this, op, asinl(a->Value) * kDegPerRad);
+}
+
+void TRPCore::FnArcCos(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) > 1) RefuseRange(*this, a);
+  RPPutResult(*this, op, acosl(a->Value) * kDegPerRad);
+}
+
+void TRPCore::FnArcTan(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) >= Limit1e100()) RefuseRange(*this, a);
+  RPPutResult(*this, op, atanl(a->Value) * kDegPerRad);
+}
+
+void TRPCore::FnSinh(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) > kExpLimit) RefuseRange(*this, a);
+  RPPutResult(*this, op, sinhl(a->Value));
+}
+
+void TRPCore::FnCosh(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) > kExpLimit) RefuseRange(*this, a);
+  RPPutResult(*this, op, coshl(a->Value));
+}
+
+void TRPCore::FnTanh(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) >= Limit1e100()) RefuseRange(*this, a);
+  RPPutResult(*this, op, tanhl(a->Value));
+}
+
+void TRPCore::FnArcSinh(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) >= Limit5e99()) RefuseRange(*this, a);
+  RPPutResult(*this, op, asinhl(a->Value));
+}
+
+void TRPCore::FnArcCosh(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (a->Value < 1 || a->Value >= Limit5e99()) RefuseRange(*this, a);
+  RPPutResult(*this, op, acoshl(a->Value));
+}
+
+void TRPCore::FnArcTanh(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  if (fabsl(a->Value) >= 1) RefuseRange(*this, a);
+  RPPutResult(*this, op, atanhl(a->Value));
+}
+
+void TRPCore::FnDeg(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  RPPutResult(*this, op, a->Value * kDegPerRad);
+}
+
+void TRPCore::FnRad(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  RPPutResult(*this, op, a->Value * kRadPerDeg);
+}
+
+void TRPCore::FnGrad(TRPItem* op) {
+  TRPItem* a = TakeUnary();
+  RPPutResult(*this, op, (a->Value * kRadPerDeg) * kGradPerRad);
+}
+
+// A constant takes no operand: its result is pushed.
+void TRPCore::FnPai(TRPItem* op) {
+  TRPItem* result = NewResult(op);
+  result->Value = kPi;
+  Stack.Push(result);
+}
+
+}  // namespace frozen

@@ -1,0 +1,36 @@
+// The engine as it stood before its evaluation was made faster, kept whole
+// in its own namespace so that the differential test can hold the faster
+// engine to it bit for bit. Never changed; removed with that test.
+#pragma once
+// Value texts of the engine object, without the C locale: the general text with
+// 15 significant digits and the "0"/"#"/","/"." pattern with up to 18 decimals.
+// Both round half away from zero on the value's 18-significant-digit digits, so
+// the digits the user would see decide, as in rounding.
+#include <string>
+
+namespace frozen {
+
+// The general text: 15 significant digits without trailing zeros, plain from
+// 0.0001 up to below 1e15, else "1.5E-5", "1E20". Zero is "0".
+std::string RPGeneralText(long double value);
+// The pattern "0" or "#,##0" (Grouping), a point, MinDecimals times "0" and
+// the rest of 18 decimals as "#". A value rounding to 1e18 or more in magnitude
+// gives its general text; a value rounding to zero has no sign.
+std::string RPPatternText(long double value, bool grouping, int minDecimals);
+// The number that RPPatternText(Value, false, 0) writes, as its sign,
+// significant digits and point: the magnitude is 0.Digits x 10^Exp (Count
+// digits, none for zero, which has no sign). False when that text is the
+// general text instead (the value rounds to 1e18 or more, or is not finite).
+struct TRPPatternDigits {
+  bool Negative = false;
+  int Count = 0;
+  int Exp = 0;
+  char Digits[20];
+};
+bool RPPatternDigits(long double value, TRPPatternDigits& out);
+// The general text of Value, then that text's number written with the pattern:
+// used for exponent display with grouping or zero fill. A text in exponent
+// notation is returned as it is.
+std::string RPGeneralPatternText(long double value, bool grouping, int minDecimals);
+
+}  // namespace frozen
