@@ -233,6 +233,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void RestoreBounds();
   void ApplyPendingSplit();
   void ApplyPendingBounds();
+  void UpdateMinimumSize();
 
   // Views.
   void SetViewMode(TViewMode mode);

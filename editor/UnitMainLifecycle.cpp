@@ -21,6 +21,8 @@ namespace {
 // How long after showing the window its frame may still arrive from the
 // window manager; after that the stored size is taken as it stands.
 constexpr int FrameWaitMs = 3000;
+constexpr int MinWidth = 640;
+constexpr int MinHeight = 320;
 
 std::vector<TBounds> ScreenAreas() {
   std::vector<TBounds> areas;
@@ -33,14 +35,7 @@ std::vector<TBounds> ScreenAreas() {
 
 }  // namespace
 
-TFrmMain::~TFrmMain() {
-  FormDestroy();
-  if (FrmMain == this) FrmMain = nullptr;
-}
-
-void TFrmMain::UpdateTitle() {
-  setWindowTitle(forms::FromCp932(FDispName) + QStringLiteral(" - タブロ"));
-}
+void TFrmMain::UpdateTitle() { setWindowTitle(forms::FromCp932(FDispName) + QStringLiteral(" - タブロ")); }
 
 // Steps 11 to 14 of the creation: the window's bounds and the view mode.
 void TFrmMain::RestoreBounds() {
@@ -86,6 +81,13 @@ void TFrmMain::ApplyPendingBounds() {
   if (frame != wanted) forms::SetOuterBounds(this, wanted);
 }
 
+// The least size is that of the outer frame; Qt keeps it for the client area.
+void TFrmMain::UpdateMinimumSize() {
+  const QSize frame = frameGeometry().size() - size();
+  const QSize least(MinWidth - frame.width(), MinHeight - frame.height());
+  if (least != minimumSize()) setMinimumSize(least);
+}
+
 void TFrmMain::ApplyPendingSplit() {
   if (!pendingSplit_ || !PnlMain->isVisible()) return;
   const bool vertical = PnlMain->orientation() == Qt::Vertical;
@@ -105,6 +107,7 @@ bool TFrmMain::event(QEvent* e) {
       [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
+      UpdateMinimumSize();
       if (pendingBounds_ && isVisible()) ApplyPendingBounds();
       break;
     default:
