@@ -61,10 +61,8 @@ void TEditor::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Right:
       return move(ctrl ? PaneMove::WordRight : PaneMove::Right);
     case Qt::Key_Up:
-      if (ctrl) return VScroll(SB_LINEUP);
       return move(PaneMove::Up);
     case Qt::Key_Down:
-      if (ctrl) return VScroll(SB_LINEDOWN);
       return move(PaneMove::Down);
     case Qt::Key_Home:
       return move(ctrl ? PaneMove::DocStart : PaneMove::RowStart);
@@ -100,8 +98,6 @@ void TEditor::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Tab:
       if (ctrl) break;
       return Perform([&] { return core_.TabKey(); });
-    case Qt::Key_Backtab:
-      return Perform([&] { return core_.UnIndentLines(); });
     default:
       break;
   }

@@ -32,8 +32,29 @@ std::string PaneDocument::Text() const {
 }
 
 void PaneDocument::SetText(std::string_view text) {
-  lines_ = SplitLines(text);
-  if (lines_.size() > 1 && lines_.back().empty()) lines_.pop_back();
+  // The lines are assigned into the strings already there, so replacing a text
+  // by one of a similar shape (the reference pane after every change) reuses
+  // their storage instead of allocating every line anew.
+  size_t count = 0;
+  size_t start = 0;
+  auto put = [&](std::string_view piece) {
+    if (count < lines_.size()) {
+      lines_[count].assign(piece);
+    } else {
+      lines_.emplace_back(piece);
+    }
+    ++count;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    put(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  // A final line break makes no extra line.
+  if (start < text.size() || count == 0) put(text.substr(start));
+  lines_.resize(count);
   oneEmptyLine_ = !text.empty() && lines_.size() == 1 && lines_[0].empty();
 }
 

@@ -166,7 +166,15 @@ class TestTEditor : public QObject {
     pane_->verticalScrollBar()->setValue(50);
     QCOMPARE(pane_->TopRow(), 50);
     QCOMPARE(tops.count(), 6);
-    // The caret is kept in view.
+    // A new text and a caret put back at 0 by the program keep the rows in view,
+    // so panes scrolled together stay together; keys bring the caret into view.
+    pane_->SetText(text);
+    pane_->SetSelStart(0);
+    QCOMPARE(pane_->TopRow(), 50);
+    pane_->ScrollCaret();
+    QCOMPARE(pane_->TopRow(), 0);
+    QTest::keyClick(pane_.get(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(pane_->TopRow(), 200 - pane_->VisibleRows());
     QTest::keyClick(pane_.get(), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(pane_->TopRow(), 0);
     // A shorter text brings the top row back into range.
