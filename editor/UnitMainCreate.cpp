@@ -404,8 +404,9 @@ void TFrmMain::FormCreate(const QStringList& arguments) {
   FLibPathList.clear();
   FLibMenuList.clear();
   CreateCalcEngine();
-  // 9. - 10. The detached reference window and the variable list are made by
-  // their own units (TFrmRPView, TFrmAutoComp) once they exist in this build.
+  // 9. The detached reference window. 10. The variable list is made where
+  // its commands are (FAutoComp).
+  CreateRPView();
   // 11. - 14. Bounds and view mode.
   RestoreBounds();
   // 15. Dialog folders.

@@ -19,6 +19,7 @@
 #include "documents/LibINI.h"
 #include "editor/TEditor.h"
 #include "editor/UnitMain.h"
+#include "editor/UnitRPView.h"
 #include "forms/QtColor.h"
 #include "forms/QtCp932.h"
 
@@ -102,6 +103,9 @@ class TestMainWindow : public QObject {
     QCOMPARE(w->PanelText(2), QStringLiteral("挿入"));
     QCOMPARE(w->PanelText(3), QStringLiteral("解析処理(正常)"));
     QCOMPARE(w->minimumSize() + (Frame(w).size() - w->size()), QSize(640, 320));
+    // The detached reference window: 400 x 300, centred, not shown.
+    QVERIFY(w->RPView() && !w->RPView()->isVisible());
+    QCOMPARE(w->RPView()->frameGeometry(), QRect(600, 350, 400, 300));
   }
 
   void EveryComponentCarriesItsName() {
@@ -255,6 +259,16 @@ class TestMainWindow : public QObject {
     QCOMPARE(Frame(w), frame);
   }
 
+  void DetachedWindowBoundsAreRestored() {
+    TFrmMain* w = Start([](TINIRec& r) {
+      r.INIT_ViewTop = "30";
+      r.INIT_ViewLeft = "";
+      r.INIT_ViewWidth = "500";
+      r.INIT_ViewHeight = "-1";
+    });
+    QCOMPARE(w->RPView()->frameGeometry(), QRect(0, 30, 500, 300));
+  }
+
   void ViewModeSwitchesAndFoldersAreRestored_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("checked");
@@ -319,6 +333,9 @@ class TestMainWindow : public QObject {
                    std::stoi(stored.INIT_Height)),
              frame);
     QVERIFY(stored.CONF_SameScroll);
+    QCOMPARE(
+        stored.INIT_ViewLeft + "," + stored.INIT_ViewTop + "," + stored.INIT_ViewWidth + "," + stored.INIT_ViewHeight,
+        std::string("600,350,400,300"));
     QVERIFY(!stored.INIT_ExePath.empty());
 
     // The next start: the same frame, the same mode and split.
@@ -565,12 +582,38 @@ class TestMainWindow : public QObject {
     QVERIFY(w->isVisible());
   }
 
-  void DetachedViewSwitch() {
+  void DetachedReferenceWindow() {
     TFrmMain* w = Start();
+    editor::TFrmRPView* view = w->RPView();
+    TEditor* memView = view->MemView();
+    w->MemInp->SetText(Note(200));
+    QCOMPARE(memView->Text(), std::string());  // hidden: not refreshed
     w->MIView->trigger();
-    QVERIFY(w->MIView->isChecked() && w->TBView->isChecked());
+    QVERIFY(w->MIView->isChecked() && w->TBView->isChecked() && view->isVisible());
+    QCOMPARE(memView->Text(), w->MemDsp->Text());
+    w->MemInp->SetText("2 * 3 = a\r\n");
+    QCOMPARE(memView->Text(), std::string("2 * 3 = 6\r\n"));
+
+    // Scrolled with the main panes while shown.
+    w->MemInp->SetText(Note(200));
+    w->MISameScroll->trigger();
+    w->MemInp->SetTopRow(60);
+    QCOMPARE(memView->TopRow(), 60);
+    memView->SetTopRow(90);
+    QCOMPARE(w->MemInp->TopRow(), 90);
+    QCOMPARE(w->MemDsp->TopRow(), 90);
+
+    // Its close box only hides it and releases the switch.
+    view->close();
+    QVERIFY(!view->isVisible() && !w->MIView->isChecked() && !w->TBView->isChecked());
+    w->MemInp->SetText("1 = a\r\n");
+    QVERIFY(memView->Text() != w->MemDsp->Text());  // hidden again: left as it was
+    // Shown again: brought up to date first.
     w->TBView->trigger();
-    QVERIFY(!w->MIView->isChecked() && !w->TBView->isChecked());
+    QVERIFY(view->isVisible());
+    QCOMPARE(memView->Text(), std::string("1 = a\r\n"));
+    w->MIView->trigger();
+    QVERIFY(!view->isVisible());
   }
 
   void HandOverTakesOneRequestPerIdlePass() {

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
-#include "QtTestMain.h"
+#include "tests/support/QtTestMain.h"
 #include "documents/LibINI.h"
 #include "editor/UnitRPView.h"
 
