@@ -326,6 +326,12 @@ class TestMainWindow : public QObject {
     QCOMPARE(w->PnlInp->height(), 180);
     w->MISameScroll->trigger();
     const QRect frame = Frame(w);
+    // The options are stored once: whether the application quits first (the
+    // session ends) or the window is destroyed, whatever changes after.
+    w->close();
+    w->FormDestroy();
+    INIRec.INIT_DspMode = 1;
+    w->FormDestroy();
     const TINIRec stored = Stop();
     QCOMPARE(stored.INIT_DspMode, 3);
     QCOMPARE(stored.INIT_InpHeight, std::string("180"));
@@ -628,10 +634,14 @@ class TestMainWindow : public QObject {
     QCOMPARE(taken.count(), 2);
   }
 
-  void ExitFromTheMenuClosesTheWindow() {
+  void AltFThenXEndsTheProgram() {
     TFrmMain* w = Start();
-    w->MIEnd->trigger();
-    QVERIFY(!w->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->MemInp->setFocus();
+    QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(w->MIMnuFile->isVisible());
+    QTest::keyClick(w->MIMnuFile, Qt::Key_X);
+    QTRY_VERIFY(!w->isVisible());
   }
 };
 
