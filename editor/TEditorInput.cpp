@@ -161,7 +161,7 @@ void TEditor::mousePressEvent(QMouseEvent* e) {
   const bool shift = e->modifiers() & Qt::ShiftModifier;
   if (caret_.RowSelect && p.x() < TextLeft() && RowCount() > 0) {
     int row = RowAtY(p.y());
-    rowAnchor_ = shift ? core_.CaretRow() : row;
+    rowAnchor_ = shift ? core_.Layout().RowOfPos(core_.Anchor()) : row;
     rowDragging_ = true;
     Perform([&] {
       core_.SelectRows(rowAnchor_, row);

@@ -1,6 +1,7 @@
 #include "editor/core/PaneDocument.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "editor/core/PaneText.h"
 
@@ -45,12 +46,26 @@ void PaneDocument::SetText(std::string_view text) {
     }
     ++count;
   };
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    put(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+  const char* data = text.data();
+  const size_t size = text.size();
+  // memchr finds the breaks far quicker than a loop over every byte; the next
+  // LF is searched again only once it is passed, so texts without any LF stay
+  // linear.
+  size_t nextLf = 0;
+  bool lfKnown = false;
+  while (start < size) {
+    if (!lfKnown || nextLf < start) {
+      const void* lf = std::memchr(data + start, '\n', size - start);
+      nextLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
+      lfKnown = true;
+    }
+    size_t end = nextLf;
+    const void* cr = std::memchr(data + start, '\r', end - start);
+    if (cr != nullptr) end = static_cast<size_t>(static_cast<const char*>(cr) - data);
+    if (end == size) break;
+    put(text.substr(start, end - start));
+    start = end + 1;
+    if (data[end] == '\r' && start < size && data[start] == '\n') ++start;
   }
   // A final line break makes no extra line.
   if (start < text.size() || count == 0) put(text.substr(start));

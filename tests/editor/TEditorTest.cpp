@@ -144,6 +144,17 @@ class TestTEditor : public QObject {
     QCOMPARE(pane_->SelText(), std::string("abcdef"));
   }
 
+  void PressInTheLeftMarginSelectsWholeRows() {
+    pane_->SetText("abc\r\ndef\r\nghi");
+    QPoint row0 = pane_->viewport()->mapFrom(pane_.get(), pane_->CaretPos()) + QPoint(-2, pane_->RowHeight() / 2);
+    QPoint row1 = row0 + QPoint(0, pane_->RowHeight());
+    QTest::mousePress(pane_->viewport(), Qt::LeftButton, {}, row1);
+    QTest::mouseRelease(pane_->viewport(), Qt::LeftButton, {}, row1);
+    QCOMPARE(pane_->SelText(), std::string("def\r\n"));
+    QTest::mousePress(pane_->viewport(), Qt::LeftButton, Qt::ShiftModifier, row0);
+    QCOMPARE(pane_->SelText(), std::string("abc\r\ndef\r\n"));
+  }
+
   void ScrollingByRowsAndPagesReportsTheTopRow() {
     std::string text;
     for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
