@@ -7,7 +7,8 @@
 // a form; the operations are also free functions on any top-level QWidget.
 // Bounds are those of the outer frame (what a user sees as the window) in screen
 // pixels; the work area is the screen's available geometry (the desktop without
-// panels and docks).
+// panels and docks). Before a window is first shown the window system has not
+// told its frame yet: it is then placed by its inner size.
 #include <QDialog>
 #include <QRect>
 #include <QWidget>

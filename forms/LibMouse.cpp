@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QEventLoop>
 #include <QWidget>
 
 namespace forms {
 
-void ProcessPendingEvents() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-}
+// processEvents(ExcludeUserInputEvents | ExcludeSocketNotifiers) would not do:
+// the GLib event dispatcher (Qt's default on Linux) ignores ExcludeSocketNotifiers
+// and still runs timers, so a second instance's request could be handled in the
+// middle of a save. Posted events alone are the repaints and queued calls; user
+// input, socket notifiers and timers stay queued. The cursor itself reaches the
+// window system when it is set.
+void ProcessPendingEvents() { QCoreApplication::sendPostedEvents(); }
 
 THourglass::THourglass(Qt::CursorShape shape) {
   QApplication::setOverrideCursor(QCursor(shape));

@@ -7,18 +7,18 @@
 //     ... the operation ...
 //   }                                // the cursor before it, also on an exception
 //
-// Making the cursor show at once needs the pending events processed. That never
-// processes user input nor socket notifiers (a dropped file or the request of a
-// second program instance): those wait until the operation is over, so no
-// handler can open another note in the middle of a save.
+// Pending repaints are processed so that the windows show at once. User input,
+// socket notifiers and timers (a dropped file, the request of a second program
+// instance) wait until the operation is over, so no handler can open another
+// note in the middle of a save.
 #include <Qt>
 
 class QWidget;
 
 namespace forms {
 
-// Processes the events already pending, except user input and socket
-// notifiers (which stay queued).
+// Processes the events already posted (repaints, queued calls); user input,
+// socket notifiers and timers stay queued.
 void ProcessPendingEvents();
 
 // The wait cursor over every window of the program while the object lives.

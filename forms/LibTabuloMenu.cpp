@@ -109,9 +109,13 @@ void PadItemTexts(std::span<TRPConstItem> rows, const QFont& font) {
 }
 
 void AlignConstItemTexts() {
+  // Once per process: padding again would add another stop to every text.
+  static bool padded = false;
+  if (padded) return;
   QFont font;
   if (!GetMenuFont(font)) return;
   PadItemTexts(RPConstItems(), font);
+  padded = true;
 }
 
 namespace {

@@ -42,8 +42,9 @@ QList<TCaptionColumn> CaptionColumns(const QFontMetrics& metrics, const QString&
 // (an empty text gets one TAB when the widest is empty too).
 void PadItemTexts(std::span<TRPConstItem> rows, const QFont& font);
 
-// Pads the process-wide element table once with the menu font; nothing is
-// padded when the menu font cannot be read.
+// Pads the process-wide element table with the menu font, once per process
+// (later calls change nothing); nothing is padded when the menu font cannot be
+// read.
 void AlignConstItemTexts();
 
 class TColumnMenuStyle : public QProxyStyle {
