@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
-#include "QtTestMain.h"
+#include "tests/support/QtTestMain.h"
 #include "forms/LibForm.h"
 
 namespace {

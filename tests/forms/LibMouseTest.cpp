@@ -10,8 +10,8 @@
 
 #include <stdexcept>
 
-#include "QtTestMain.h"
-#include "TestSupport.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/TestSupport.h"
 #include "forms/LibMouse.h"
 
 class LibMouseTest : public QObject {

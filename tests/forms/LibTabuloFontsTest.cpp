@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFontInfo>
 
-#include "QtTestMain.h"
+#include "tests/support/QtTestMain.h"
 #include "forms/AppSetup.h"
 #include "forms/LibTabuloFonts.h"
 

@@ -2,8 +2,8 @@
 // viewer's argument list with and without a map id.
 #include <QDir>
 
-#include "QtTestMain.h"
-#include "TestSupport.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/TestSupport.h"
 #include "forms/FakePrompts.h"
 #include "forms/LibTabuloHelp.h"
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "QtTestMain.h"
-#include "TestSupport.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/TestSupport.h"
 #include "forms/LibTabuloFonts.h"
 #include "forms/LibTabuloMenu.h"
 #include "foundation/DefConst.h"

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "QtTestMain.h"
+#include "tests/support/QtTestMain.h"
 #include "forms/AppSetup.h"
 #include "forms/FakePrompts.h"
 #include "forms/Prompts.h"

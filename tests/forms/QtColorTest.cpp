@@ -2,7 +2,7 @@
 // "default" as the caller's fallback, system colours from the palette.
 #include <QPalette>
 
-#include "QtTestMain.h"
+#include "tests/support/QtTestMain.h"
 #include "forms/QtColor.h"
 
 class QtColorTest : public QObject {
