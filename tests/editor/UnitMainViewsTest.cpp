@@ -2,6 +2,7 @@
 // panels, synchronised scrolling, the wheel, menu and tool states, row
 // painting, always-in-front, the detached window, hand-over and the menu keys.
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
@@ -298,6 +299,30 @@ class TestMainWindowViews : public TMainWindowFixture {
     QTest::qWait(5);
     w->WMCopyData("/c.kqd");
     QCOMPARE(taken.count(), 2);
+  }
+
+  void ThePanesOwnKeysReachThePaneInTheWindow() {
+    TFrmMain* w = Start();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->MemInp->setFocus();
+    QTRY_VERIFY(w->MemInp->hasFocus());
+    QTest::keyClicks(w->MemInp, "1 = a");
+    QTest::keyClick(w->MemInp, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->MemInp, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(w->MemInp->Text(), std::string());
+    QCOMPARE(w->MemDsp->Text(), std::string());
+    QTest::keyClick(w->MemInp, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w->MemInp, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->MemInp->Text(), std::string("1 = a1 = a\r\n"));
+    QTest::keyClick(w->MemInp, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->MemInp->Text(), std::string("1 = a\r\n"));
+    QCOMPARE(w->MemDsp->Text(), std::string("1 = a\r\n"));
+    // The reference pane copies what it shows.
+    w->MemDsp->setFocus();
+    QTRY_VERIFY(w->MemDsp->hasFocus());
+    QTest::keyClick(w->MemDsp, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->MemDsp, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("1 = a"));
   }
 
   void AltFThenXEndsTheProgram() {
