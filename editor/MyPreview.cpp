@@ -133,7 +133,9 @@ void TQRMyPreview::PrinterSetupClick() {
 void TQRMyPreview::PrintClick() {
   if (!PrinterDialogs().PrintDialog(this, *printer_)) return;
   QRPreview->print();
-  // The dialog may have chosen another paper: the preview follows the printer.
+  // The preview shows every page again, on whatever paper the dialog chose.
+  printer_->setPrintRange(QPrinter::AllPages);
+  printer_->setFromTo(0, 0);
   QRPreview->updatePreview();
 }
 

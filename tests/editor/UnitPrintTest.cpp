@@ -25,16 +25,22 @@ namespace {
 // Prints to the PDF file it is given, as a user would choose in the dialog.
 class TPdfPrinterDialogs : public TPrinterDialogs {
  public:
-  explicit TPdfPrinterDialogs(QString path) : path_(std::move(path)) {}
+  // `onlyPage` > 0 prints that page alone.
+  explicit TPdfPrinterDialogs(QString path, int onlyPage = 0) : path_(std::move(path)), onlyPage_(onlyPage) {}
   bool PrinterSetup(QWidget*, QPrinter&) override { return false; }
   bool PrintDialog(QWidget*, QPrinter& printer) override {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path_);
+    if (onlyPage_ > 0) {
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(onlyPage_, onlyPage_);
+    }
     return true;
   }
 
  private:
   QString path_;
+  int onlyPage_;
 };
 
 QList<TQRMyPreview*> OpenPreviews() {
@@ -138,6 +144,21 @@ class TestPrint : public QObject {
     QVERIFY(OpenPreviews().isEmpty());
     QVERIFY(!FrmPrint);
     QVERIFY(command.isEnabled());
+  }
+
+  void APageRangePrintsThosePagesAndThePreviewKeepsAll() {
+    const QString pdf = QString::fromStdString(MakeTestDir("print-range")) + QStringLiteral("/note.pdf");
+    TPdfPrinterDialogs dialogs(pdf, 2);
+    SetPrinterDialogs(&dialogs);
+    ExecPrint(nullptr, "1 = a\r\n<P>\r\n2 = b\r\n<P>\r\n3 = c\r\n", SJ("(無題)"), {});
+    QCOMPARE(OpenPreviews().size(), 1);
+    TQRMyPreview* preview = OpenPreviews().first();
+    preview->Print->trigger();
+    SetPrinterDialogs(nullptr);
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].contains(QStringLiteral("2 = b")) && HasFooter(pages[0], 2, 3), qPrintable(pages[0]));
+    QCOMPARE(preview->PageCount(), 3);
   }
 
   void HeaderAndFooterFollowTheOptions() {
