@@ -71,11 +71,11 @@ TFrmPrint::~TFrmPrint() = default;
 void TFrmPrint::SetPage(TPrtPaper paper, bool landscape, const TPrtMargins& margins) {
   quickRep_->setPageSize(PageSizeOf(paper));
   quickRep_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  const QPageLayout layout = quickRep_->pageLayout();
-  const QSizeF paperSize = layout.fullRect(QPageLayout::Millimeter).size();
+  QPageLayout layout = quickRep_->pageLayout();
+  layout.setUnits(QPageLayout::Millimeter);
+  const QSizeF paperSize = layout.fullRect().size();
   const QMarginsF least = layout.minimumMargins();
-  const double toMm = layout.units() == QPageLayout::Millimeter ? 1.0 : 25.4 / 72.0;
-  const TPrtMargins minimum{least.top() * toMm, least.bottom() * toMm, least.left() * toMm, least.right() * toMm};
+  const TPrtMargins minimum{least.top(), least.bottom(), least.left(), least.right()};
   const TPrtMargins kept = ClampMargins(margins, paperSize.width(), paperSize.height(), minimum);
   quickRep_->setPageMargins(QMarginsF(kept.Left, kept.Top, kept.Right, kept.Bottom), QPageLayout::Millimeter);
 }
