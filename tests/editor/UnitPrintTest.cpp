@@ -186,6 +186,23 @@ class TestPrint : public QObject {
     QCOMPARE(FrmPrint->QRTotalPage, QStringLiteral("1"));
   }
 
+  void LargeFontsSpaceTheirLinesApart() {
+    std::string note;
+    for (int i = 1; i <= 60; ++i) note += std::to_string(i) + " = v" + std::to_string(i) + "\r\n";
+    const struct {
+      int32_t FontSize;
+      int Pages;
+    } rows[] = {{10, 1}, {30, 3}};
+    for (const auto& row : rows) {
+      INIRec.CONF_DspFontSize = row.FontSize;
+      ExecPrint(nullptr, note, SJ("(無題)"), {});
+      QVERIFY(FrmPrint);
+      QCOMPARE(FrmPrint->CDataSet.size(), size_t(60));
+      QCOMPARE(GetPrintPageCount(), row.Pages);
+      ClosePreviews();
+    }
+  }
+
   void MarginsWithoutRoomPrintNothingAndSaySo() {
     forms::TFakePrompts prompts;
     forms::TScopedPrompts scoped(prompts);
