@@ -77,10 +77,10 @@ TQRMyPreview::TQRMyPreview(QPrinter* printer, TPaintReport paint, QWidget* paren
   });
   ZoomToWidth = button("ZoomToWidth", QStringLiteral("幅に合わせる"), [this] { QRPreview->fitToWidth(); });
   ToolBar->addSeparator()->setObjectName(QStringLiteral("Separator1"));
-  FirstPage = button("FirstPage", QStringLiteral("最初のページ"), [this] { GoToPage(1); });
-  PrevPage = button("PrevPage", QStringLiteral("前のページ"), [this] { GoToPage(CurrentPage() - 1); });
-  NextPage = button("NextPage", QStringLiteral("次のページ"), [this] { GoToPage(CurrentPage() + 1); });
-  LastPage = button("LastPage", QStringLiteral("最後のページ"), [this] { GoToPage(PageCount()); });
+  FirstPage = button("FirstPage", QStringLiteral("先頭"), [this] { GoToPage(1); });
+  PrevPage = button("PrevPage", QStringLiteral("前へ"), [this] { GoToPage(CurrentPage() - 1); });
+  NextPage = button("NextPage", QStringLiteral("次へ"), [this] { GoToPage(CurrentPage() + 1); });
+  LastPage = button("LastPage", QStringLiteral("最後"), [this] { GoToPage(PageCount()); });
   ToolBar->addSeparator()->setObjectName(QStringLiteral("Separator2"));
   PrintSetup = button("PrintSetup", QStringLiteral("プリンタの設定"), &TQRMyPreview::PrinterSetupClick);
   Print = button("Print", QStringLiteral("印刷"), &TQRMyPreview::PrintClick);
