@@ -1,10 +1,10 @@
 // Printing the reference text.
+#include "editor/TEditor.h"
 #include "editor/UnitMain.h"
+#include "editor/UnitPrint.h"
 
 namespace editor {
 
-void TFrmMain::MIPrintClick() {
-  // Filled in with printing.
-}
+void TFrmMain::MIPrintClick() { ExecPrint(this, MemInp->Text(), FDispName, {MIPrint, TBPrint}); }
 
 }  // namespace editor
