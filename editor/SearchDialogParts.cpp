@@ -21,7 +21,7 @@ TSearchDialogRunner& Runner() {
 }
 
 // The stored bytes of an item; a text typed in has none until accepted.
-constexpr int BytesRole = Qt::UserRole + 1;
+constexpr int BytesRole = Qt::UserRole;
 // The last text of the field that code page 932 could hold.
 constexpr const char* GoodTextProperty = "tabuloGoodText";
 
