@@ -151,6 +151,17 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void OpenDataFile(const std::string& path);
   // The save question; false when the command that asked must stop.
   bool FormCloseQuery();
+  // Save under FFileName (save as when untitled), save under a new name, and
+  // the write itself; each true when the note was written.
+  bool SaveFile();
+  bool SaveFileAs();
+  bool SaveDataFile(const std::string& path);
+  // Inserts a data file's text at the input pane's caret.
+  void InsertDataFile(const std::string& path);
+
+  // ---- find (UnitMainFind.cpp) ----
+  // Searches the active pane for FSearchText with FSearchOption; true on a hit.
+  bool ExecFind();
 
   // ---- settings (UnitMainSettings.cpp) ----
   void ApplyDocSettings();
@@ -232,7 +243,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void Idle();
   void RestoreBounds();
   void ApplyPendingSplit();
-  void ApplyPendingBounds();
+  void UpdateMinimumSize();
 
   // Views.
   void SetViewMode(TViewMode mode);
@@ -248,6 +259,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   // The detached window: its pane (null while there is no window), showing
   // it (with the reference text brought up to date) and hiding it.
   TEditor* RPViewPane() const;
+  void CreateRPView();
   void ShowRPView(bool show);
   void HideRPView();
 
@@ -259,10 +271,15 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void WMDropFiles(const QList<QUrl>& urls);
   void OpenHandedOverFile(const std::string& path);
 
-  // Template menu.
+  // Template and library menus.
   void BuildTemplateMenu();
+  // A template item (a submenu when `isSubmenu`), appended to `parent`.
+  QAction* AddTempMenuItem(QMenu* parent, const QString& caption, int tag, bool isSubmenu);
   void ClearLibraryMenu();
   void BuildLibraryMenu(const std::string& folder, QMenu* parent);
+  // A library item (a submenu when `isFolder`), appended to `parent` and kept in FLibMenuList.
+  QAction* AddLibraryMenuItem(QMenu* parent, const QString& caption, int tag, bool isFolder);
+  void InsertLibraryFile(const std::string& path);
 
   // Private state, named as the window keeps it.
   TFrmRPView* FRPView = nullptr;
@@ -286,8 +303,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   // Set while SyncTopRow moves the panes.
   bool syncing_ = false;
   bool destroyed_ = false;
-  // Bounds and split size that wait for the window's frame and layout.
-  std::optional<QRect> pendingBounds_;
+  // The input panel's stored size, waiting for the splitter's layout.
   std::optional<int> pendingSplit_;
 };
 

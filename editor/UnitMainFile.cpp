@@ -44,6 +44,25 @@ bool TFrmMain::FormCloseQuery() {
   return true;
 }
 
+bool TFrmMain::SaveFile() {
+  // Filled in with the document commands.
+  return false;
+}
+
+bool TFrmMain::SaveFileAs() {
+  // Filled in with the document commands.
+  return false;
+}
+
+bool TFrmMain::SaveDataFile(const std::string& path) {
+  // Filled in with the document commands.
+  return false;
+}
+
+void TFrmMain::InsertDataFile(const std::string& path) {
+  // Filled in with the document commands.
+}
+
 void TFrmMain::WMDropFiles(const QList<QUrl>& urls) {
   // Filled in with the document commands.
 }

@@ -111,6 +111,11 @@ void TFrmMain::MIReplaceClick() {
   RunReplace(FSearchOption, steps);
 }
 
+bool TFrmMain::ExecFind() {
+  // Filled in with find and replace.
+  return false;
+}
+
 void TFrmMain::MIErrFindClick() {
   if (focusWidget() != MemInp || CalcEngine == nullptr || CalcItems == nullptr) return;
   int32_t pos = -1, len = -1;

@@ -9,6 +9,11 @@ void TFrmMain::BuildTemplateMenu() {
   // element table under MITemp, one item per row (MITempClick).
 }
 
+QAction* TFrmMain::AddTempMenuItem(QMenu* parent, const QString& caption, int tag, bool isSubmenu) {
+  // Filled in with the template menu.
+  return nullptr;
+}
+
 void TFrmMain::MITempClick() {
   // Filled in with the template menu.
 }
@@ -18,6 +23,15 @@ void TFrmMain::ClearLibraryMenu() {
 }
 
 void TFrmMain::BuildLibraryMenu(const std::string& folder, QMenu* parent) {
+  // Filled in with the library menu.
+}
+
+QAction* TFrmMain::AddLibraryMenuItem(QMenu* parent, const QString& caption, int tag, bool isFolder) {
+  // Filled in with the library menu.
+  return nullptr;
+}
+
+void TFrmMain::InsertLibraryFile(const std::string& path) {
   // Filled in with the library menu.
 }
 
