@@ -22,23 +22,14 @@ TEditor* FindPane(const TFrmMain& window) {
   return nullptr;
 }
 
-// Searches the active pane; without a hit the user is told so.
-bool ExecFind(TFrmMain& window, const std::string& text, uint16_t options) {
-  TEditor* pane = FindPane(window);
-  if (pane == nullptr) return false;
-  if (pane->Search(text, options)) return true;
-  forms::MessageBox(&window, QStringLiteral("検索文字列 %1\r\nは見つかりませんでした。").arg(forms::FromCp932(text)),
-                    QStringLiteral("情報"), QMessageBox::Information);
-  return false;
-}
-
 // The replace loop's steps on the input pane.
 class TPaneReplace : public TReplaceSteps {
  public:
+  // The window's search text and options are the loop's (ExecFind reads them).
   TPaneReplace(TFrmMain& window, const std::string& search, const std::string& replacement)
       : window_(window), search_(search), replacement_(replacement) {}
 
-  bool ExecFind(uint16_t options) override { return editor::ExecFind(window_, search_, options); }
+  bool ExecFind(uint16_t) override { return window_.ExecFind(); }
 
   TReplaceAnswer Confirm() override {
     TEditor* pane = window_.MemInp;
@@ -89,19 +80,19 @@ class TPaneReplace : public TReplaceSteps {
 void TFrmMain::MIFindClick() {
   TEditor* pane = FindPane(*this);
   if (pane == nullptr) return;
-  if (ExecSearchDialog(FSearchText, FSearchOption, pane->SelText(), this)) ExecFind(*this, FSearchText, FSearchOption);
+  if (ExecSearchDialog(FSearchText, FSearchOption, pane->SelText(), this)) ExecFind();
 }
 
 void TFrmMain::MINextFindClick() {
   if (FSearchText.empty()) return;
   FSearchOption |= SearchForward;
-  ExecFind(*this, FSearchText, FSearchOption);
+  ExecFind();
 }
 
 void TFrmMain::MIPrevClick() {
   if (FSearchText.empty()) return;
   FSearchOption &= static_cast<uint16_t>(~SearchForward);
-  ExecFind(*this, FSearchText, FSearchOption);
+  ExecFind();
 }
 
 void TFrmMain::MIReplaceClick() {
@@ -111,8 +102,14 @@ void TFrmMain::MIReplaceClick() {
   RunReplace(FSearchOption, steps);
 }
 
+// Searches the active pane; without a hit the user is told so.
 bool TFrmMain::ExecFind() {
-  // Filled in with find and replace.
+  TEditor* pane = FindPane(*this);
+  if (pane == nullptr) return false;
+  if (pane->Search(FSearchText, FSearchOption)) return true;
+  forms::MessageBox(this,
+                    QStringLiteral("検索文字列 %1\r\nは見つかりませんでした。").arg(forms::FromCp932(FSearchText)),
+                    QStringLiteral("情報"), QMessageBox::Information);
   return false;
 }
 
