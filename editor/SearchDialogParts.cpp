@@ -8,7 +8,6 @@
 #include <QRadioButton>
 
 #include "editor/core/LibCSV.h"
-#include "forms/LibForm.h"
 #include "forms/Prompts.h"
 #include "forms/QtCp932.h"
 
