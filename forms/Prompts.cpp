@@ -44,6 +44,12 @@ QMessageBox::StandardButton TQtPrompts::Message(QWidget* parent, const TMessageR
   for (const auto& [which, text] : request.ButtonTexts) {
     if (QAbstractButton* button = box.button(which)) button->setText(text);
   }
+  if (request.Place) {
+    // A moved window keeps its place when shown; the box's size is known once
+    // its layout has run.
+    box.adjustSize();
+    box.move(request.Place(box.frameGeometry().size()));
+  }
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   if (!clicked) return QMessageBox::NoButton;

@@ -7,8 +7,11 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPair>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -25,6 +28,9 @@ struct TMessageRequest {
   // Own captions for some of the buttons ("すべて(&A)" on YesToAll, say);
   // the others keep the translated standard texts.
   QList<QPair<QMessageBox::StandardButton, QString>> ButtonTexts;
+  // Where the box stands: its top left on the screen from its outer size;
+  // empty for the usual place over its parent.
+  std::function<QPoint(const QSize&)> Place;
 };
 
 enum class TFileDialogKind { Open, Save, Folder };

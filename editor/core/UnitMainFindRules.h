@@ -1,0 +1,51 @@
+#pragma once
+// The replace command's loop and the place of its confirmation dialog,
+// without widgets.
+#include <cstdint>
+#include <string_view>
+
+#include "editor/core/PaneSearch.h"
+#include "editor/core/UnitAutoCompRules.h"
+
+namespace editor {
+
+enum class TReplaceAnswer { Yes, No, Cancel, All };
+
+// The steps the loop runs on the input pane.
+class TReplaceSteps {
+ public:
+  virtual ~TReplaceSteps() = default;
+  // Searches with the current search text and `options`; a hit becomes the
+  // selection. No hit: says so to the user and answers false.
+  virtual bool ExecFind(uint16_t options) = 0;
+  // Asks whether to replace the selected hit.
+  virtual TReplaceAnswer Confirm() = 0;
+  // Replaces the selected hit (see ReplaceSelectedHit).
+  virtual void ReplaceOne(uint16_t options) = 0;
+};
+
+// Replaces the first hit, or every hit up to the end of the text (its start
+// when searching backward) with SearchReplaceAll; with SearchConfirm each hit
+// is offered first. The answer All replaces this hit and, from then on, every
+// one without asking (SearchReplaceAll set, SearchConfirm cleared in
+// `options`). Each hit is at least one character and the next search starts
+// beyond the inserted text, so the loop always ends.
+void RunReplace(uint16_t& options, TReplaceSteps& steps);
+
+// Replaces a pane's selection by `replacement`, leaving the caret after it
+// when searching forward and before it when searching backward, so that the
+// next search never meets the new text. TPane offers SelStart, SetSelStart
+// and SetSelText with byte offsets.
+template <class TPane>
+void ReplaceSelectedHit(TPane& pane, std::string_view replacement, uint16_t options) {
+  pane.SetSelText(replacement);
+  if (!(options & SearchForward)) pane.SetSelStart(pane.SelStart() - static_cast<int>(replacement.size()));
+}
+
+// Top left of the confirmation dialog: above the caret's row (`caret` is the
+// caret's top left on the screen), or below it when it would pass the top of
+// the work area; 2 pixels right of the caret, or moved left to end 4 pixels
+// before the work area's right edge.
+TPoint ConfirmPosition(TPoint caret, int rowHeight, int width, int height, const TBounds& workArea);
+
+}  // namespace editor

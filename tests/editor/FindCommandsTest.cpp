@@ -1,0 +1,341 @@
+// The Edit and Find commands and the variable list on the real main window,
+// offscreen: find and find again with the option bits, replace with each
+// answer, the error search, the edit commands and their menu states.
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "tests/support/QtTestMain.h"
+#include "tests/support/TestSupport.h"
+#include "documents/LibINI.h"
+#include "editor/HReplfm.h"
+#include "editor/HSchfm.h"
+#include "editor/SearchDialogParts.h"
+#include "editor/TEditor.h"
+#include "editor/UnitAutoComp.h"
+#include "editor/UnitMain.h"
+#include "editor/core/PaneSearch.h"
+#include "forms/FakePrompts.h"
+#include "forms/QtCp932.h"
+
+using namespace editor;
+
+namespace {
+
+struct FindInput {
+  QString text;
+  bool forward = true, matchCase = false, wholeWord = false, noZenHan = false, ignoreBreaks = false;
+};
+
+void SetOptions(QDialog& d, const FindInput& in, bool replace) {
+  auto set = [&](const char* name, bool on) { d.findChild<QAbstractButton*>(name)->setChecked(on); };
+  set(in.forward ? "GrpDirectionItem1" : "GrpDirectionItem0", true);
+  set("chkMatchCase", in.matchCase);
+  set("chkWholeWord", in.wholeWord);
+  set("chkNoMatchZenkaku", in.noZenHan);
+  set("chkIncludeCRLF", in.ignoreBreaks);
+  auto* find = d.findChild<QComboBox*>("CmbFindItem");
+  find->lineEdit()->selectAll();
+  find->lineEdit()->insert(in.text);
+  (void)replace;
+}
+
+}  // namespace
+
+class TestFindCommands : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFrmMain> w_;
+  std::unique_ptr<forms::TFakePrompts> prompts_;
+  std::unique_ptr<forms::TScopedPrompts> scoped_;
+  // What the next dialog does; null: closed without a choice.
+  std::function<void(QDialog&)> dialogAct_;
+  int dialogs_ = 0;
+
+  void SetNote(const char* utf8) {
+    w_->MemInp->SetText(SJ(utf8));
+    QCOMPARE(w_->MemInp->Text().empty(), false);
+  }
+  QString Sel(TEditor* pane) const { return forms::FromCp932(pane->SelText()); }
+  int NotFoundBoxes() const {
+    int n = 0;
+    for (const auto& m : prompts_->Messages()) n += m.Caption == QStringLiteral("情報");
+    return n;
+  }
+  void Find(const FindInput& in) {
+    dialogAct_ = [in](QDialog& d) {
+      SetOptions(d, in, false);
+      d.findChild<QPushButton*>("btnOK")->click();
+    };
+    w_->MIFind->trigger();
+  }
+  void Replace(const FindInput& in, const QString& with, const char* button, bool confirm) {
+    dialogAct_ = [=](QDialog& d) {
+      SetOptions(d, in, true);
+      auto* rep = d.findChild<QComboBox*>("CmbRepItem");
+      rep->lineEdit()->selectAll();
+      rep->lineEdit()->insert(with);
+      d.findChild<QAbstractButton*>("chkReplaceConfirm")->setChecked(confirm);
+      d.findChild<QPushButton*>(button)->click();
+    };
+    w_->MIReplace->trigger();
+  }
+
+ private slots:
+  void initTestCase() {
+    SetSearchDialogRunner([this](QDialog& dialog) {
+      ++dialogs_;
+      dialog.setResult(QDialog::Rejected);
+      dialog.show();
+      if (dialogAct_) dialogAct_(dialog);
+      if (dialog.isVisible()) dialog.reject();
+      return dialog.result();
+    });
+  }
+
+  void init() {
+    cleanup();
+    prompts_ = std::make_unique<forms::TFakePrompts>();
+    scoped_ = std::make_unique<forms::TScopedPrompts>(*prompts_);
+    w_ = std::make_unique<TFrmMain>();
+    w_->ShowInpOnly();
+    w_->ShowDivS();
+    w_->show();
+    w_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    w_->MemInp->setFocus();
+    dialogAct_ = nullptr;
+    dialogs_ = 0;
+  }
+  void cleanup() {
+    if (w_) w_->MemInp->SetModified(false);  // no save question at closing
+    w_.reset();
+    scoped_.reset();
+    prompts_.reset();
+  }
+
+  void FindWithEachOptionBit() {
+    struct Case {
+      const char* name;
+      FindInput in;
+      QStringList hits;  // the selections of find, then of each F3 (or F4) until nothing more
+    };
+    // Line 1: "abc ABC ａｂｃ abcd"; line 2: "a b" over a line break "c".
+    const Case cases[] = {
+        {"case ignored", {"abc"}, {"abc", "ABC", "abc"}},
+        {"case kept", {"ABC", true, true}, {"ABC"}},
+        {"whole words", {"abc", true, false, true}, {"abc", "ABC"}},
+        {"full and half width equal", {"abc", true, false, false, true}, {"abc", "ABC", "ａｂｃ", "abc"}},
+        {"full-width pattern", {"ＡＢＣ", true, false, false, true}, {"abc", "ABC", "ａｂｃ", "abc"}},
+        {"line breaks and blanks skipped", {"abc", true, true, false, false, true}, {"abc", "abc", "a b\r\nc"}},
+        {"backward from the end", {"abc", false}, {"abc", "ABC", "abc"}},
+    };
+    for (const Case& c : cases) {
+      init();
+      SetNote("abc ABC ａｂｃ abcd\r\na b\r\nc");
+      if (!c.in.forward) w_->MemInp->SetSelStart(static_cast<int>(w_->MemInp->Text().size()));
+      Find(c.in);
+      QStringList hits;
+      for (int i = 0; i < 10 && NotFoundBoxes() == 0; ++i) {
+        hits << Sel(w_->MemInp);
+        (c.in.forward ? w_->MINextFind : w_->MIPrev)->trigger();
+      }
+      QVERIFY2(hits == c.hits, qPrintable(QString::fromUtf8(c.name) + ": " + hits.join('|')));
+      const forms::TMessageRequest& box = prompts_->Messages().back();
+      QCOMPARE(box.Text, QStringLiteral("検索文字列 %1\r\nは見つかりませんでした。").arg(c.in.text));
+      QCOMPARE(box.Icon, QMessageBox::Information);
+      cleanup();
+    }
+  }
+
+  void FindAgainNeedsASearchAndKeepsTheDirection() {
+    SetNote("x1 x2 x3");
+    w_->MINextFind->trigger();  // before any search
+    QCOMPARE(w_->MemInp->SelLength(), 0);
+    dialogAct_ = nullptr;  // cancelled: the search text is gone
+    w_->MIFind->trigger();
+    w_->MINextFind->trigger();
+    QCOMPARE(w_->MemInp->SelLength(), 0);
+    QCOMPARE(dialogs_, 1);
+
+    Find({"x"});
+    QCOMPARE(w_->MemInp->SelStart(), 0);
+    w_->MINextFind->trigger();
+    QCOMPARE(w_->MemInp->SelStart(), 3);
+    w_->MIPrev->trigger();  // toward the start
+    QCOMPARE(w_->MemInp->SelStart(), 0);
+    w_->MIPrev->trigger();
+    QCOMPARE(NotFoundBoxes(), 1);
+    w_->MINextFind->trigger();  // forward again
+    QCOMPARE(w_->MemInp->SelStart(), 3);
+    QVERIFY(prompts_->Messages().size() == 1);
+  }
+
+  void FindWorksOnTheFocusedPaneReplaceOnlyOnTheInputPane() {
+    SetNote("1 = a\r\na = b");
+    w_->MemDsp->setFocus();
+    w_->MemDsp->SetSelStart(0);
+    Find({"b"});
+    QCOMPARE(Sel(w_->MemDsp), QStringLiteral("b"));
+    QCOMPARE(w_->MemInp->SelLength(), 0);
+    dialogs_ = 0;
+    w_->MIReplace->trigger();
+    w_->MIErrFind->trigger();
+    QCOMPARE(dialogs_, 0);
+    // The dialog opens with the pane's selection.
+    QString shown;
+    dialogAct_ = [&](QDialog& d) { shown = d.findChild<QComboBox*>("CmbFindItem")->currentText(); };
+    w_->MIFind->trigger();
+    QCOMPARE(shown, QStringLiteral("b"));
+  }
+
+  void ReplaceOneAllAndEachAnswer() {
+    struct Case {
+      const char* name;
+      const char* button;
+      bool confirm;
+      std::vector<QMessageBox::StandardButton> answers;
+      const char* result;
+      int asked;
+    };
+    using B = QMessageBox;
+    const Case cases[] = {
+        {"OK: the first hit", "btnOK", false, {}, "X a a", 0},
+        {"all", "btnAll", false, {}, "X X X", 0},
+        {"OK, confirmed No", "btnOK", true, {B::No}, "a a a", 1},
+        {"OK, confirmed Yes", "btnOK", true, {B::Yes}, "X a a", 1},
+        {"all, Yes No Yes", "btnAll", true, {B::Yes, B::No, B::Yes}, "X a X", 3},
+        {"all, Cancel at the second", "btnAll", true, {B::Yes, B::Cancel}, "X a a", 2},
+        {"all, All at the first", "btnAll", true, {B::YesToAll}, "X X X", 1},
+        {"all, closed at the first", "btnAll", true, {B::NoButton}, "a a a", 1},
+    };
+    for (const Case& c : cases) {
+      init();
+      SetNote("a a a");
+      for (auto a : c.answers) prompts_->QueueMessage(a);
+      Replace({"a"}, "X", c.button, c.confirm);
+      QCOMPARE(forms::FromCp932(w_->MemInp->Text()), QString::fromUtf8(c.result) + "\r\n");
+      int asked = 0;
+      for (const auto& m : prompts_->Messages()) asked += m.Caption == QStringLiteral("確認");
+      QCOMPARE(asked, c.asked);
+      if (c.asked > 0 && QByteArray(c.result) == "a a a") {
+        const forms::TMessageRequest& q = prompts_->Messages().front();
+        QCOMPARE(q.Text, QStringLiteral(" a   を\r\n X   に 置き換えますか？"));
+        QCOMPARE(q.Buttons, B::Yes | B::No | B::Cancel | B::YesToAll);
+        QCOMPARE(q.ButtonTexts.size(), 4);
+        QCOMPARE(q.ButtonTexts[3].second, QStringLiteral("すべて(&A)"));
+        // Above the caret's row, or below it at the top of the screen (the
+        // caret still stands at the hit, which was not replaced).
+        QVERIFY(q.Place);
+        const QPoint caret = w_->MemInp->mapToGlobal(w_->MemInp->CaretPos());
+        const QPoint at = q.Place(QSize(200, 100));
+        QCOMPARE(at.x(), caret.x() + 2);
+        const int row = w_->MemInp->RowHeight();
+        QCOMPARE(at.y(), caret.y() - 100 - row >= 0 ? caret.y() - 100 - row : caret.y() + row);
+      }
+      QVERIFY(w_->MemInp->Modified() == (QByteArray(c.result) != "a a a"));
+      cleanup();
+    }
+  }
+
+  void ReplacementHoldingTheSearchTextEnds() {
+    SetNote("a\r\nba");
+    Replace({"a"}, "aa", "btnAll", false);
+    QCOMPARE(w_->MemInp->Text(), std::string("aa\r\nbaa\r\n"));
+    QCOMPARE(NotFoundBoxes(), 1);
+    SetNote("a\r\nba");
+    w_->MemInp->SetSelStart(static_cast<int>(w_->MemInp->Text().size()));
+    Replace({"A", false}, "aa", "btnAll", false);
+    QCOMPARE(w_->MemInp->Text(), std::string("aa\r\nbaa\r\n"));
+    QCOMPARE(NotFoundBoxes(), 2);
+  }
+
+  void ErrorSearchSelectsTheFailingToken() {
+    SetNote("1 = a\r\na = b\r\nb + zz = c");
+    w_->MIErrFind->trigger();
+    QCOMPARE(Sel(w_->MemInp), QStringLiteral("zz"));
+    SetNote("1 = a\r\na = b");
+    w_->MemInp->SetSelStart(3);
+    w_->MIErrFind->trigger();
+    QCOMPARE(w_->MemInp->SelStart(), 3);
+    QCOMPARE(w_->MemInp->SelLength(), 0);
+    QVERIFY(prompts_->Messages().empty());
+  }
+
+  void EditCommandsLookAtTheirPane() {
+    SetNote("ab");
+    w_->MemInp->SelectAll();
+    w_->MemDsp->setFocus();
+    w_->MICut->trigger();  // the reference pane is active: nothing
+    QCOMPARE(w_->MemInp->Text(), std::string("ab\r\n"));
+    w_->MIAllSelect->trigger();
+    QVERIFY(w_->MemDsp->SelLength() > 0);
+    w_->MIOverWrite->trigger();  // whatever pane is active
+    QVERIFY(w_->MemInp->OverWrite());
+    QCOMPARE(w_->PanelText(2), QStringLiteral("上書き"));
+    w_->MIOverWrite->trigger();
+    QCOMPARE(w_->PanelText(2), QStringLiteral("挿入"));
+
+    w_->MemInp->setFocus();
+    w_->MemInp->SetSelStart(0);
+    w_->MemInp->SetSelLength(1);
+    w_->MICut->trigger();
+    QCOMPARE(w_->MemInp->Text(), std::string("b\r\n"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a"));
+    w_->MICut->trigger();  // nothing selected
+    QCOMPARE(w_->MemInp->Text(), std::string("b\r\n"));
+    w_->MIPaste->trigger();
+    QCOMPARE(w_->MemInp->Text(), std::string("ab\r\n"));
+    w_->MIUndo->trigger();
+    QCOMPARE(w_->MemInp->Text(), std::string("b\r\n"));
+    w_->MIRedo->trigger();
+    QCOMPARE(w_->MemInp->Text(), std::string("ab\r\n"));
+    w_->MIAllSelect->trigger();
+    w_->MIIndent->trigger();
+    QVERIFY(w_->MemInp->Text() != std::string("ab\r\n"));
+    w_->MIUnIndent->trigger();
+    QCOMPARE(w_->MemInp->Text(), std::string("ab\r\n"));
+
+    auto* image = new QMimeData;
+    image->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QApplication::clipboard()->setMimeData(image);
+    w_->MemInp->SetSelStart(0);
+    w_->MIPaste->trigger();  // no text on the clipboard
+    QCOMPARE(w_->MemInp->Text(), std::string("ab\r\n"));
+  }
+
+  void MenuStatesFollowTheFocusedPane() {
+    SetNote("1 = a");
+    w_->MemInp->SetSelText("x");  // something to undo
+    auto open = [this] {
+      emit w_->MIMnuEdit->aboutToShow();
+      emit w_->MIMnuFind->aboutToShow();
+    };
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    w_->MemDsp->setFocus();
+    w_->MemDsp->SetSelStart(0);
+    open();
+    for (QAction* a : {w_->MIUndo, w_->MIRedo, w_->MICut, w_->MICopy, w_->MIPaste, w_->MIIndent, w_->MIUnIndent,
+                       w_->MIReplace, w_->MIErrFind, w_->MIAutoComp, w_->MIOverWrite})
+      QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    for (QAction* a : {w_->MIAllSelect, w_->MIFind, w_->MINextFind, w_->MIPrev})
+      QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+
+    w_->MemInp->setFocus();
+    w_->MemInp->SetSelStart(0);
+    w_->MemInp->SetSelLength(1);
+    open();
+    for (QAction* a :
+         {w_->MIUndo, w_->MICut, w_->MICopy, w_->MIPaste, w_->MIIndent, w_->MIUnIndent, w_->MIAllSelect, w_->MIFind,
+          w_->MINextFind, w_->MIPrev, w_->MIReplace, w_->MIErrFind, w_->MIAutoComp, w_->MIOverWrite})
+      QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(!w_->MIRedo->isEnabled());
+  }
+};
+
+TABULO_QTEST_MAIN(TestFindCommands)
+#include "FindCommandsTest.moc"

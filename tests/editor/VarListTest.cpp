@@ -1,0 +1,148 @@
+// The variable list on the real main window, offscreen: the rows a note
+// gives, the prefix filter of a selection, choosing and leaving, placement
+// and the size kept in the options.
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include "tests/support/QtTestMain.h"
+#include "tests/support/TestSupport.h"
+#include "documents/LibINI.h"
+#include "editor/TEditor.h"
+#include "editor/UnitAutoComp.h"
+#include "editor/UnitMain.h"
+#include "forms/FakePrompts.h"
+#include "forms/QtCp932.h"
+
+using namespace editor;
+
+class TestVarList : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFrmMain> w_;
+  forms::TFakePrompts prompts_;
+  std::unique_ptr<forms::TScopedPrompts> scoped_;
+
+  TFrmAutoComp* Popup() const { return w_->findChild<TFrmAutoComp*>("TFrmAutoComp"); }
+  QStringList Rows() const {
+    QStringList rows;
+    QTreeWidget* list = Popup()->LstHensu;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      rows << list->topLevelItem(i)->text(0) + "=" + list->topLevelItem(i)->text(1);
+    return rows;
+  }
+  void Open(const char* note) {
+    w_->MemInp->SetText(SJ(note));
+    w_->MemInp->setFocus();
+    w_->MIAutoComp->trigger();
+  }
+
+ private slots:
+  void init() {
+    cleanup();
+    scoped_ = std::make_unique<forms::TScopedPrompts>(prompts_);
+    w_ = std::make_unique<TFrmMain>();
+    w_->show();
+    w_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+  }
+  void cleanup() {
+    if (w_) w_->MemInp->SetModified(false);
+    w_.reset();
+    scoped_.reset();
+  }
+
+  void ListsEachVariableOnceWithItsValue() {
+    Open("2 = b\r\n1 = A\r\na + b = c\r\nd * 2 = e");
+    TFrmAutoComp* popup = Popup();
+    QVERIFY(popup && popup->isVisible());
+    QVERIFY(popup->windowFlags() & Qt::Popup);
+    // Letter case ignored for the order and for duplicates; the first form
+    // met stays; an unassigned name has no value, and neither has what the
+    // failing statement would have given.
+    QCOMPARE(Rows(), (QStringList{"A=1", "b=2", "c=3", "d=", "e="}));
+    QCOMPARE(popup->LstHensu->headerItem()->text(0), QStringLiteral("変数名"));
+    QCOMPARE(popup->LstHensu->headerItem()->text(1), QStringLiteral("値"));
+    QCOMPARE(popup->LstHensu->currentItem(), popup->LstHensu->topLevelItem(0));
+    QCOMPARE(popup->LstHensu->font(), w_->MemInp->font());
+    QCOMPARE(popup->minimumSize(), QSize(100, 50));
+  }
+
+  void SelectionFiltersByTheBeginningAndEnterReplacesIt() {
+    w_->MemInp->SetText(SJ("1 = abc\r\n2 = ＡＢｘ\r\n3 = xab\r\n4 = aBz\r\nab"));
+    w_->MemInp->setFocus();
+    w_->MemInp->SetSelStart(static_cast<int>(w_->MemInp->Text().size()) - 4);
+    w_->MemInp->SetSelLength(2);
+    QCOMPARE(w_->MemInp->SelText(), std::string("ab"));
+    w_->MIAutoComp->trigger();
+    // "ab" itself is a name used and never assigned.
+    QCOMPARE(Rows(), (QStringList{"ab=", "abc=1", "aBz=4", "ＡＢｘ=2"}));
+    QTest::keyClick(Popup()->LstHensu, Qt::Key_Down);
+    QTest::keyClick(Popup()->LstHensu, Qt::Key_Return);
+    QVERIFY(!Popup()->isVisible());
+    QCOMPARE(w_->MemInp->Text(), SJ("1 = abc\r\n2 = ＡＢｘ\r\n3 = xab\r\n4 = aBz\r\nabc\r\n"));
+    QVERIFY(w_->MemInp->Modified());
+    QCOMPARE(w_->focusWidget(), static_cast<QWidget*>(w_->MemInp));
+  }
+
+  void DoubleClickInsertsAtTheCaretEscapeLeavesThePane() {
+    Open("5 = val");
+    w_->MemInp->SetSelStart(0);
+    w_->MIAutoComp->trigger();
+    QTest::keyClick(Popup()->LstHensu, Qt::Key_Escape);
+    QVERIFY(!Popup()->isVisible());
+    QCOMPARE(w_->MemInp->Text(), std::string("5 = val\r\n"));
+    QVERIFY(!w_->MemInp->Modified());
+
+    w_->MIAutoComp->trigger();
+    QTreeWidget* list = Popup()->LstHensu;
+    const QRect row = list->visualItemRect(list->topLevelItem(0));
+    // A double click is a click, then a second press that reports the double click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(w_->MemInp->Text(), std::string("val5 = val\r\n"));
+    QVERIFY(!Popup()->isVisible());
+  }
+
+  void NothingFromTheReferencePaneAndClosedWhenTheApplicationGoes() {
+    w_->MemInp->SetText("1 = a");
+    w_->MemDsp->setFocus();
+    w_->MIAutoComp->trigger();
+    QVERIFY(!Popup() || !Popup()->isVisible());
+    Open("1 = a");
+    QVERIFY(Popup()->isVisible());
+    w_->AppEvDeactivate();
+    QVERIFY(!Popup()->isVisible());
+    // An empty note: an empty popup, and Enter only closes it.
+    Open("");
+    QCOMPARE(Popup()->LstHensu->topLevelItemCount(), 0);
+    QTest::keyClick(Popup()->LstHensu, Qt::Key_Return);
+    QVERIFY(!Popup()->isVisible());
+    QVERIFY(!w_->MemInp->Modified());
+  }
+
+  void OpensBelowTheCaretLineAndKeepsItsSize() {
+    INIRec.INIT_CompHeight = "180";
+    init();  // a new window reads the stored size
+    Open("12 = abc");
+    TFrmAutoComp* popup = Popup();
+    QCOMPARE(popup->height(), 180);
+    const QPoint caret = w_->MemInp->mapToGlobal(w_->MemInp->CaretPos());
+    const int fontHeight = QFontInfo(w_->MemInp->font()).pixelSize();
+    const QRect area = w_->screen()->availableGeometry();
+    if (caret.y() + fontHeight + popup->height() <= area.bottom() + 1) {
+      QCOMPARE(popup->pos().y(), caret.y() + fontHeight);
+    }
+    QCOMPARE(popup->pos().x(), caret.x());
+    // The width follows the columns; the user's size is kept in the options.
+    QTreeWidget* list = popup->LstHensu;
+    QVERIFY(popup->width() >= list->columnWidth(0) + list->columnWidth(1));
+    popup->resize(300, 120);
+    popup->hide();
+    QCOMPARE(INIRec.INIT_CompWidth, std::string("300"));
+    QCOMPARE(INIRec.INIT_CompHeight, std::string("120"));
+  }
+};
+
+TABULO_QTEST_MAIN(TestVarList)
+#include "VarListTest.moc"
