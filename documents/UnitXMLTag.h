@@ -13,18 +13,12 @@
 
 #include "documents/ByteStream.h"
 #include "documents/PackedContainer.h"
+#include "documents/XmlSafeParser.h"
 
 struct _xmlDoc;
 struct _xmlNode;
-struct _xmlError;
 
 using TDomNode = _xmlNode*;
-
-// The XML layer's report on a document it cannot read, as DomError words it.
-class EParserException : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // A text or a name that an XML file cannot carry: a control character other
 // than TAB, CR and LF, bytes that are not code page 932, or a text longer than
@@ -81,9 +75,7 @@ class TXMLTag {
   TDomNode AddChild(TDomNode node, std::optional<std::string_view> text, std::string_view name);
 
   // The part of text after its last "/".
-  static std::string LastPathPart(std::string_view text);
-  // The message for one report of the XML layer.
-  static std::string DomError(const _xmlError& error);
+  static std::string LastPathPart(std::string_view text) { return ::LastPathPart(text); }
 
  private:
   TDomNode FirstChildElement(TDomNode node, std::string_view name) const;

@@ -318,15 +318,15 @@ TEST(UnitXMLTagDomErrorTest, MessageNamesSeverityFilePositionAndCode) {
   e.line = 3;
   e.int2 = 7;
   e.code = 76;
-  EXPECT_EQ(TXMLTag::DomError(e), "[Fatal Error] note.kqd(3:7): Error #76");
+  EXPECT_EQ(DomError(e), "[Fatal Error] note.kqd(3:7): Error #76");
   e.level = XML_ERR_WARNING;
   e.line = 0;
-  EXPECT_EQ(TXMLTag::DomError(e), "[Warning] note.kqd: Error #76");
+  EXPECT_EQ(DomError(e), "[Warning] note.kqd: Error #76");
   xmlNode node{};
   node.name = reinterpret_cast<const xmlChar*>("Data");
   e.node = &node;
   e.level = XML_ERR_ERROR;
-  EXPECT_EQ(TXMLTag::DomError(e), "[Error] note.kqd: Error #76 -- NodeName: Data");
+  EXPECT_EQ(DomError(e), "[Error] note.kqd: Error #76 -- NodeName: Data");
 }
 
 }  // namespace
