@@ -98,6 +98,17 @@ TDomNode TXMLTag::FirstChildElement(TDomNode node, std::string_view name) const 
   return nullptr;
 }
 
+std::map<std::string, TDomNode, std::less<>> TXMLTag::ChildElements(TDomNode node) const {
+  std::map<std::string, TDomNode, std::less<>> elements;
+  if (node == nullptr) return elements;
+  for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    std::string name;
+    if (plat::Utf8ToCp932(reinterpret_cast<const char*>(child->name), name)) elements.emplace(std::move(name), child);
+  }
+  return elements;
+}
+
 TDomNode TXMLTag::NewElement(std::string_view name) {
   std::optional<std::string> domName = DomName(name);
   if (!domName || xmlValidateName(X(*domName), 0) != 0) throw EXMLTextError("Invalid element name");

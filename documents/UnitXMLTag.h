@@ -5,6 +5,8 @@
 // and loaded packed or plain. Names and texts cross this interface as code page
 // 932 texts; inside, the document holds UTF-8.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,6 +65,10 @@ class TXMLTag {
   TDomNode ForcePath(TDomNode node, const std::vector<std::string_view>& names);
   // As ForcePath, but the last level is always a new element.
   TDomNode AddPath(TDomNode node, const std::vector<std::string_view>& names);
+
+  // The first child element of each name under node, found in one walk over
+  // its children; the names are code page 932 texts.
+  std::map<std::string, TDomNode, std::less<>> ChildElements(TDomNode node) const;
 
   // The text of the element's first text child (the empty name reads node
   // itself); nullptr when there is none. Valid until the next GetText.
