@@ -70,7 +70,14 @@ int32_t TabuloStart(const char* Param, char* MsgBuf, int32_t* MsgLen) {
     const std::string param = Param != nullptr ? Param : "";
     // The editor stores its own path at every shut-down, so the options are read anew.
     LoadOptions(INIRec);
-    if (StartEditor(INIRec.INIT_ExePath, param)) return 0;
+    switch (StartEditor(INIRec.INIT_ExePath, param)) {
+      case TEditorStart::Started:
+        return 0;
+      case TEditorStart::InvalidParameters:
+        return Fail(InvalidParametersMessage(), MsgBuf, MsgLen);
+      case TEditorStart::NotFound:
+        break;
+    }
     return Fail(EditorNotFoundMessage(), MsgBuf, MsgLen);
   });
 }

@@ -14,7 +14,13 @@ struct TINIDoc1040 {
   TINIDoc Doc;
 };
 
-enum class TDocValueKind { Text, Flag, CalType, CalClm, UmeZeroClm, PositiveInt, PositiveInt16 };
+// One rule for numbers in a file: a value outside what its field can hold is
+// never cut to fit; it reads as the field's default, and for the add-in's
+// permissions as refused.
+enum class TDocValueKind { Text, Flag, CalType, CalClm, UmeZeroClm, PositiveInt, Permission };
+
+// The permission value that refuses the add-in's access.
+constexpr int16_t kPermissionRefused = 9;
 
 // One settings element. Exactly one of the field pointers is set, by Kind.
 struct TDocElement {
@@ -38,8 +44,8 @@ constexpr TDocElement Flag(const char* name, int32_t since, bool TINIDoc::*field
 constexpr TDocElement Int(const char* name, int32_t since, TDocValueKind kind, int32_t TINIDoc::*field, int32_t def) {
   return {name, since, kind, def, nullptr, nullptr, field};
 }
-constexpr TDocElement Short(const char* name, int32_t since, int16_t TINIDoc::*field, int32_t def) {
-  return {name, since, TDocValueKind::PositiveInt16, def, nullptr, nullptr, nullptr, field};
+constexpr TDocElement Permission(const char* name, int32_t since, int16_t TINIDoc::*field, int32_t def) {
+  return {name, since, TDocValueKind::Permission, def, nullptr, nullptr, nullptr, field};
 }
 }  // namespace datafile
 
@@ -72,8 +78,8 @@ inline constexpr std::array<TDocElement, 30> DocElements = {{
     datafile::Flag("NoDispFRAC", 0x1040, &TINIDoc::NoDispFRAC, false),
     datafile::Flag("NoDispABS", 0x0200, &TINIDoc::NoDispABS, false),
     datafile::Text("SecPass", 0x1020, &TINIDoc::SecPass),
-    datafile::Short("AddinDsp", 0x1020, &TINIDoc::AddinDsp, 1),
-    datafile::Short("AddinAns", 0x1020, &TINIDoc::AddinAns, 1),
+    datafile::Permission("AddinDsp", 0x1020, &TINIDoc::AddinDsp, 1),
+    datafile::Permission("AddinAns", 0x1020, &TINIDoc::AddinAns, 1),
     datafile::Text("AnsHensu", 0x1020, &TINIDoc::AnsHensu),
 }};
 

@@ -1,5 +1,9 @@
 // Reading of data files, with the upgrade of the older versions.
+#include <cmath>
 #include <exception>
+#include <limits>
+#include <map>
+#include <optional>
 
 #include "documents/DataFileFormat.h"
 #include "foundation/DefConst.h"
@@ -21,10 +25,42 @@ std::string TrimBlanks(std::string_view s) {
 
 std::string VersionKey(std::string_view text) { return MapString(TrimBlanks(text), LCMAP_UPPERCASE); }
 
-int16_t LowWord(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }
+// The whole part of the number that text starts with, as the loose integer
+// conversion reads it; nullopt for a text that holds no number.
+std::optional<long double> WholeNumber(std::string_view text) {
+  long double value = 0;
+  if (text.empty() || !IsFloatStr(NumericChars(text), value)) return std::nullopt;
+  return std::trunc(value);
+}
 
-void ReadElement(TXMLTag& xml, TDomNode data, const TDocElement& e, TINIDoc& doc) {
-  std::string text = xml.ReadString(data, e.Name, "");
+bool Fits(long double whole, long double lo, long double hi) { return whole >= lo && whole <= hi; }
+
+// A positive value of the 16-bit field; a number the field cannot hold is
+// refused, whatever its low bits say; other texts give the default.
+int16_t PermissionValue(std::string_view text, int16_t def) {
+  const std::optional<long double> whole = WholeNumber(text);
+  if (whole && !Fits(*whole, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()))
+    return kPermissionRefused;
+  return static_cast<int16_t>(PositiveIntDef(text, def));
+}
+
+// The elements under "Data", looked up by name after one walk over them.
+class TDataElements {
+ public:
+  TDataElements(TXMLTag& xml, TDomNode data) : xml_(xml), elements_(xml.ChildElements(data)) {}
+  // The element's text; empty when it is missing or has no text.
+  std::string Read(std::string_view name) const {
+    auto it = elements_.find(name);
+    return it == elements_.end() ? std::string() : xml_.ReadString(it->second, "", "");
+  }
+
+ private:
+  TXMLTag& xml_;
+  std::map<std::string, TDomNode, std::less<>> elements_;
+};
+
+void ReadElement(const TDataElements& data, const TDocElement& e, TINIDoc& doc) {
+  std::string text = data.Read(e.Name);
   switch (e.Kind) {
     case TDocValueKind::Text:
       doc.*e.TextField = text;
@@ -44,8 +80,8 @@ void ReadElement(TXMLTag& xml, TDomNode data, const TDocElement& e, TINIDoc& doc
     case TDocValueKind::PositiveInt:
       doc.*e.IntField = PositiveIntDef(text, e.Default);
       break;
-    case TDocValueKind::PositiveInt16:
-      doc.*e.ShortField = LowWord(PositiveIntDef(text, e.Default));
+    case TDocValueKind::Permission:
+      doc.*e.ShortField = PermissionValue(text, static_cast<int16_t>(e.Default));
       break;
   }
 }
@@ -125,12 +161,12 @@ void UpgradeDoc(int32_t code, TINIDoc1040& r) {
 // The elements of the version's layout, then the upgrade steps from that
 // version up to the newest, oldest step first. Elements of newer versions in
 // an older file are never looked at.
-TINIDoc1040 ReadVersion(TXMLTag& xml, TDomNode data, int index) {
+TINIDoc1040 ReadVersion(const TDataElements& data, int index) {
   const int32_t code = PGVerItems()[index].Code;
   TINIDoc1040 record;
-  record.Sansiki = xml.ReadString(data, "Sansiki", "");
+  record.Sansiki = data.Read("Sansiki");
   for (const TDocElement& e : DocElements)
-    if (e.Since <= code) ReadElement(xml, data, e, record.Doc);
+    if (e.Since <= code) ReadElement(data, e, record.Doc);
   for (int row = index; row >= 1; --row) UpgradeDoc(PGVerItems()[row].Code, record);
   return record;
 }
@@ -151,6 +187,10 @@ int FindDataVersion(TPGVerItem& item) {
 
 bool FlagToBool(std::string_view text, bool def) {
   if (text.empty()) return def;
+  // Beyond 32 bits the loose conversion keeps only the low bits (4294967297
+  // would read as 1): such a number is no flag value.
+  const std::optional<long double> whole = WholeNumber(text);
+  if (whole && !Fits(*whole, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())) return def;
   return StrToIntLoose(text) == 1;
 }
 
@@ -179,7 +219,8 @@ bool ReadDataFile(const std::string& fileName, TINIDoc& doc, std::string& text, 
         errorText = JText("タブロの算式ファイル(*.kqd)ではありません。");
       return false;
     }
-    TPGVerItem item{0, xml.ReadString(data, "Version", "")};
+    const TDataElements elements(xml, data);
+    TPGVerItem item{0, elements.Read("Version")};
     const std::string versionText = item.Text;
     int index = FindDataVersion(item);
     if (index < 0) {
@@ -188,7 +229,7 @@ bool ReadDataFile(const std::string& fileName, TINIDoc& doc, std::string& text, 
           versionText);
       return false;
     }
-    TINIDoc1040 record = ReadVersion(xml, data, index);
+    TINIDoc1040 record = ReadVersion(elements, index);
     text = std::move(record.Sansiki);
     doc = std::move(record.Doc);
     return true;

@@ -13,7 +13,7 @@ std::string ElementText(const TDocElement& e, const TINIDoc& doc) {
       return doc.*e.TextField;
     case TDocValueKind::Flag:
       return BoolToFlag(doc.*e.FlagField);
-    case TDocValueKind::PositiveInt16:
+    case TDocValueKind::Permission:
       return IntToText(doc.*e.ShortField);
     default:
       return IntToText(doc.*e.IntField);

@@ -266,6 +266,39 @@ struct Saver {
   }
 };
 
+// The settings of a note that the options hold as the defaults for new notes:
+// each option beside the note's field. Both copies between the records walk
+// this one table.
+template <class Rec, class Doc, class F>
+void VisitNoteDefaults(Rec& rec, Doc& doc, F&& f) {
+  f(rec.CONF_CalFlg, doc.CalFlg);
+  f(rec.CONF_CalType, doc.CalType);
+  f(rec.CONF_CalClm, doc.CalClm);
+  f(rec.CONF_SisuFlg, doc.SisuFlg);
+  f(rec.CONF_UmeZeroFlg, doc.UmeZeroFlg);
+  f(rec.CONF_UmeZeroClm, doc.UmeZeroClm);
+  f(rec.CONF_KanmaFlg, doc.KanmaFlg);
+  f(rec.CONF_StrFixedFlg, doc.StrFixedFlg);
+  f(rec.CONF_StrFixedCnt, doc.StrFixedCnt);
+  f(rec.CONF_StrRightFlg, doc.StrRightFlg);
+  f(rec.CONF_ReplaceAdd, doc.ReplaceAdd);
+  f(rec.CONF_ReplaceSub, doc.ReplaceSub);
+  f(rec.CONF_ReplaceMul, doc.ReplaceMul);
+  f(rec.CONF_ReplaceDiv, doc.ReplaceDiv);
+  f(rec.CONF_ReplaceEql, doc.ReplaceEql);
+  f(rec.CONF_ReplacePai, doc.ReplacePai);
+  f(rec.CONF_ReplaceSqr, doc.ReplaceSqr);
+  f(rec.CONF_ReplaceCbr, doc.ReplaceCbr);
+  f(rec.CONF_NoDispIF, doc.NoDispIF);
+  f(rec.CONF_NoDispROUND, doc.NoDispROUND);
+  f(rec.CONF_NoDispROUNDUP, doc.NoDispROUNDUP);
+  f(rec.CONF_NoDispROUNDDOWN, doc.NoDispROUNDDOWN);
+  f(rec.CONF_NoDispINT, doc.NoDispINT);
+  f(rec.CONF_NoDispFIX, doc.NoDispFIX);
+  f(rec.CONF_NoDispFRAC, doc.NoDispFRAC);
+  f(rec.CONF_NoDispABS, doc.NoDispABS);
+}
+
 }  // namespace
 
 bool IsColorValue(int32_t color) {
@@ -367,32 +400,7 @@ bool SaveOptions(const TINIRec& rec, std::string& errorText) {
 }
 
 void INIRecToINIDoc(const TINIRec& rec, TINIDoc& doc) {
-  doc.CalFlg = rec.CONF_CalFlg;
-  doc.CalType = rec.CONF_CalType;
-  doc.CalClm = rec.CONF_CalClm;
-  doc.SisuFlg = rec.CONF_SisuFlg;
-  doc.UmeZeroFlg = rec.CONF_UmeZeroFlg;
-  doc.UmeZeroClm = rec.CONF_UmeZeroClm;
-  doc.KanmaFlg = rec.CONF_KanmaFlg;
-  doc.StrFixedFlg = rec.CONF_StrFixedFlg;
-  doc.StrFixedCnt = rec.CONF_StrFixedCnt;
-  doc.StrRightFlg = rec.CONF_StrRightFlg;
-  doc.ReplaceAdd = rec.CONF_ReplaceAdd;
-  doc.ReplaceSub = rec.CONF_ReplaceSub;
-  doc.ReplaceMul = rec.CONF_ReplaceMul;
-  doc.ReplaceDiv = rec.CONF_ReplaceDiv;
-  doc.ReplaceEql = rec.CONF_ReplaceEql;
-  doc.ReplacePai = rec.CONF_ReplacePai;
-  doc.ReplaceSqr = rec.CONF_ReplaceSqr;
-  doc.ReplaceCbr = rec.CONF_ReplaceCbr;
-  doc.NoDispIF = rec.CONF_NoDispIF;
-  doc.NoDispROUND = rec.CONF_NoDispROUND;
-  doc.NoDispROUNDUP = rec.CONF_NoDispROUNDUP;
-  doc.NoDispROUNDDOWN = rec.CONF_NoDispROUNDDOWN;
-  doc.NoDispINT = rec.CONF_NoDispINT;
-  doc.NoDispFIX = rec.CONF_NoDispFIX;
-  doc.NoDispFRAC = rec.CONF_NoDispFRAC;
-  doc.NoDispABS = rec.CONF_NoDispABS;
+  VisitNoteDefaults(rec, doc, [](const auto& option, auto& setting) { setting = option; });
   // The password and the add-in permissions belong to a note, never to the options.
   doc.SecPass.clear();
   doc.AddinDsp = 1;
@@ -401,32 +409,7 @@ void INIRecToINIDoc(const TINIRec& rec, TINIDoc& doc) {
 }
 
 void INIDocToINIRec(const TINIDoc& doc, TINIRec& rec) {
-  rec.CONF_CalFlg = doc.CalFlg;
-  rec.CONF_CalType = doc.CalType;
-  rec.CONF_CalClm = doc.CalClm;
-  rec.CONF_SisuFlg = doc.SisuFlg;
-  rec.CONF_UmeZeroFlg = doc.UmeZeroFlg;
-  rec.CONF_UmeZeroClm = doc.UmeZeroClm;
-  rec.CONF_KanmaFlg = doc.KanmaFlg;
-  rec.CONF_StrFixedFlg = doc.StrFixedFlg;
-  rec.CONF_StrFixedCnt = doc.StrFixedCnt;
-  rec.CONF_StrRightFlg = doc.StrRightFlg;
-  rec.CONF_ReplaceAdd = doc.ReplaceAdd;
-  rec.CONF_ReplaceSub = doc.ReplaceSub;
-  rec.CONF_ReplaceMul = doc.ReplaceMul;
-  rec.CONF_ReplaceDiv = doc.ReplaceDiv;
-  rec.CONF_ReplaceEql = doc.ReplaceEql;
-  rec.CONF_ReplacePai = doc.ReplacePai;
-  rec.CONF_ReplaceSqr = doc.ReplaceSqr;
-  rec.CONF_ReplaceCbr = doc.ReplaceCbr;
-  rec.CONF_NoDispIF = doc.NoDispIF;
-  rec.CONF_NoDispROUND = doc.NoDispROUND;
-  rec.CONF_NoDispROUNDUP = doc.NoDispROUNDUP;
-  rec.CONF_NoDispROUNDDOWN = doc.NoDispROUNDDOWN;
-  rec.CONF_NoDispINT = doc.NoDispINT;
-  rec.CONF_NoDispFIX = doc.NoDispFIX;
-  rec.CONF_NoDispFRAC = doc.NoDispFRAC;
-  rec.CONF_NoDispABS = doc.NoDispABS;
+  VisitNoteDefaults(rec, doc, [](auto& option, const auto& setting) { option = setting; });
 }
 
 void CopyINIDoc(const TINIDoc& source, TINIDoc& dest) { dest = source; }

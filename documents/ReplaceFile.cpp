@@ -24,12 +24,21 @@ std::string FolderOf(const std::string& path) {
 
 TReplacingFile::TReplacingFile(const std::string& nativeTarget) : target_(nativeTarget) {
   struct stat st;
+  // Saving through a link writes the file it points to. A link that leads
+  // nowhere (its file is missing, or links go round in a circle) is refused
+  // rather than replaced by a file of its own.
+  if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(target_.c_str(), resolved) == nullptr)
+      throw EFCreateError("Cannot create file: the link leads to no file");
+    target_ = resolved;
+  }
   bool exists = ::stat(target_.c_str(), &st) == 0;
   if (exists) {
     if (!S_ISREG(st.st_mode)) throw EFCreateError("Cannot create file: not a regular file");
     // A read-only file is not replaced behind the user's back.
     if (::access(target_.c_str(), W_OK) != 0) throw EFCreateError("Cannot create file: not writable");
-    // Saving through a link writes the file it points to.
+    // A path through linked folders is saved where it leads.
     char resolved[PATH_MAX];
     if (::realpath(target_.c_str(), resolved) != nullptr) target_ = resolved;
   }
@@ -53,11 +62,11 @@ TReplacingFile::TReplacingFile(const std::string& nativeTarget) : target_(native
     [[maybe_unused]] int owned = ::fchown(fd, st.st_uid, st.st_gid);
     ::fchmod(fd, st.st_mode & 07777);
   }
-  stream_ = new TFileStream(fd);
+  stream_ = std::make_unique<TFileStream>(fd);
 }
 
 TReplacingFile::~TReplacingFile() {
-  delete stream_;
+  stream_.reset();
   if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
 

@@ -13,7 +13,6 @@
 #include "platform/NativePath.h"
 #include "documents/WorkFile.h"
 #include "documents/XmlSafeParser.h"
-#include "documents/XmlSjisEncoding.h"
 
 namespace {
 
@@ -44,10 +43,7 @@ std::string FileUri(const std::string& nativePath) {
 
 }  // namespace
 
-TXMLTag::TXMLTag() {
-  RegisterSjisEncoding();
-  ClearDocument();
-}
+TXMLTag::TXMLTag() { ClearDocument(); }
 
 TXMLTag::~TXMLTag() {
   if (document_ != nullptr) xmlFreeDoc(document_);
@@ -83,6 +79,10 @@ TDomNode TXMLTag::LoadFromFile(const std::string& fileName) {
   if (IsPackedHeader(header)) {
     UnpackStream(file, PackedLength(header), work.Stream());
     source = &work.Stream();
+  } else if (file.Size() > kPackedMaxLength) {
+    // A plain file is held to the packed form's limit; the parser checks it
+    // again while reading, for a file that grows meanwhile.
+    throw EXMLEncryptionFormatError();
   }
   source->SeekStart();
   SetDocument(ParseXmlDocument(source->Handle(), FileUri(native)));
@@ -96,6 +96,17 @@ TDomNode TXMLTag::FirstChildElement(TDomNode node, std::string_view name) const 
   for (xmlNodePtr child = node->children; child != nullptr; child = child->next)
     if (child->type == XML_ELEMENT_NODE && xmlStrEqual(child->name, X(*domName))) return child;
   return nullptr;
+}
+
+std::map<std::string, TDomNode, std::less<>> TXMLTag::ChildElements(TDomNode node) const {
+  std::map<std::string, TDomNode, std::less<>> elements;
+  if (node == nullptr) return elements;
+  for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    std::string name;
+    if (plat::Utf8ToCp932(reinterpret_cast<const char*>(child->name), name)) elements.emplace(std::move(name), child);
+  }
+  return elements;
 }
 
 TDomNode TXMLTag::NewElement(std::string_view name) {
@@ -219,43 +230,4 @@ TDomNode TXMLTag::AddChild(TDomNode node, std::optional<std::string_view> text, 
   }
   if (text) Append(element, NewText(*text));
   return element;
-}
-
-std::string TXMLTag::LastPathPart(std::string_view text) {
-  size_t slash = text.rfind('/');
-  return std::string(slash == std::string_view::npos ? text : text.substr(slash + 1));
-}
-
-std::string TXMLTag::DomError(const _xmlError& error) {
-  const char* severity = "";
-  switch (error.level) {
-    case XML_ERR_WARNING:
-      severity = "Warning";
-      break;
-    case XML_ERR_ERROR:
-      severity = "Error";
-      break;
-    case XML_ERR_FATAL:
-      severity = "Fatal Error";
-      break;
-    default:
-      break;
-  }
-  std::string file;
-  if (error.file != nullptr) {
-    std::string part = LastPathPart(error.file);
-    if (!plat::Utf8ToCp932(part, file)) file = part;
-  }
-  // libxml2 reports one position: line and column, the line 0 when it has none.
-  std::string position;
-  if (error.line > 0) position = std::to_string(error.line) + ":" + std::to_string(error.int2);
-  std::string nodeText;
-  if (error.node != nullptr) {
-    const xmlNode* node = static_cast<const xmlNode*>(error.node);
-    if (node->name != nullptr) nodeText = std::string(" -- NodeName: ") + reinterpret_cast<const char*>(node->name);
-  }
-  std::string code = "Error #" + std::to_string(error.code);
-  std::string message = std::string("[") + severity + "] " + file;
-  if (!position.empty()) message += "(" + position + ")";
-  return message + ": " + code + nodeText;
 }

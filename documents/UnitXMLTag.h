@@ -5,6 +5,8 @@
 // and loaded packed or plain. Names and texts cross this interface as code page
 // 932 texts; inside, the document holds UTF-8.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,18 +15,12 @@
 
 #include "documents/ByteStream.h"
 #include "documents/PackedContainer.h"
+#include "documents/XmlSafeParser.h"
 
 struct _xmlDoc;
 struct _xmlNode;
-struct _xmlError;
 
 using TDomNode = _xmlNode*;
-
-// The XML layer's report on a document it cannot read, as DomError words it.
-class EParserException : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // A text or a name that an XML file cannot carry: a control character other
 // than TAB, CR and LF, bytes that are not code page 932, or a text longer than
@@ -70,6 +66,10 @@ class TXMLTag {
   // As ForcePath, but the last level is always a new element.
   TDomNode AddPath(TDomNode node, const std::vector<std::string_view>& names);
 
+  // The first child element of each name under node, found in one walk over
+  // its children; the names are code page 932 texts.
+  std::map<std::string, TDomNode, std::less<>> ChildElements(TDomNode node) const;
+
   // The text of the element's first text child (the empty name reads node
   // itself); nullptr when there is none. Valid until the next GetText.
   const char* GetText(TDomNode node, std::string_view name);
@@ -81,9 +81,7 @@ class TXMLTag {
   TDomNode AddChild(TDomNode node, std::optional<std::string_view> text, std::string_view name);
 
   // The part of text after its last "/".
-  static std::string LastPathPart(std::string_view text);
-  // The message for one report of the XML layer.
-  static std::string DomError(const _xmlError& error);
+  static std::string LastPathPart(std::string_view text) { return ::LastPathPart(text); }
 
  private:
   TDomNode FirstChildElement(TDomNode node, std::string_view name) const;

@@ -1,13 +1,16 @@
 // Saving of TXMLTag, apart from the rest so that a reading-only program does
 // not link the writing side.
+#include <libxml/encoding.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlsave.h>
 
-#include "platform/NativePath.h"
 #include "documents/ReplaceFile.h"
 #include "documents/UnitXMLTag.h"
 #include "documents/WorkFile.h"
+#include "documents/XmlSafeParser.h"
 #include "documents/XmlSjisEncoding.h"
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -30,19 +33,26 @@ int WriteCallback(void* context, const char* buffer, int len) {
 int CloseCallback(void*) { return 0; }
 
 // The XML text of the document in the named encoding, declaration included.
+// Every report of libxml2 on the way ends up in the exception, none on the
+// standard error.
 void WriteXmlText(xmlDocPtr doc, const std::string& encoding, TStream& dest) {
+  TXmlReports reports;
+  TSjisEncoding sjis;
+  xmlCharEncodingHandlerPtr handler =
+      IsSjisEncodingName(encoding) ? sjis.Handler() : xmlFindCharEncodingHandler(encoding.c_str());
+  if (handler == nullptr) throw EWriteError("Cannot write XML in encoding " + encoding);
   TSaveTarget target{&dest};
-  xmlSaveCtxtPtr save = xmlSaveToIO(WriteCallback, CloseCallback, &target, encoding.c_str(), 0);
-  if (save == nullptr) throw EWriteError("Cannot write XML in encoding " + encoding);
-  long written = xmlSaveDoc(save, doc);
-  int closed = xmlSaveClose(save);
-  if (written < 0 || closed < 0 || target.failed) throw EWriteError("Stream write error");
+  xmlOutputBufferPtr out = xmlOutputBufferCreateIO(WriteCallback, CloseCallback, &target, handler);
+  if (out == nullptr) throw EWriteError("Cannot write XML in encoding " + encoding);
+  // Writes the document and closes the buffer; negative on failure.
+  const int written = xmlSaveFileTo(out, doc, encoding.c_str());
+  if (reports.Failed()) throw EWriteError(reports.Message());
+  if (written < 0 || target.failed) throw EWriteError("Stream write error");
 }
 
 }  // namespace
 
 void TXMLTag::SaveToFile(const std::string& fileName) {
-  RegisterSjisEncoding();
   std::string native;
   if (!plat::NativePath(fileName, native)) throw EFCreateError("Cannot create file");
   TWorkFile work;

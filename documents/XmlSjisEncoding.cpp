@@ -1,10 +1,6 @@
 #include "documents/XmlSjisEncoding.h"
 
-#include <libxml/encoding.h>
-#include <libxml/parser.h>
-
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -93,12 +89,22 @@ int Utf8ToSjisChunk(unsigned char* out, int* outlen, const unsigned char* in, in
   return ConvertChunk(out, outlen, in, inlen, plat::Utf8ToCp932, Utf8CharLength, 2);
 }
 
-void RegisterSjisEncoding() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    xmlInitParser();
-    // libxml2 keeps the handlers it creates registered for the process.
-    xmlNewCharEncodingHandler("Shift_JIS", SjisToUtf8Chunk, Utf8ToSjisChunk);
-    xmlNewCharEncodingHandler("CP932", SjisToUtf8Chunk, Utf8ToSjisChunk);
-  });
+TSjisEncoding::TSjisEncoding() {
+  handler_.name = name_;
+  handler_.input = SjisToUtf8Chunk;
+  handler_.output = Utf8ToSjisChunk;
+}
+
+bool IsSjisEncodingName(std::string_view name) {
+  auto same = [&](std::string_view known) {
+    if (name.size() != known.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+      char a = name[i], b = known[i];
+      if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+      if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+      if (a != b) return false;
+    }
+    return true;
+  };
+  return same("Shift_JIS") || same("CP932");
 }

@@ -3,11 +3,16 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include <mutex>
+
 namespace plat {
 namespace {
 
-// One converter per direction and thread: an iconv handle keeps shift state
-// and must not be shared between threads.
+// One converter per direction, used by one thread at a time: an iconv handle
+// keeps shift state. No thread-local storage: the add-in library is loaded
+// into other programs with dlopen, and a module with dynamic thread-local
+// blocks keeps per-thread state the host never asked for (and trips the
+// leak checker's scan of such blocks).
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -18,6 +23,7 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   bool Run(std::string_view in, std::string& out) {
+    std::lock_guard<std::mutex> hold(lock_);
     out.clear();
     if (cd_ == reinterpret_cast<iconv_t>(-1)) return false;
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -39,18 +45,19 @@ class Converter {
   }
 
  private:
+  std::mutex lock_;
   iconv_t cd_;
 };
 
 }  // namespace
 
 bool Cp932ToUtf8(std::string_view sjis, std::string& out) {
-  thread_local Converter conv("UTF-8", "CP932");
+  static Converter conv("UTF-8", "CP932");
   return conv.Run(sjis, out);
 }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {
-  thread_local Converter conv("CP932", "UTF-8");
+  static Converter conv("CP932", "UTF-8");
   return conv.Run(utf8, out);
 }
 

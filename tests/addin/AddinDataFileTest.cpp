@@ -9,6 +9,7 @@
 #include "tests/addin/AddinLibrary.h"
 #include "documents/LibINI.h"
 #include "documents/LibTabulo.h"
+#include "tests/documents/XmlFixtures.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -257,6 +258,18 @@ TEST_F(AddinDataFile, ANoteThatIsNoDataFileGivesTheReadersMessage) {
   EXPECT_EQ(Dsp(file, 0, text, len), -1);
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(len, static_cast<int32_t>(text.size()) + 1);
+}
+
+// A small packed file standing for a huge tree is refused like any damaged
+// note, with the reader's message.
+TEST_F(AddinDataFile, ANoteOfTooManyElementsGivesTheReadersMessage) {
+  const std::string file = MakeTestDir("flood") + "/note.kqd";
+  const std::string head = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><ROOT><Data><Version>1.0.4.0</Version>";
+  WriteWholeFile(file, PackedRepeat(head, "<x/>", 16 * 1024 * 1024 - 64, "</Data></ROOT>"));
+  std::string text;
+  int32_t len = 0;
+  EXPECT_EQ(Dsp(file, 0, text, len), -1);
+  EXPECT_EQ(text, SJ("ファイル読み込み中にエラーが発生しました。"));
 }
 
 TEST_F(AddinDataFile, CallsFromSeveralThreadsGiveTheSameResults) {

@@ -12,7 +12,7 @@ namespace {
 TEST(StartEditor, RunsTheProgramInItsOwnFolderWithTheParametersSplit) {
   const std::string dir = MakeTestDir("editor");
   const RecordingScript editor = MakeRecordingScript(dir);
-  ASSERT_TRUE(StartEditor(editor.path, R"(/notes/a.kqd "with blanks" tail)"));
+  ASSERT_EQ(StartEditor(editor.path, R"(/notes/a.kqd "with blanks" tail)"), TEditorStart::Started);
   const std::vector<std::string> fields = WaitForRecord(editor);
   ASSERT_GE(fields.size(), 2u);
   EXPECT_EQ(fields[0], std::filesystem::canonical(dir).string());
@@ -22,9 +22,19 @@ TEST(StartEditor, RunsTheProgramInItsOwnFolderWithTheParametersSplit) {
 
 TEST(StartEditor, FailsWithoutAnExistingProgram) {
   const std::string dir = MakeTestDir("editor");
-  EXPECT_FALSE(StartEditor("", ""));
-  EXPECT_FALSE(StartEditor(dir + "/Tabulo", ""));
-  EXPECT_FALSE(StartEditor(dir, ""));
+  EXPECT_EQ(StartEditor("", ""), TEditorStart::NotFound);
+  EXPECT_EQ(StartEditor(dir + "/Tabulo", ""), TEditorStart::NotFound);
+  EXPECT_EQ(StartEditor(dir, ""), TEditorStart::NotFound);
+}
+
+// Bytes that are no code page 932 text cannot reach the editor: the start is
+// refused for them, not blamed on the program file.
+TEST(StartEditor, RefusesParametersThatAreNoCodePage932Text) {
+  const std::string dir = MakeTestDir("editor");
+  const RecordingScript editor = MakeRecordingScript(dir);
+  for (const std::string& params : {std::string("a.kqd \x81"), std::string("\xA0"), std::string("ok \x85\x40")})
+    EXPECT_EQ(StartEditor(editor.path, params), TEditorStart::InvalidParameters);
+  EXPECT_FALSE(std::filesystem::exists(editor.record)) << "nothing was started";
 }
 
 TEST(EditorNotFoundMessage, NamesTheDownloadPage) {

@@ -113,6 +113,17 @@ TEST_F(TabuloAddin, StartWithoutAKnownEditorGivesTheDownloadMessage) {
   }
 }
 
+TEST_F(TabuloAddin, StartWithParametersThatAreNoCodePage932TextSaysSo) {
+  const std::string dir = MakeTestDir("addin");
+  const RecordingScript editor = MakeRecordingScript(dir);
+  StoreExePath(editor.path);
+  Result msg;
+  EXPECT_EQ(start("note.kqd \x81", msg.buf.data(), &msg.len), -1);
+  EXPECT_EQ(msg.Text(), InvalidParametersMessage());
+  EXPECT_NE(msg.Text(), EditorNotFoundMessage());
+  StoreExePath("");
+}
+
 TEST_F(TabuloAddin, StartRunsTheStoredEditorAndLeavesTheBufferAlone) {
   const std::string dir = MakeTestDir("addin");
   const RecordingScript editor = MakeRecordingScript(dir);

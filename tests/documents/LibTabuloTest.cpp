@@ -274,6 +274,7 @@ TEST_F(LibTabuloTest, ElementValueRules) {
   const Get umeZeroClm = [](const TINIDoc& d) { return d.UmeZeroClm; };
   const Get strFixedCnt = [](const TINIDoc& d) { return d.StrFixedCnt; };
   const Get addinDsp = [](const TINIDoc& d) { return d.AddinDsp; };
+  const Get addinAns = [](const TINIDoc& d) { return d.AddinAns; };
   const Get calFlg = [](const TINIDoc& d) { return d.CalFlg ? 1 : 0; };
   const Get noDispIF = [](const TINIDoc& d) { return d.NoDispIF ? 1 : 0; };
   const struct {
@@ -301,14 +302,27 @@ TEST_F(LibTabuloTest, ElementValueRules) {
       {"StrFixedCnt", "0", strFixedCnt, 10},
       {"StrFixedCnt", "-6", strFixedCnt, 10},
       {"StrFixedCnt", "", strFixedCnt, 10},
+      {"StrFixedCnt", "4294967297", strFixedCnt, 10},
       {"AddinDsp", "9", addinDsp, 9},
-      {"AddinDsp", "65545", addinDsp, 9},
+      {"AddinDsp", "32767", addinDsp, 32767},
       {"AddinDsp", "0", addinDsp, 1},
+      {"AddinDsp", "-5", addinDsp, 1},
+      // Beyond what the 16-bit field holds: refused, never its low bits.
+      {"AddinDsp", "32768", addinDsp, 9},
+      {"AddinDsp", "65537", addinDsp, 9},
+      {"AddinDsp", "65545", addinDsp, 9},
+      {"AddinDsp", "4294967297", addinDsp, 9},
+      {"AddinDsp", "4294967305", addinDsp, 9},
+      {"AddinDsp", "-40000", addinDsp, 9},
+      {"AddinDsp", "99999999999999999999", addinDsp, 9},
+      {"AddinAns", "4294967298", addinAns, 9},
+      {"AddinAns", "2", addinAns, 2},
       {"CalFlg", "1", calFlg, 1},
       {"CalFlg", "01", calFlg, 1},
       {"CalFlg", "1.9", calFlg, 1},
       {"CalFlg", " 1", calFlg, 1},
       {"CalFlg", "2", calFlg, 0},
+      {"CalFlg", "4294967297", calFlg, 0},
       {"CalFlg", "x", calFlg, 0},
       {"CalFlg", "", calFlg, 0},
       {"NoDispIF", "", noDispIF, 1},
@@ -325,6 +339,11 @@ TEST_F(LibTabuloTest, ElementValueRules) {
 TEST(LibTabuloFlagTest, FlagTexts) {
   for (const char* on : {"1", "01", "1.9", " 1"}) EXPECT_TRUE(FlagToBool(on, false)) << on;
   for (const char* off : {"0", "2", "x", "-1"}) EXPECT_FALSE(FlagToBool(off, true)) << off;
+  // Numbers beyond 32 bits are no flag values, whatever their low bits.
+  for (const char* beyond : {"4294967297", "-4294967295", "99999999999999999999"}) {
+    EXPECT_TRUE(FlagToBool(beyond, true)) << beyond;
+    EXPECT_FALSE(FlagToBool(beyond, false)) << beyond;
+  }
   EXPECT_TRUE(FlagToBool("", true));
   EXPECT_FALSE(FlagToBool("", false));
   EXPECT_EQ(BoolToFlag(true), "1");

@@ -1,9 +1,14 @@
 #include "documents/UnitXMLTag.h"
+#include "documents/WorkFile.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -293,6 +298,86 @@ TEST_F(XMLTagFileTest, ParserReportsAndExternalEntitiesFailTheLoad) {
   }
 }
 
+// Small files that stand for a huge tree, and huge plain files, are refused
+// while parsing, long before the tree is built: the tree is bounded in nodes,
+// the XML text in bytes.
+TEST_F(XMLTagFileTest, FilesBeyondTheBoundsAreRefusedWhileParsing) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><ROOT>";
+  const int64_t mib64 = kPackedMaxLength;
+  const struct {
+    const char* what;
+    std::string unit;
+  } floods[] = {
+      {"elements", "<x/>"},
+      {"text between elements", "a<b/>"},
+      {"comments", "<!---->"},
+      {"processing instructions", "<?p?>"},
+      {"CDATA sections", "<![CDATA[]]>"},
+  };
+  for (const auto& f : floods) {
+    // Just under the byte limit: only the node bound refuses it.
+    const int64_t count = (mib64 - static_cast<int64_t>(head.size()) - 7) / static_cast<int64_t>(f.unit.size());
+    const std::string packed = PackedRepeat(head, f.unit, count, "</ROOT>");
+    EXPECT_LT(packed.size(), 400u * 1024) << f.what;
+    EXPECT_THROW(Load(packed), EParserException) << f.what;
+  }
+  std::string attributes = "<ROOT><x";
+  for (int i = 0; i <= kXmlMaxNodes; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+  EXPECT_THROW(Load(attributes + "/></ROOT>"), EParserException) << "attributes";
+
+  // A document of exactly the most nodes still loads.
+  std::string most = "<ROOT>";
+  for (int i = 1; i < kXmlMaxNodes; ++i) most += "<x/>";
+  WriteWholeFile(Path("most.kqd"), most + "</ROOT>");
+  TXMLTag xml;
+  EXPECT_NO_THROW(xml.LoadFromFile(Path("most.kqd")));
+
+  // A plain file over the packed form's limit, without reading it through.
+  {
+    std::filesystem::resize_file(Path("most.kqd"), static_cast<uintmax_t>(mib64) + 1);
+    EXPECT_THROW(xml.LoadFromFile(Path("most.kqd")), EXMLEncryptionFormatError);
+  }
+}
+
+// A work file that cannot be written (here: a file size limit in place of a
+// full disk) fails the save with libxml2's report in the exception; nothing
+// is printed.
+TEST_F(XMLTagFileTest, WriteFailuresAreReportedNotPrinted) {
+  TXMLTag xml;
+  xml.WriteText(xml.NewDocument(), std::string(100000, 'a'), "E");
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::internal::CaptureStderr();
+  std::string message = "(saved)";
+  try {
+    xml.SaveToFile(Path("full.kqd"));
+  } catch (const EWriteError& e) {
+    message = e.what();
+  }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(message.rfind("[", 0), 0u) << message;
+  EXPECT_EQ(printed, "");
+  EXPECT_FALSE(std::filesystem::exists(Path("full.kqd")));
+}
+
+// The work file has no name from the moment it is open, so nothing is left
+// in the temporary folder even when the process is killed during a load.
+TEST_F(XMLTagFileTest, WorkFileHasNoNameWhileInUse) {
+  TWorkFile work;
+  EXPECT_TRUE(WorkFilesIn(TempFolder()).empty());
+  work.Stream().Write("abc", 3);
+  work.Stream().SeekStart();
+  char back[3] = {};
+  work.Stream().ReadBuffer(back, 3);
+  EXPECT_EQ(std::string(back, 3), "abc");
+}
+
 TEST_F(XMLTagFileTest, InternalEntitiesResolveIntoOneTextNode) {
   WriteWholeFile(Path("f.kqd"), "<!DOCTYPE ROOT [<!ENTITY v \"mid\">]><ROOT><E>a&v;b&#13;&amp;c</E></ROOT>");
   TXMLTag xml;
@@ -318,15 +403,15 @@ TEST(UnitXMLTagDomErrorTest, MessageNamesSeverityFilePositionAndCode) {
   e.line = 3;
   e.int2 = 7;
   e.code = 76;
-  EXPECT_EQ(TXMLTag::DomError(e), "[Fatal Error] note.kqd(3:7): Error #76");
+  EXPECT_EQ(DomError(e), "[Fatal Error] note.kqd(3:7): Error #76");
   e.level = XML_ERR_WARNING;
   e.line = 0;
-  EXPECT_EQ(TXMLTag::DomError(e), "[Warning] note.kqd: Error #76");
+  EXPECT_EQ(DomError(e), "[Warning] note.kqd: Error #76");
   xmlNode node{};
   node.name = reinterpret_cast<const xmlChar*>("Data");
   e.node = &node;
   e.level = XML_ERR_ERROR;
-  EXPECT_EQ(TXMLTag::DomError(e), "[Error] note.kqd: Error #76 -- NodeName: Data");
+  EXPECT_EQ(DomError(e), "[Error] note.kqd: Error #76 -- NodeName: Data");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,40 @@ inline std::string PackedBytes(std::string_view xml, int64_t declaredLength, uin
 }
 
 inline std::string PackedBytes(std::string_view xml) { return PackedBytes(xml, static_cast<int64_t>(xml.size())); }
+
+// A packed file of head, count times unit, then tail, compressed as it goes
+// so that a text of many megabytes never sits in memory.
+inline std::string PackedRepeat(std::string_view head, std::string_view unit, int64_t count, std::string_view tail) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, Z_DEFAULT_COMPRESSION), Z_OK);
+  std::string packed;
+  std::vector<Bytef> out(1 << 16);
+  auto feed = [&](std::string_view bytes, int flush) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    int rc;
+    do {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      rc = deflate(&z, flush);
+      packed.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+    } while (z.avail_in > 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+  };
+  std::string block;
+  const int64_t perBlock = std::max<int64_t>(1, 65536 / static_cast<int64_t>(unit.size()));
+  for (int64_t i = 0; i < perBlock; ++i) block += unit;
+  feed(head, Z_NO_FLUSH);
+  int64_t left = count;
+  for (; left >= perBlock; left -= perBlock) feed(block, Z_NO_FLUSH);
+  for (; left > 0; --left) feed(unit, Z_NO_FLUSH);
+  feed(tail, Z_FINISH);
+  deflateEnd(&z);
+  const uint64_t len = head.size() + static_cast<uint64_t>(count) * unit.size() + tail.size();
+  std::string file = "PXML";
+  file.append(4, '\0');
+  for (int i = 0; i < 8; ++i) file += static_cast<char>((len >> (8 * i)) & 0xFF);
+  return file + packed;
+}
 
 // The XML text inside a packed file, after checking its header; empty on failure.
 inline std::string UnpackedText(const std::string& file) {
