@@ -1,0 +1,199 @@
+// The main window's bounds, its idle pass and the hand-over from a second
+// program start, closing, and the options stored at destruction.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+#include <QWindow>
+
+#include "documents/LibINI.h"
+#include "editor/TEditor.h"
+#include "editor/UnitMain.h"
+#include "engine/LibTabuloCalc.h"
+#include "forms/QtCp932.h"
+#include "foundation/LibConv.h"
+
+namespace editor {
+
+namespace {
+
+// How long after showing the window its frame may still arrive from the
+// window manager; after that the stored size is taken as it stands.
+constexpr int FrameWaitMs = 3000;
+
+std::vector<TBounds> ScreenAreas() {
+  std::vector<TBounds> areas;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect r = screen->availableGeometry();
+    areas.push_back({r.x(), r.y(), r.width(), r.height()});
+  }
+  return areas;
+}
+
+}  // namespace
+
+TFrmMain::~TFrmMain() {
+  FormDestroy();
+  if (FrmMain == this) FrmMain = nullptr;
+}
+
+void TFrmMain::UpdateTitle() {
+  setWindowTitle(forms::FromCp932(FDispName) + QStringLiteral(" - タブロ"));
+}
+
+// Steps 11 to 14 of the creation: the window's bounds and the view mode.
+void TFrmMain::RestoreBounds() {
+  const TStartBounds start =
+      StoredBounds(INIRec.INIT_Top, INIRec.INIT_Left, INIRec.INIT_Width, INIRec.INIT_Height, 800, 600);
+  QRect bounds(start.Bounds.Left, start.Bounds.Top, start.Bounds.Width, start.Bounds.Height);
+  bool centre = start.Centre;
+  if (!centre && !ReachableOnScreens(start.Bounds, ScreenAreas())) centre = true;
+  if (centre) {
+    if (const std::optional<QRect> area = forms::WorkArea(this)) bounds = forms::CenterOnWorkArea(bounds, *area);
+  }
+  // The stored bounds are the outer frame. Until the window manager has
+  // framed the window its frame equals its client area; ApplyPendingBounds
+  // sets them again once the frame is known, so the window neither grows nor
+  // creeps from one start to the next.
+  forms::SetOuterBounds(this, bounds);
+  pendingBounds_ = bounds;
+
+  switch (ViewModeOf(INIRec.INIT_DspMode)) {
+    case TViewMode::InpOnly:
+      ShowInpOnly();
+      break;
+    case TViewMode::DspOnly:
+      ShowDspOnly();
+      break;
+    case TViewMode::DivJ:
+      ShowDivJ();
+      pendingSplit_ = PositiveIntDef(INIRec.INIT_InpHeight, 300);
+      break;
+    case TViewMode::DivS:
+      ShowDivS();
+      pendingSplit_ = PositiveIntDef(INIRec.INIT_InpWidth, 400);
+      break;
+  }
+}
+
+void TFrmMain::ApplyPendingBounds() {
+  if (!pendingBounds_) return;
+  const QRect frame = frameGeometry();
+  if (frame.size() == size()) return;  // not framed yet
+  const QRect wanted = *pendingBounds_;
+  pendingBounds_.reset();
+  if (frame != wanted) forms::SetOuterBounds(this, wanted);
+}
+
+void TFrmMain::ApplyPendingSplit() {
+  if (!pendingSplit_ || !PnlMain->isVisible()) return;
+  const bool vertical = PnlMain->orientation() == Qt::Vertical;
+  const int total = vertical ? PnlMain->height() : PnlMain->width();
+  if (total <= 0) return;
+  const int handle = PnlMain->handleWidth();
+  const int inp = std::clamp(*pendingSplit_, 0, std::max(0, total - handle));
+  pendingSplit_.reset();
+  PnlMain->setSizes({inp, std::max(0, total - handle - inp)});
+}
+
+bool TFrmMain::event(QEvent* e) {
+  const bool handled = TFormEx<QMainWindow>::event(e);
+  switch (e->type()) {
+    case QEvent::Show:
+      if (pendingBounds_) QTimer::singleShot(FrameWaitMs, this, [this] { pendingBounds_.reset(); });
+      [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (pendingBounds_ && isVisible()) ApplyPendingBounds();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == PnlMain && (e->type() == QEvent::Resize || e->type() == QEvent::Show) && pendingSplit_) {
+    // After the splitter has laid out its new size.
+    QMetaObject::invokeMethod(this, &TFrmMain::ApplyPendingSplit, Qt::QueuedConnection);
+  }
+  return TFormEx<QMainWindow>::eventFilter(watched, e);
+}
+
+// The idle pass: the zero-time timer runs once the events pending when it
+// was armed are handled. It is armed at creation and after each request.
+void TFrmMain::Idle() { IdlePass(Busy); }
+
+void TFrmMain::BringToFront() {
+  if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TFrmMain::InstanceRequest(const TInstanceRequest& request) {
+  BringToFront();
+  if (request.Kind == TInstanceRequestKind::Open) WMCopyData(request.Path);
+}
+
+void TFrmMain::WMCopyData(const std::string& path) {
+  if (!TakeHandOver(Busy)) return;
+  idleTimer_->start();
+  emit HandOverTaken(forms::FromCp932(path));
+  if (!path.empty()) OpenHandedOverFile(path);
+}
+
+void TFrmMain::closeEvent(QCloseEvent* e) {
+  if (!FormCloseQuery()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+}
+
+void TFrmMain::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  // 1. - 2.
+  FreeCalcEngine();
+  FLibPathList.clear();
+  FLibMenuList.clear();
+  // 3. The window's outer frame (not whether it is maximised or minimised).
+  const QRect frame = frameGeometry();
+  INIRec.INIT_Top = IntToText(frame.y());
+  INIRec.INIT_Left = IntToText(frame.x());
+  INIRec.INIT_Width = IntToText(frame.width());
+  INIRec.INIT_Height = IntToText(frame.height());
+  // 4. - 5. The detached reference window and the variable list keep the
+  // sizes read at creation until their units store their own.
+  // 6.
+  if (MIInp->isChecked())
+    INIRec.INIT_DspMode = 1;
+  else if (MIDsp->isChecked())
+    INIRec.INIT_DspMode = 2;
+  else if (MIDivJ->isChecked())
+    INIRec.INIT_DspMode = 3;
+  else if (MIDivS->isChecked())
+    INIRec.INIT_DspMode = 4;
+  else
+    INIRec.INIT_DspMode = 1;
+  // 7. Both sizes of the input panel, whatever the mode; a split that never
+  // reached the screen keeps the size it was given.
+  int inpWidth = PnlInp->width();
+  int inpHeight = PnlInp->height();
+  if (pendingSplit_) (MIDivJ->isChecked() ? inpHeight : inpWidth) = *pendingSplit_;
+  INIRec.INIT_InpWidth = IntToText(inpWidth);
+  INIRec.INIT_InpHeight = IntToText(inpHeight);
+  // 8. - 9.
+  INIRec.INIT_OpenPath = OpenDialog->InitialDir;
+  INIRec.INIT_SavePath = SaveDialog->InitialDir;
+  std::string exePath;
+  if (forms::ToCp932(QCoreApplication::applicationFilePath(), exePath)) INIRec.INIT_ExePath = exePath;
+  // 10. The only place where the options are written.
+  std::string errorText;
+  SaveOptions(INIRec, errorText);
+  // 11. The detached window goes with this window (its owner).
+}
+
+}  // namespace editor
