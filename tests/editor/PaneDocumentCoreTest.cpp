@@ -1,7 +1,7 @@
 // The pane's document: whole-text round trips and offsets with CR LF counted 2.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "editor/core/PaneDocument.h"
 
 namespace editor {

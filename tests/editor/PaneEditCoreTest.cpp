@@ -2,7 +2,7 @@
 // undo with its limit and the modified flag.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "editor/core/PaneCore.h"
 
 namespace editor {

@@ -1,7 +1,7 @@
 // Colour classes of a line: numbers, reserved words and "#" comments.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "editor/core/PaneHighlight.h"
 
 namespace editor {

@@ -2,7 +2,7 @@
 // row <-> place mappings.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "editor/core/PaneCore.h"
 
 namespace editor {

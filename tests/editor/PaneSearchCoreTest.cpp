@@ -1,7 +1,7 @@
 // Search with the option bits of the find and replace commands.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "editor/core/PaneCore.h"
 #include "editor/core/PaneSearch.h"
 

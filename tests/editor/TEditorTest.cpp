@@ -7,8 +7,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
-#include "QtTestMain.h"
-#include "TestSupport.h"
+#include "tests/support/QtTestMain.h"
+#include "tests/support/TestSupport.h"
 #include "editor/TEditor.h"
 
 using editor::TEditor;

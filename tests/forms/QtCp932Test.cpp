@@ -1,5 +1,5 @@
 // The QString <-> code page 932 conversions at the widget boundary.
-#include "QtTestMain.h"
+#include "tests/support/QtTestMain.h"
 #include "forms/QtCp932.h"
 
 class TestQtCp932 : public QObject {
