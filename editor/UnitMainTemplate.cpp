@@ -1,38 +1,116 @@
 // The template menu, the formula-library menu, help and the support page.
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
+
+#include <functional>
+
+#include "documents/LibINI.h"
+#include "editor/MainDocumentHost.h"
+#include "editor/TEditor.h"
 #include "editor/UnitMain.h"
+#include "editor/core/LibraryFolder.h"
+#include "editor/core/TemplateMenuModel.h"
 #include "forms/LibTabuloHelp.h"
+#include "forms/LibTabuloMenu.h"
+#include "forms/QtCp932.h"
+#include "foundation/DefConst.h"
+
+#ifndef TABULO_HOME_PAGE
+#define TABULO_HOME_PAGE "https://example.invalid/tabulo/"
+#endif
 
 namespace editor {
 
+// One submenu per category, in the order the categories first occur; the
+// items' data is their row of the element table (submenus: -1). The items
+// draw their three texts as columns.
 void TFrmMain::BuildTemplateMenu() {
-  // Filled in with the template menu: one submenu per category of the
-  // element table under MITemp, one item per row (MITempClick).
+  forms::UseColumnMenuStyle(MITemp);
+  const auto& rows = RPConstItems();
+  for (const TTemplateCategory& category : TemplateCategories(rows)) {
+    QMenu* submenu = MITemp->addMenu(forms::FromCp932(category.Caption));
+    submenu->menuAction()->setData(-1);
+    forms::UseColumnMenuStyle(submenu);
+    for (int row : category.Rows) {
+      QAction* item = submenu->addAction(forms::FromCp932(TemplateItemCaption(rows[row])));
+      item->setData(row);
+      connect(item, &QAction::triggered, this, &TFrmMain::MITempClick);
+    }
+  }
 }
 
+// Inserts the row's text at the caret, over the selection; only while the
+// input pane is the window's focused control.
 void TFrmMain::MITempClick() {
-  // Filled in with the template menu.
+  const auto* item = qobject_cast<QAction*>(sender());
+  if (!item || focusWidget() != MemInp) return;
+  const int row = item->data().toInt();
+  if (row < 0 || row >= RPConstItemCount) return;
+  MemInp->SetSelText(RPConstItems()[row].Insert);
 }
 
+// Items go last made first, so every file goes before its folder.
 void TFrmMain::ClearLibraryMenu() {
-  // Filled in with the library menu.
+  if (FLibMenuList.isEmpty()) return;
+  for (auto it = FLibMenuList.rbegin(); it != FLibMenuList.rend(); ++it) {
+    QAction* item = *it;
+    if (!item) continue;
+    if (QMenu* submenu = item->menu())
+      delete submenu;  // takes its own action with it
+    else
+      delete item;
+  }
+  FLibPathList.clear();
+  FLibMenuList.clear();
 }
 
 void TFrmMain::BuildLibraryMenu(const std::string& folder, QMenu* parent) {
-  // Filled in with the library menu.
+  if (!parent) return;
+  TLibraryTree tree = ScanLibraryFolder(folder);
+  const int first = static_cast<int>(FLibPathList.size());
+  std::function<void(const std::vector<TLibraryNode>&, QMenu*)> add = [&](const std::vector<TLibraryNode>& items,
+                                                                          QMenu* menu) {
+    for (const TLibraryNode& node : items) {
+      const QString caption = forms::FromCp932(LibraryMenuCaption(node.Name));
+      if (node.IsFolder) {
+        QMenu* submenu = menu->addMenu(caption);
+        submenu->menuAction()->setData(-1);
+        FLibMenuList.append(submenu->menuAction());
+        add(node.Children, submenu);
+      } else {
+        QAction* item = menu->addAction(caption);
+        item->setData(first + node.Tag);
+        connect(item, &QAction::triggered, this, &TFrmMain::MILibraryClick);
+        FLibMenuList.append(item);
+      }
+    }
+  };
+  add(tree.Items, parent);
+  FLibPathList.insert(FLibPathList.end(), tree.Paths.begin(), tree.Paths.end());
 }
 
 void TFrmMain::MILibraryClick() {
-  // Filled in with the library menu.
+  const auto* item = qobject_cast<QAction*>(sender());
+  if (!item) return;
+  const int tag = item->data().toInt();
+  if (tag <= 0 || tag > static_cast<int>(FLibPathList.size())) return;
+  const std::string path = FLibPathList[tag - 1];
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).InsertLibrary(path);
 }
 
 void TFrmMain::MIMakeLibraryClick() {
-  // Filled in with the library menu.
+  TMainDocumentHost host(*this, [this] {
+    ClearLibraryMenu();
+    BuildLibraryMenu(INIRec.CONF_LibPath, MILibrary);
+  });
+  TDocumentCommands(host, FFileName, FDispName).MakeLibrary(INIRec.CONF_LibPath);
 }
 
 void TFrmMain::MIHelpContentsClick() { forms::ShowHelp(QString()); }
 
-void TFrmMain::MIHomePageClick() {
-  // Filled in with the help and web commands.
-}
+// The browser's answer is not waited for, as with any page opened for the user.
+void TFrmMain::MIHomePageClick() { QDesktopServices::openUrl(QUrl::fromUserInput(QStringLiteral(TABULO_HOME_PAGE))); }
 
 }  // namespace editor
