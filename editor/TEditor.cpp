@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QInputMethod>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
@@ -130,7 +131,6 @@ void TEditor::SetOverWrite(bool on) {
 void TEditor::SetText(std::string_view text) {
   core_.SetText(text);
   preedit_.clear();
-  horizontalScrollBar()->setValue(0);
   UpdateScrollBars();
   viewport()->update();
   NotifyAccessibility(true);
@@ -138,29 +138,53 @@ void TEditor::SetText(std::string_view text) {
   emit CaretMoved();
 }
 
-void TEditor::AfterChange(bool textChanged, TextPos caretBefore, TextPos anchorBefore) {
+TEditor::Snapshot TEditor::Snap() const {
+  return {
+      core_.Caret(), core_.Anchor(), RowCount(), core_.Doc().BufferLines(), topRow_, horizontalScrollBar()->value()};
+}
+
+void TEditor::AfterChange(bool textChanged, const Snapshot& before, bool scroll) {
   if (textChanged) UpdateScrollBars();
-  EnsureCaretVisible();
-  viewport()->update();
-  bool moved = textChanged || core_.Caret() != caretBefore || core_.Anchor() != anchorBefore;
-  if (moved) NotifyAccessibility(textChanged);
+  if (scroll) EnsureCaretVisible();
+  // Repaint only the rows of the lines that held or hold the caret and the
+  // selection, unless rows moved.
+  if (before.rows != RowCount() || before.lines != core_.Doc().BufferLines() || before.top != topRow_ ||
+      before.hscroll != horizontalScrollBar()->value()) {
+    viewport()->update();
+  } else {
+    const PaneLayout& layout = core_.Layout();
+    int lo = std::min({before.caret.line, before.anchor.line, core_.Caret().line, core_.Anchor().line});
+    int hi = std::max({before.caret.line, before.anchor.line, core_.Caret().line, core_.Anchor().line});
+    UpdateRows(layout.FirstRowOfLine(lo), layout.FirstRowOfLine(hi) + layout.RowsOfLine(hi) - 1);
+  }
+  bool moved = textChanged || core_.Caret() != before.caret || core_.Anchor() != before.anchor;
+  if (moved) {
+    NotifyAccessibility(textChanged);
+    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImSurroundingText);
+  }
   if (textChanged) emit Change();
   if (moved) emit CaretMoved();
 }
 
 void TEditor::SetSelStart(int offset) {
-  Perform([&] {
-    core_.SetSelStart(offset);
-    return false;
-  });
+  Perform(
+      [&] {
+        core_.SetSelStart(offset);
+        return false;
+      },
+      false);
 }
 
 void TEditor::SetSelLength(int length) {
-  Perform([&] {
-    core_.SetSelLength(length);
-    return false;
-  });
+  Perform(
+      [&] {
+        core_.SetSelLength(length);
+        return false;
+      },
+      false);
 }
+
+void TEditor::ScrollCaret() { EnsureCaretVisible(); }
 
 void TEditor::SetSelText(std::string_view text) {
   Perform([&] { return core_.ReplaceSelection(text); });
@@ -249,8 +273,8 @@ void TEditor::UpdateMetrics() {
   cellW_ = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
   rowH_ = std::max(1, fm.height());
   ascent_ = fm.ascent();
-  sbcsFixed_ = fm.horizontalAdvance(QLatin1Char('i')) == cellW_ && fm.horizontalAdvance(QLatin1Char('W')) == cellW_ &&
-               fm.horizontalAdvance(QLatin1Char('M')) == cellW_ && fm.horizontalAdvance(QChar(0xFF71)) == cellW_;
+  glyphs_.Reset(font());
+  labels_.clear();
   glyphCache_.clear();
   UpdateScrollBars();
 }
@@ -274,6 +298,15 @@ void TEditor::UpdateScrollBars() {
   int widest = core_.Layout().WidestRowBytes(core_.Doc()) + 2;
   h->setPageStep(VisibleCols());
   h->setRange(0, std::max(0, widest - VisibleCols()));
+}
+
+void TEditor::UpdateRows(int firstRow, int lastRow) {
+  int from = std::max(firstRow, topRow_);
+  int to = std::min(lastRow, topRow_ + VisibleRows());
+  if (from > to) return;
+  int y0 = TextTop() + (from - topRow_) * rowH_;
+  int y1 = TextTop() + (to - topRow_ + 1) * rowH_;
+  viewport()->update(QRect(0, y0, viewport()->width(), y1 - y0));
 }
 
 void TEditor::OnVScroll(int value) {
@@ -369,10 +402,23 @@ QString TEditor::AccessibleText() const {
 }
 
 int TEditor::AccessiblePos(int offset) const {
-  return static_cast<int>(forms::Cp932OffsetToQtPos(AccessibleText(), offset));
+  // Converting the text before the offset at once is far quicker than going
+  // character by character; each CR LF becomes one "\n".
+  std::string before = core_.Doc().JoinedText().substr(0, static_cast<size_t>(std::max(0, offset)));
+  before = before.substr(0, static_cast<size_t>(core_.Doc().Offset(core_.Doc().PosAt(offset))));
+  int breaks = 0;
+  for (size_t i = 0; i + 1 < before.size(); ++i)
+    if (before[i] == '\r' && before[i + 1] == '\n') ++breaks;
+  return static_cast<int>(forms::FromCp932(before).size()) - breaks;
 }
 
-int TEditor::OffsetOfAccessiblePos(int pos) const { return forms::QtPosToCp932Offset(AccessibleText(), pos); }
+int TEditor::OffsetOfAccessiblePos(int pos) const {
+  QString before = AccessibleText().left(std::max(0, pos));
+  if (!before.isEmpty() && before.back().isHighSurrogate()) before.chop(1);
+  std::string bytes;
+  if (!forms::ToCp932(before, bytes)) return forms::QtPosToCp932Offset(AccessibleText(), pos);
+  return static_cast<int>(bytes.size()) + static_cast<int>(before.count(QLatin1Char('\n')));
+}
 
 void TEditor::NotifyAccessibility(bool textChanged) {
   if (!QAccessible::isActive()) return;

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
+#include <QStaticText>
 #include <QList>
 #include <QUrl>
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "editor/core/PaneCore.h"
 #include "editor/core/PaneHighlight.h"
+#include "editor/TEditorGlyphs.h"
 #include "editor/core/PaneSearch.h"
 
 class QPainter;
@@ -134,22 +136,26 @@ class TEditor : public QAbstractScrollArea {
   void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
 
   // The whole text: every line followed by CR LF. Setting it replaces
-  // everything, puts the caret at 0, clears undo and the modified flag, and
-  // reports a change.
+  // everything, puts the caret at 0, clears undo and the modified flag, keeps
+  // the top row (within the new row count) and reports a change.
   std::string Text() const { return core_.Text(); }
   void SetText(std::string_view text);
   int LineCount() const { return core_.LineCount(); }
 
   // Selection as offsets (a line break counts 2). Setting the start moves the
   // caret there and clears the selection; setting the length selects from the
-  // caret on. Assigning the selected text replaces the selection (or inserts
-  // at the caret) and leaves the caret after the new text.
+  // caret on. Neither scrolls (ScrollCaret does), so a reference pane whose
+  // caret is put back at 0 after every recalculation keeps its rows in view.
+  // Assigning the selected text replaces the selection (or inserts at the
+  // caret), leaves the caret after the new text and scrolls to it.
   int SelStart() const { return core_.SelStart(); }
   void SetSelStart(int offset);
   int SelLength() const { return core_.SelLength(); }
   void SetSelLength(int length);
   std::string SelText() const { return core_.SelText(); }
   void SetSelText(std::string_view text);
+  // Scrolls the caret into view.
+  void ScrollCaret();
 
   // Edit commands.
   bool CanUndo() const { return !readOnly_ && core_.CanUndo(); }
@@ -232,13 +238,25 @@ class TEditor : public QAbstractScrollArea {
  private:
   friend class TEditorPainter;
   // Runs an operation of the core and reports what it changed.
+  // What an operation may change, taken before it to know what to repaint.
+  struct Snapshot {
+    TextPos caret, anchor;
+    int rows = 0;
+    int lines = 0;
+    int top = 0;
+    int hscroll = 0;
+  };
+  Snapshot Snap() const;
+  // `scroll`: bring the caret into view afterwards (what the user does);
+  // settings made by the program leave the view where it is.
   template <class F>
-  void Perform(F&& op) {
-    TextPos caret = core_.Caret(), anchor = core_.Anchor();
+  void Perform(F&& op, bool scroll = true) {
+    Snapshot before = Snap();
     bool changed = op();
-    AfterChange(changed, caret, anchor);
+    AfterChange(changed, before, scroll);
   }
-  void AfterChange(bool textChanged, TextPos caretBefore, TextPos anchorBefore);
+  void AfterChange(bool textChanged, const Snapshot& before, bool scroll);
+  void UpdateRows(int firstRow, int lastRow);
   bool TypeQString(const QString& text, bool overwrite);
   bool ToBytesOrRefuse(const QString& text, std::string& bytes);
   void UpdateMetrics();
@@ -272,12 +290,15 @@ class TEditor : public QAbstractScrollArea {
   int cellW_ = 8;
   int rowH_ = 16;
   int ascent_ = 12;
-  bool sbcsFixed_ = true;  // single-byte characters are one cell wide in the font
+  TEditorGlyphs glyphs_;
   QString preedit_;
   bool dragging_ = false;
   bool rowDragging_ = false;
   int rowAnchor_ = 0;
   mutable QHash<int, QString> glyphCache_;
+  mutable QHash<int, QStaticText> labels_;  // numbers of the ruler and the left bar, laid out once
+  const QStaticText& Label(int number, bool ruler) const;
+  int RulerFontPixels() const;
 };
 
 }  // namespace editor

@@ -61,10 +61,8 @@ void TEditor::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Right:
       return move(ctrl ? PaneMove::WordRight : PaneMove::Right);
     case Qt::Key_Up:
-      if (ctrl) return VScroll(SB_LINEUP);
       return move(PaneMove::Up);
     case Qt::Key_Down:
-      if (ctrl) return VScroll(SB_LINEDOWN);
       return move(PaneMove::Down);
     case Qt::Key_Home:
       return move(ctrl ? PaneMove::DocStart : PaneMove::RowStart);
@@ -100,8 +98,6 @@ void TEditor::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Tab:
       if (ctrl) break;
       return Perform([&] { return core_.TabKey(); });
-    case Qt::Key_Backtab:
-      return Perform([&] { return core_.UnIndentLines(); });
     default:
       break;
   }
@@ -165,7 +161,7 @@ void TEditor::mousePressEvent(QMouseEvent* e) {
   const bool shift = e->modifiers() & Qt::ShiftModifier;
   if (caret_.RowSelect && p.x() < TextLeft() && RowCount() > 0) {
     int row = RowAtY(p.y());
-    rowAnchor_ = shift ? core_.CaretRow() : row;
+    rowAnchor_ = shift ? core_.Layout().RowOfPos(core_.Anchor()) : row;
     rowDragging_ = true;
     Perform([&] {
       core_.SelectRows(rowAnchor_, row);

@@ -1,5 +1,7 @@
 // Painting of the pane: ruler, left bar, rows in their cells, selection,
 // marks, the pre-edit text and the caret.
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -25,19 +27,22 @@ QString TEditor::CellText(std::string_view bytes) const {
   return text;
 }
 
-namespace {
-
-// The painter's font for a style, made from the pane's font.
-QFont StyledFont(const QFont& base, int style) {
-  if (style == 0) return base;
-  QFont f = base;
-  f.setBold(style & fsBold);
-  f.setItalic(style & fsItalic);
-  f.setUnderline(style & fsUnderline);
-  return f;
+const QStaticText& TEditor::Label(int number, bool ruler) const {
+  int key = number * 2 + (ruler ? 1 : 0);
+  auto it = labels_.constFind(key);
+  if (it != labels_.constEnd()) return *it;
+  QStaticText text(QString::number(number));
+  text.setTextFormat(Qt::PlainText);
+  QFont f = font();
+  if (ruler) f.setPixelSize(RulerFontPixels());
+  text.prepare(QTransform(), f);
+  return *labels_.insert(key, text);
 }
 
-}  // namespace
+int TEditor::RulerFontPixels() const {
+  int px = font().pixelSize() > 0 ? font().pixelSize() : QFontInfo(font()).pixelSize();
+  return std::max(6, px * 3 / 4);
+}
 
 class TEditorPainter {
  public:
@@ -53,27 +58,28 @@ class TEditorPainter {
     int first = e_.horizontalScrollBar()->value();
     int gauge = std::max(1, e_.ruler_.GaugeRange);
     QFont small = e_.font();
-    small.setPixelSize(std::max(6, e_.font().pixelSize() > 0 ? e_.font().pixelSize() * 3 / 4 : 9));
+    small.setPixelSize(e_.RulerFontPixels());
     p_.setFont(small);
+    int labelY = h - 2 - h / 4 - QFontMetrics(small).ascent();
     for (int cell = first;; ++cell) {
       int x = e_.TextLeft() + (cell - first) * e_.cellW_;
       if (x > w) break;
       if (x < e_.LeftbarWidth()) continue;
       int tick = cell % gauge == 0 ? h / 2 : (gauge % 2 == 0 && cell % (gauge / 2) == 0 ? h / 3 : h / 5);
       p_.drawLine(x, h - 1 - tick, x, h - 1);
-      if (cell % gauge == 0 && cell > 0) p_.drawText(x + 2, h - 2 - h / 4, QString::number(cell));
+      if (cell % gauge == 0 && cell > 0) p_.drawStaticText(x + 2, labelY, e_.Label(cell, true));
     }
     p_.setFont(e_.font());
   }
 
-  void PaintLeftbar(int top, int rows) {
+  void PaintLeftbar(int firstI, int lastI) {
     int w = e_.LeftbarWidth();
     if (w == 0) return;
     p_.fillRect(0, e_.RulerHeight(), w, e_.viewport()->height(), e_.leftbar_.BkColor);
     p_.setPen(e_.leftbar_.Color);
     const PaneLayout& layout = e_.core_.Layout();
-    for (int i = 0; i < rows && top + i < e_.RowCount(); ++i) {
-      int row = top + i;
+    for (int i = firstI; i <= lastI && e_.topRow_ + i < e_.RowCount(); ++i) {
+      int row = e_.topRow_ + i;
       int number;
       if (e_.leftbar_.ShowNumberMode == nmLine) {
         int line = layout.LineOfRow(row);
@@ -83,8 +89,9 @@ class TEditorPainter {
         number = row + 1;
       }
       int y = e_.TextTop() + i * e_.rowH_;
-      p_.drawText(QRect(0, y, w - e_.cellW_ / 2 - 2, e_.rowH_), Qt::AlignRight | Qt::AlignVCenter,
-                  QString::number(number));
+      const QStaticText& label = e_.Label(number, false);
+      int right = w - e_.cellW_ / 2 - 2;
+      p_.drawStaticText(right - static_cast<int>(label.size().width()), y, label);
     }
   }
 
@@ -118,77 +125,51 @@ class TEditorPainter {
     const TEditorViewColors& colors = e_.view_.Colors;
     int cell = 0;
     int i = r.start;
-    // Runs of single-byte characters of one look are drawn at once when the
-    // font keeps them in their cells; everything else goes cell by cell.
-    QString run;
-    int runCell = 0;
-    QColor runColor;
-    int runStyle = 0;
-    auto flush = [&] {
-      if (run.isEmpty()) return;
-      p_.setPen(runColor);
-      p_.setFont(StyledFont(e_.font(), runStyle));
-      p_.drawText(xOf(runCell), y + e_.ascent_, run);
-      run.clear();
-    };
     while (i < r.end) {
       int len = PaneCharLen(line, i);
       int w = PaneCharCells(line, i, cell, layout.TabSize());
       int x = xOf(cell);
       if (x >= width) break;
-      if (x + w * cw > left && line[i] != '\t') {
-        bool selected = i >= selA && i < selB;
-        QColor fore = e_.fontColor_;
-        int style = 0;
-        const TEditorColor* c = nullptr;
-        if (!kinds.empty()) {
-          switch (kinds[i]) {
-            case PaneColorKind::Number:
-              c = &colors.Int;
-              break;
-            case PaneColorKind::Reserved:
-              c = &colors.Reserve;
-              break;
-            case PaneColorKind::Quoted:
-              c = &colors.Str;
-              break;
-            default:
-              break;
+      bool selected = i >= selA && i < selB;
+      if (x + w * cw > left) {
+        if (selected) p_.fillRect(x, y, w * cw, e_.rowH_, colors.Select.BkColor);
+        if (line[i] != '\t') {
+          QColor fore = e_.fontColor_;
+          int style = 0;
+          const TEditorColor* c = nullptr;
+          if (!kinds.empty()) {
+            switch (kinds[i]) {
+              case PaneColorKind::Number:
+                c = &colors.Int;
+                break;
+              case PaneColorKind::Reserved:
+                c = &colors.Reserve;
+                break;
+              case PaneColorKind::Quoted:
+                c = &colors.Str;
+                break;
+              default:
+                break;
+            }
+          }
+          if (c != nullptr) {
+            if (c->Color.isValid()) fore = c->Color;
+            style = c->Style;
+            if (c->BkColor.isValid() && !selected) p_.fillRect(x, y, w * cw, e_.rowH_, c->BkColor);
+          }
+          if (selected && colors.Select.Color.isValid()) fore = colors.Select.Color;
+          std::string_view bytes = std::string_view(line).substr(i, len);
+          int key = (PaneCharCode(line, i) << 2) | (style & (fsBold | fsItalic));
+          e_.glyphs_.Add(key, style, fore, x, y + e_.ascent_, [&] { return e_.CellText(bytes); });
+          if (style & fsUnderline) {
+            p_.setPen(fore);
+            p_.drawLine(x, y + e_.ascent_ + 1, x + w * cw - 1, y + e_.ascent_ + 1);
           }
         }
-        if (c != nullptr) {
-          if (c->Color.isValid()) fore = c->Color;
-          style = c->Style;
-          if (c->BkColor.isValid() && !selected) p_.fillRect(x, y, w * cw, e_.rowH_, c->BkColor);
-        }
-        if (selected) {
-          p_.fillRect(x, y, w * cw, e_.rowH_, colors.Select.BkColor);
-          if (colors.Select.Color.isValid()) fore = colors.Select.Color;
-        }
-        QString text = e_.CellText(std::string_view(line).substr(i, len));
-        if (len == 1 && e_.sbcsFixed_) {
-          if (!run.isEmpty() && (fore != runColor || style != runStyle)) flush();
-          if (run.isEmpty()) {
-            runCell = cell;
-            runColor = fore;
-            runStyle = style;
-          }
-          run += text;
-        } else {
-          flush();
-          p_.setPen(fore);
-          p_.setFont(StyledFont(e_.font(), style));
-          p_.drawText(x, y + e_.ascent_, text);
-        }
-      } else {
-        flush();
-        if (line[i] == '\t' && i >= selA && i < selB) p_.fillRect(x, y, w * cw, e_.rowH_, colors.Select.BkColor);
       }
       cell += w;
       i += len;
     }
-    flush();
-    p_.setFont(e_.font());
 
     int endX = xOf(cell);
     if (breakSelected) p_.fillRect(endX, y, std::max(0, width - endX), e_.rowH_, colors.Select.BkColor);
@@ -270,11 +251,15 @@ void TEditor::paintEvent(QPaintEvent* event) {
   p.setFont(font());
   TEditorPainter painter(*this, p);
   int rows = VisibleRows() + 1;
+  // Only the rows the update touches.
+  int firstI = std::max(0, (event->rect().top() - TextTop()) / rowH_);
+  int lastI = std::min(rows - 1, (event->rect().bottom() - TextTop()) / rowH_);
   p.save();
   p.setClipRect(QRect(LeftbarWidth(), RulerHeight(), viewport()->width(), viewport()->height()));
   int lastLine = -1;
   std::vector<PaneColorKind> kinds;
-  for (int i = 0; i < rows && topRow_ + i < RowCount(); ++i) {
+  glyphs_.Begin(&p);
+  for (int i = firstI; i <= lastI && topRow_ + i < RowCount(); ++i) {
     int row = topRow_ + i;
     int line = core_.Layout().LineOfRow(row);
     if (line != lastLine) {
@@ -283,10 +268,11 @@ void TEditor::paintEvent(QPaintEvent* event) {
     }
     painter.PaintRow(row, TextTop() + i * rowH_, kinds);
   }
+  glyphs_.Flush();
   painter.PaintCaretAndPreedit();
   p.restore();
-  painter.PaintLeftbar(topRow_, rows);
-  painter.PaintRuler();
+  painter.PaintLeftbar(firstI, lastI);
+  if (event->rect().top() < RulerHeight()) painter.PaintRuler();
 }
 
 }  // namespace editor

@@ -232,7 +232,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void Idle();
   void RestoreBounds();
   void ApplyPendingSplit();
-  void ApplyPendingBounds();
+  void UpdateMinimumSize();
 
   // Views.
   void SetViewMode(TViewMode mode);
@@ -248,6 +248,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   // The detached window: its pane (null while there is no window), showing
   // it (with the reference text brought up to date) and hiding it.
   TEditor* RPViewPane() const;
+  void CreateRPView();
   void ShowRPView(bool show);
   void HideRPView();
 
@@ -286,8 +287,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   // Set while SyncTopRow moves the panes.
   bool syncing_ = false;
   bool destroyed_ = false;
-  // Bounds and split size that wait for the window's frame and layout.
-  std::optional<QRect> pendingBounds_;
+  // The input panel's stored size, waiting for the splitter's layout.
   std::optional<int> pendingSplit_;
 };
 

@@ -48,15 +48,17 @@ void TFrmMain::MemInpChange() {
 
 void TFrmMain::MemInpCaretMoved() { ShowCaretStatus(); }
 
-void TFrmMain::ShowModifiedStatus() { panels_[1]->setText(MemInp->Modified() ? QStringLiteral("変更あり") : QString()); }
+void TFrmMain::ShowModifiedStatus() {
+  panels_[1]->setText(MemInp->Modified() ? QStringLiteral("変更あり") : QString());
+}
 
 void TFrmMain::ShowOverWriteStatus() {
   panels_[2]->setText(MemInp->OverWrite() ? QStringLiteral("上書き") : QStringLiteral("挿入"));
 }
 
 void TFrmMain::ShowCaretStatus() {
-  const TCaretPlace place = CaretPlaceFor(INIRec.CONF_InpModeLeftBar, MemInp->Row(), MemInp->Col(),
-                                          MemInp->CaretLine(), MemInp->CaretLineCol());
+  const TCaretPlace place = CaretPlaceFor(INIRec.CONF_InpModeLeftBar, MemInp->Row(), MemInp->Col(), MemInp->CaretLine(),
+                                          MemInp->CaretLineCol());
   panels_[0]->setText(QString::asprintf("%5d 行:%4d 桁", place.Line, place.Column));
 }
 

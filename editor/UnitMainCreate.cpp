@@ -25,21 +25,11 @@
 
 namespace editor {
 
-TFrmMain* FrmMain = nullptr;
-uint8_t Busy = 0;
-
 namespace {
 
 QColor Rgb(int32_t value) { return forms::ColorToQColor(value); }
 
 }  // namespace
-
-TFrmMain::TFrmMain(const QStringList& arguments, QWidget* parent) : TFormEx<QMainWindow>(parent) {
-  FrmMain = this;
-  setObjectName(QStringLiteral("TFrmMain"));
-  CreateComponents();
-  FormCreate(arguments);
-}
 
 QAction* TFrmMain::NewAction(const char* name, const QString& caption, const char* icon) {
   auto* action = new QAction(caption, this);
@@ -59,7 +49,8 @@ void TFrmMain::CreateComponents() {
   windowFont.setPixelSize(12);
   setFont(windowFont);
   resize(800, 600);
-  // The least size the user can give the window.
+  // The least size the user can give the window (the outer frame's, once
+  // the frame is known).
   setMinimumSize(640, 320);
   setAcceptDrops(true);
 
@@ -86,6 +77,9 @@ void TFrmMain::CreateComponents() {
   connect(qApp, &QGuiApplication::applicationStateChanged, AppEv, [this](Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive) AppEvDeactivate();
   });
+
+  // Closing the session may end the program without destroying the window.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &TFrmMain::FormDestroy);
 
   idleTimer_ = new QTimer(this);
   idleTimer_->setSingleShot(true);
@@ -410,8 +404,9 @@ void TFrmMain::FormCreate(const QStringList& arguments) {
   FLibPathList.clear();
   FLibMenuList.clear();
   CreateCalcEngine();
-  // 9. - 10. The detached reference window and the variable list are made by
-  // their own units (TFrmRPView, TFrmAutoComp) once they exist in this build.
+  // 9. The detached reference window. 10. The variable list is made where
+  // its commands are (FAutoComp).
+  CreateRPView();
   // 11. - 14. Bounds and view mode.
   RestoreBounds();
   // 15. Dialog folders.

@@ -10,6 +10,8 @@
 #include "documents/LibINI.h"
 #include "editor/TEditor.h"
 #include "editor/UnitMain.h"
+#include "editor/UnitRPView.h"
+#include "editor/WindowBounds.h"
 #include "engine/LibTabuloCalc.h"
 #include "forms/QtCp932.h"
 #include "foundation/LibConv.h"
@@ -18,47 +20,24 @@ namespace editor {
 
 namespace {
 
-// How long after showing the window its frame may still arrive from the
-// window manager; after that the stored size is taken as it stands.
-constexpr int FrameWaitMs = 3000;
-
-std::vector<TBounds> ScreenAreas() {
-  std::vector<TBounds> areas;
-  for (QScreen* screen : QGuiApplication::screens()) {
-    const QRect r = screen->availableGeometry();
-    areas.push_back({r.x(), r.y(), r.width(), r.height()});
-  }
-  return areas;
-}
+constexpr int MinWidth = 640;
+constexpr int MinHeight = 320;
 
 }  // namespace
 
-TFrmMain::~TFrmMain() {
-  FormDestroy();
-  if (FrmMain == this) FrmMain = nullptr;
-}
-
-void TFrmMain::UpdateTitle() {
-  setWindowTitle(forms::FromCp932(FDispName) + QStringLiteral(" - タブロ"));
-}
+void TFrmMain::UpdateTitle() { setWindowTitle(forms::FromCp932(FDispName) + QStringLiteral(" - タブロ")); }
 
 // Steps 11 to 14 of the creation: the window's bounds and the view mode.
 void TFrmMain::RestoreBounds() {
-  const TStartBounds start =
-      StoredBounds(INIRec.INIT_Top, INIRec.INIT_Left, INIRec.INIT_Width, INIRec.INIT_Height, 800, 600);
-  QRect bounds(start.Bounds.Left, start.Bounds.Top, start.Bounds.Width, start.Bounds.Height);
-  bool centre = start.Centre;
-  if (!centre && !ReachableOnScreens(start.Bounds, ScreenAreas())) centre = true;
-  if (centre) {
-    if (const std::optional<QRect> area = forms::WorkArea(this)) bounds = forms::CenterOnWorkArea(bounds, *area);
-  }
-  // The stored bounds are the outer frame. Until the window manager has
-  // framed the window its frame equals its client area; ApplyPendingBounds
-  // sets them again once the frame is known, so the window neither grows nor
-  // creeps from one start to the next.
-  forms::SetOuterBounds(this, bounds);
-  pendingBounds_ = bounds;
-
+  // 11. This window.
+  PlaceWindow(this, StartBounds(this, StoredBounds(INIRec.INIT_Top, INIRec.INIT_Left, INIRec.INIT_Width,
+                                                   INIRec.INIT_Height, 800, 600)));
+  // 12. The detached reference window, in the same way.
+  if (FRPView)
+    PlaceWindow(FRPView, StartBounds(FRPView, StoredBounds(INIRec.INIT_ViewTop, INIRec.INIT_ViewLeft,
+                                                           INIRec.INIT_ViewWidth, INIRec.INIT_ViewHeight, 400, 300)));
+  // 13. The variable list's size is given to it where it is made.
+  // 14. The view mode.
   switch (ViewModeOf(INIRec.INIT_DspMode)) {
     case TViewMode::InpOnly:
       ShowInpOnly();
@@ -77,13 +56,11 @@ void TFrmMain::RestoreBounds() {
   }
 }
 
-void TFrmMain::ApplyPendingBounds() {
-  if (!pendingBounds_) return;
-  const QRect frame = frameGeometry();
-  if (frame.size() == size()) return;  // not framed yet
-  const QRect wanted = *pendingBounds_;
-  pendingBounds_.reset();
-  if (frame != wanted) forms::SetOuterBounds(this, wanted);
+// The least size is that of the outer frame; Qt keeps it for the client area.
+void TFrmMain::UpdateMinimumSize() {
+  const QSize frame = frameGeometry().size() - size();
+  const QSize least(MinWidth - frame.width(), MinHeight - frame.height());
+  if (least != minimumSize()) setMinimumSize(least);
 }
 
 void TFrmMain::ApplyPendingSplit() {
@@ -101,11 +78,9 @@ bool TFrmMain::event(QEvent* e) {
   const bool handled = TFormEx<QMainWindow>::event(e);
   switch (e->type()) {
     case QEvent::Show:
-      if (pendingBounds_) QTimer::singleShot(FrameWaitMs, this, [this] { pendingBounds_.reset(); });
-      [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
-      if (pendingBounds_ && isVisible()) ApplyPendingBounds();
+      UpdateMinimumSize();
       break;
     default:
       break;
@@ -165,8 +140,16 @@ void TFrmMain::FormDestroy() {
   INIRec.INIT_Left = IntToText(frame.x());
   INIRec.INIT_Width = IntToText(frame.width());
   INIRec.INIT_Height = IntToText(frame.height());
-  // 4. - 5. The detached reference window and the variable list keep the
-  // sizes read at creation until their units store their own.
+  // 4. The detached reference window.
+  if (FRPView) {
+    const QRect view = FRPView->frameGeometry();
+    INIRec.INIT_ViewTop = IntToText(view.y());
+    INIRec.INIT_ViewLeft = IntToText(view.x());
+    INIRec.INIT_ViewWidth = IntToText(view.width());
+    INIRec.INIT_ViewHeight = IntToText(view.height());
+  }
+  // 5. The variable list keeps the size read at creation until its unit
+  // stores its own.
   // 6.
   if (MIInp->isChecked())
     INIRec.INIT_DspMode = 1;
@@ -192,8 +175,12 @@ void TFrmMain::FormDestroy() {
   if (forms::ToCp932(QCoreApplication::applicationFilePath(), exePath)) INIRec.INIT_ExePath = exePath;
   // 10. The only place where the options are written.
   std::string errorText;
-  SaveOptions(INIRec, errorText);
-  // 11. The detached window goes with this window (its owner).
+  if (!SaveOptions(INIRec, errorText)) qWarning("Tabulo: %s", errorText.c_str());
+  // 11.
+  if (FRPView) {
+    delete FRPView;
+    FRPView = nullptr;
+  }
 }
 
 }  // namespace editor

@@ -3,10 +3,19 @@
 
 #include "editor/TEditor.h"
 #include "editor/UnitMain.h"
+#include "editor/UnitRPView.h"
 
 namespace editor {
 
-TEditor* TFrmMain::RPViewPane() const { return nullptr; }
+// Step 9 of the creation: the window, hidden, with the main panes handed over;
+// its close only hides it and unchecks the menu item.
+void TFrmMain::CreateRPView() {
+  FRPView = new TFrmRPView(this);
+  FRPView->SetMainEditors(MemInp, MemDsp);
+  connect(FRPView, &TFrmRPView::Closed, this, &TFrmMain::RPViewClose);
+}
+
+TEditor* TFrmMain::RPViewPane() const { return FRPView ? FRPView->MemView() : nullptr; }
 
 void TFrmMain::ShowRPView(bool show) {
   if (!FRPView) return;
@@ -14,10 +23,13 @@ void TFrmMain::ShowRPView(bool show) {
     HideRPView();
     return;
   }
-  ExecCalc();
+  ExecCalc();  // the detached pane gets the reference text first
+  FRPView->ShowView();
   SyncTopRow(MemInp->TopRow());
 }
 
-void TFrmMain::HideRPView() {}
+void TFrmMain::HideRPView() {
+  if (FRPView) FRPView->hide();
+}
 
 }  // namespace editor

@@ -46,7 +46,7 @@ void TFrmMain::SetViewMode(TViewMode mode) {
   TBDsp->setChecked(mode == TViewMode::DspOnly);
   TBDivJ->setChecked(mode == TViewMode::DivJ);
   TBDivS->setChecked(mode == TViewMode::DivS);
-  QAction* item = mode == TViewMode::InpOnly ? MIInp
+  QAction* item = mode == TViewMode::InpOnly   ? MIInp
                   : mode == TViewMode::DspOnly ? MIDsp
                   : mode == TViewMode::DivJ    ? MIDivJ
                                                : MIDivS;
@@ -54,7 +54,8 @@ void TFrmMain::SetViewMode(TViewMode mode) {
   // The one handle between the panels is the splitter the mode shows: SplX
   // below the input panel, SplY to its right; QSplitter hides it by itself
   // while one panel is hidden.
-  if (split) PnlMain->handle(1)->setObjectName(mode == TViewMode::DivJ ? QStringLiteral("SplX") : QStringLiteral("SplY"));
+  if (split)
+    PnlMain->handle(1)->setObjectName(mode == TViewMode::DivJ ? QStringLiteral("SplX") : QStringLiteral("SplY"));
   pendingSplit_.reset();
 }
 

@@ -7,8 +7,8 @@
 
 namespace editor {
 
-TStartBounds StoredBounds(std::string_view top, std::string_view left, std::string_view width,
-                          std::string_view height, int defWidth, int defHeight) {
+TStartBounds StoredBounds(std::string_view top, std::string_view left, std::string_view width, std::string_view height,
+                          int defWidth, int defHeight) {
   TStartBounds start;
   start.Bounds.Width = PositiveIntDef(width, defWidth);
   start.Bounds.Height = PositiveIntDef(height, defHeight);

@@ -18,15 +18,15 @@ struct TBounds {
 };
 
 struct TStartBounds {
-  TBounds Bounds;     // Left and Top only meaningful when Centre is false
+  TBounds Bounds;       // Left and Top only meaningful when Centre is false
   bool Centre = false;  // centre the window on the work area
 };
 
 // The bounds a window starts with from its stored texts: a width and height
 // above 0, else the defaults; the stored position when either of top and left
 // is not empty (an empty one, or one that is no number, gives 0), else centred.
-TStartBounds StoredBounds(std::string_view top, std::string_view left, std::string_view width,
-                          std::string_view height, int defWidth, int defHeight);
+TStartBounds StoredBounds(std::string_view top, std::string_view left, std::string_view width, std::string_view height,
+                          int defWidth, int defHeight);
 
 // True when at least a grip of the window (a 32 x 32 pixel corner of it, or all
 // of it when smaller) lies on one of the screens; a stored position that fails

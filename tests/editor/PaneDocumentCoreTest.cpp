@@ -20,8 +20,13 @@ TEST(PaneDocument, WholeTextReadsEveryLineWithABreakAndNeverGrows) {
       {"\r\n", "\r\n", 1},
       {"a\nb\rc", "a\r\nb\r\nc\r\n", 3},
       {"a\r\r\nb", "a\r\n\r\nb\r\n", 3},
+      {"a\rb\rc\r", "a\r\nb\r\nc\r\n", 3},
+      {"a\n\rb", "a\r\n\r\nb\r\n", 3},
   };
+  PaneDocument reused;  // also takes every case in turn, over the lines of the one before
   for (const Case& c : cases) {
+    reused.SetText(c.in);
+    EXPECT_EQ(reused.Text(), c.out) << "reused for " << c.in;
     PaneDocument doc;
     doc.SetText(c.in);
     EXPECT_EQ(doc.Text(), c.out) << c.in;

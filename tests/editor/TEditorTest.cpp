@@ -144,6 +144,17 @@ class TestTEditor : public QObject {
     QCOMPARE(pane_->SelText(), std::string("abcdef"));
   }
 
+  void PressInTheLeftMarginSelectsWholeRows() {
+    pane_->SetText("abc\r\ndef\r\nghi");
+    QPoint row0 = pane_->viewport()->mapFrom(pane_.get(), pane_->CaretPos()) + QPoint(-2, pane_->RowHeight() / 2);
+    QPoint row1 = row0 + QPoint(0, pane_->RowHeight());
+    QTest::mousePress(pane_->viewport(), Qt::LeftButton, {}, row1);
+    QTest::mouseRelease(pane_->viewport(), Qt::LeftButton, {}, row1);
+    QCOMPARE(pane_->SelText(), std::string("def\r\n"));
+    QTest::mousePress(pane_->viewport(), Qt::LeftButton, Qt::ShiftModifier, row0);
+    QCOMPARE(pane_->SelText(), std::string("abc\r\ndef\r\n"));
+  }
+
   void ScrollingByRowsAndPagesReportsTheTopRow() {
     std::string text;
     for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
@@ -166,7 +177,15 @@ class TestTEditor : public QObject {
     pane_->verticalScrollBar()->setValue(50);
     QCOMPARE(pane_->TopRow(), 50);
     QCOMPARE(tops.count(), 6);
-    // The caret is kept in view.
+    // A new text and a caret put back at 0 by the program keep the rows in view,
+    // so panes scrolled together stay together; keys bring the caret into view.
+    pane_->SetText(text);
+    pane_->SetSelStart(0);
+    QCOMPARE(pane_->TopRow(), 50);
+    pane_->ScrollCaret();
+    QCOMPARE(pane_->TopRow(), 0);
+    QTest::keyClick(pane_.get(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(pane_->TopRow(), 200 - pane_->VisibleRows());
     QTest::keyClick(pane_.get(), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(pane_->TopRow(), 0);
     // A shorter text brings the top row back into range.

@@ -1,0 +1,145 @@
+// One keystroke in the main window, offscreen: from the key event through the
+// whole note's evaluation and the reference pane's new text to the end of the
+// repaint of both panes, for notes of 1,000, 5,000 and 20,000 lines.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "editor/TEditor.h"
+#include "editor/UnitMain.h"
+#include "engine/LibTabuloCalc.h"
+#include "platform/SysText.h"
+
+namespace {
+
+// A note that evaluates without an error: numbers, variables of the lines
+// above, a function and comments.
+std::string MakeNote(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    const std::string v = "v" + std::to_string(i);
+    const std::string prev = "v" + std::to_string(i > 0 ? i - 1 : 0);
+    switch (i % 3) {
+      case 0:
+        text += std::to_string(i) + " * 1.5 + 2 = " + v;
+        break;
+      case 1:
+        text += prev + " / 3 + sqrt(2) = " + v;
+        break;
+      default:
+        text += JText("#寸法の確認# ") + prev + " * 2 - 1 = " + v;
+        break;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Counts the paints of a widget.
+class TPaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+void BM_KeystrokeToReferencePaint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  auto window = std::make_unique<editor::TFrmMain>();
+  window->show();
+  for (int i = 0; i < 20 && !window->windowHandle()->isExposed(); ++i) QApplication::processEvents();
+  editor::TEditor* inp = window->MemInp;
+  editor::TEditor* dsp = window->MemDsp;
+  inp->SetText(MakeNote(lines));
+  if (window->PanelText(3) != QStringLiteral("解析処理(正常)")) {
+    state.SkipWithError(("the note does not evaluate: " + window->PanelText(3).toStdString()).c_str());
+    return;
+  }
+  // Type at the end of the middle line, both panes showing it.
+  const std::string note = inp->Text();
+  size_t at = 0;
+  for (int i = 0; i < lines / 2 + 1; ++i) at = note.find("\r\n", at) + 2;
+  inp->setFocus();
+  inp->SetSelStart(static_cast<int>(at - 2));
+  inp->ScrollCaret();
+  inp->SetTopRow(std::max(0, lines / 2 - 10));
+  dsp->SetTopRow(std::max(0, lines / 2 - 10));
+  QApplication::processEvents();
+
+  TPaintCounter counter;
+  dsp->viewport()->installEventFilter(&counter);
+  bool type = true;
+  for (auto _ : state) {
+    // A digit, then a back space: the note keeps its size.
+    QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_1 : Qt::Key_Backspace, Qt::NoModifier,
+                    type ? QStringLiteral("1") : QString());
+    QApplication::sendEvent(inp, &press);
+    // The repaint the key asked for, as the event loop's next pass does it.
+    QApplication::processEvents();
+    type = !type;
+  }
+  dsp->viewport()->removeEventFilter(&counter);
+  state.counters["reference_paints_per_key"] =
+      benchmark::Counter(static_cast<double>(counter.paints) / static_cast<double>(state.iterations()));
+  window->close();
+}
+BENCHMARK(BM_KeystrokeToReferencePaint)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The parts of one keystroke on their own: the evaluation, and the reference
+// pane taking the new text.
+void BM_PartEvaluate(benchmark::State& state) {
+  const std::string note = MakeNote(static_cast<int>(state.range(0)));
+  CreateCalcEngine();
+  std::string result, error;
+  for (auto _ : state) CalcText(note, result, error, false, 1000);
+  FreeCalcEngine();
+}
+BENCHMARK(BM_PartEvaluate)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_PartReferenceText(benchmark::State& state) {
+  const std::string note = MakeNote(static_cast<int>(state.range(0)));
+  CreateCalcEngine();
+  std::string result, error;
+  CalcText(note, result, error, false, 1000);
+  FreeCalcEngine();
+  editor::TEditor pane;
+  pane.resize(400, 500);
+  pane.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    pane.SetText(result);
+    pane.SetSelStart(0);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_PartReferenceText)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The window reads and writes the options store: a private one, removed after.
+  std::string root = std::filesystem::temp_directory_path().string() + "/tabulo-bench-XXXXXX";
+  if (!mkdtemp(root.data())) return 2;
+  setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int status = 0;
+  {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+  return status;
+}
