@@ -154,7 +154,7 @@ void SelectAllLater(QLineEdit* field) {
   });
 }
 
-QPushButton* MakeButton(const QString& name, const QString& text, QWidget* parent) {
+QPushButton* MakeDialogButton(const QString& name, const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
   button->setAutoDefault(false);

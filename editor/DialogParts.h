@@ -61,6 +61,6 @@ void OnFieldFocus(QLineEdit* field, std::function<void()> onEnter, std::function
 void SelectAllLater(QLineEdit* field);
 
 // A button that is never the default of its dialog.
-QPushButton* MakeButton(const QString& name, const QString& text, QWidget* parent);
+QPushButton* MakeDialogButton(const QString& name, const QString& text, QWidget* parent);
 
 }  // namespace editor

@@ -73,9 +73,9 @@ void TFrmConfig::BuildForm() {
   footer->setFixedHeight(41);
   auto* buttons = new QHBoxLayout(footer);
   buttons->addStretch();
-  QPushButton* ok = MakeButton(QStringLiteral("BtnOK"), QStringLiteral("ＯＫ"), footer);
-  QPushButton* cancel = MakeButton(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"), footer);
-  QPushButton* help = MakeButton(QStringLiteral("BtnHelp"), QStringLiteral("ヘルプ"), footer);
+  QPushButton* ok = MakeDialogButton(QStringLiteral("BtnOK"), QStringLiteral("ＯＫ"), footer);
+  QPushButton* cancel = MakeDialogButton(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"), footer);
+  QPushButton* help = MakeDialogButton(QStringLiteral("BtnHelp"), QStringLiteral("ヘルプ"), footer);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   buttons->addWidget(help);
@@ -144,9 +144,9 @@ QWidget* TFrmConfig::BuildPanePage(const QString& pageName, const QString& pane,
     auto* sample = new TColorSample(colors);
     sample->setObjectName(QStringLiteral("Txt%1%2").arg(pane, suffix));
     colorGrid->addWidget(sample, r, 1);
-    QPushButton* pick = MakeButton(QStringLiteral("Btn%1%2").arg(pane, suffix), QStringLiteral("設定"), colors);
+    QPushButton* pick = MakeDialogButton(QStringLiteral("Btn%1%2").arg(pane, suffix), QStringLiteral("設定"), colors);
     QPushButton* def =
-        MakeButton(QStringLiteral("Btn%1Def%2").arg(pane, suffix), QStringLiteral("デフォルト値"), colors);
+        MakeDialogButton(QStringLiteral("Btn%1Def%2").arg(pane, suffix), QStringLiteral("デフォルト値"), colors);
     colorGrid->addWidget(pick, r, 2);
     colorGrid->addWidget(def, r, 3);
     QCheckBox* bold = nullptr;
@@ -239,7 +239,7 @@ QWidget* TFrmConfig::BuildOtherPage() {
   libPath_ = new QLineEdit(path);
   libPath_->setObjectName(QStringLiteral("EdtLibPath"));
   RefuseNonCp932(libPath_);
-  QPushButton* browse = MakeButton(QStringLiteral("BtnLibPath"), QStringLiteral("参照"), path);
+  QPushButton* browse = MakeDialogButton(QStringLiteral("BtnLibPath"), QStringLiteral("参照"), path);
   browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
   pathGrid->addWidget(MakeLabel(QStringLiteral("算式ライブラリのパス"), path), 0, 0, 1, 2);
   pathGrid->addWidget(libPath_, 1, 0);

@@ -88,9 +88,9 @@ void TFrmOption::BuildForm() {
   footer->setObjectName(QStringLiteral("PnlFooter"));
   footer->setFixedHeight(41);
   auto* row = new QHBoxLayout(footer);
-  QPushButton* ok = MakeButton(QStringLiteral("BtnOK"), QStringLiteral("ＯＫ"), footer);
-  QPushButton* cancel = MakeButton(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"), footer);
-  QPushButton* help = MakeButton(QStringLiteral("BtnHelp"), QStringLiteral("ヘルプ"), footer);
+  QPushButton* ok = MakeDialogButton(QStringLiteral("BtnOK"), QStringLiteral("ＯＫ"), footer);
+  QPushButton* cancel = MakeDialogButton(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"), footer);
+  QPushButton* help = MakeDialogButton(QStringLiteral("BtnHelp"), QStringLiteral("ヘルプ"), footer);
   def_ = MakeCheck(QStringLiteral("ChkDef"), QStringLiteral("新規作成時に適用する"), footer);
   row->addWidget(def_);
   row->addStretch();
@@ -154,6 +154,7 @@ QWidget* TFrmOption::BuildBasisPage() {
     QStringList items;
     for (const std::string& item : rows[i].Items) items << forms::FromCp932(item);
     replaceLists_[i] = MakeList(QStringLiteral("Cmb") + suffix, items, okikae);
+    replaceLists_[i]->setMinimumWidth(64);
     const int r = int(i % 4);
     const int c = int(i / 4) * 2;
     o->addWidget(replaceChecks_[i], r, c);

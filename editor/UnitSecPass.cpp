@@ -49,8 +49,8 @@ TFrmSecPass::TFrmSecPass(QWidget* owner)
   lower->setFixedHeight(41);
   auto* buttons = new QHBoxLayout(lower);
   buttons->addStretch();
-  QPushButton* ok = MakeButton(QStringLiteral("BtnOK"), QStringLiteral("ＯＫ"), lower);
-  QPushButton* cancel = MakeButton(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"), lower);
+  QPushButton* ok = MakeDialogButton(QStringLiteral("BtnOK"), QStringLiteral("ＯＫ"), lower);
+  QPushButton* cancel = MakeDialogButton(QStringLiteral("BtnCancel"), QStringLiteral("キャンセル"), lower);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   outer->addWidget(lower);
