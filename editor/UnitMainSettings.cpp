@@ -1,12 +1,16 @@
 // The settings dialogs, the about box, and applying the settings to the
 // engine and the panes.
 #include <QApplication>
+#include <QDialog>
 #include <QFont>
 #include <QPalette>
 
 #include "documents/LibINI.h"
 #include "editor/TEditor.h"
+#include "editor/UnitConfig.h"
 #include "editor/UnitMain.h"
+#include "editor/UnitOption.h"
+#include "editor/UnitTabuloVer.h"
 #include "editor/core/SettingsApply.h"
 #include "engine/LibTabuloCalc.h"
 #include "forms/LibTabuloFonts.h"
@@ -62,15 +66,24 @@ void ApplyPaneConfig(TEditor* pane, const TPaneConfig& config) {
 }  // namespace
 
 void TFrmMain::MIConfigClick() {
-  // Filled in with the settings: the environment settings dialog, then ApplyConfig.
+  TFrmConfig form(this);
+  if (form.ExecConfig(this) == QDialog::Accepted) ApplyConfig();
 }
 
+// Confirmed settings make the note modified, whether or not a value changed:
+// they reach its data file with the next save.
 void TFrmMain::MIOptionClick() {
-  // Filled in with the settings: the document settings dialog, then ApplyDocSettings.
+  TFrmOption form(this);
+  if (form.ExecOption(this) != QDialog::Accepted) return;
+  MemInp->SetModified(true);
+  ShowModifiedStatus();
+  ApplyDocSettings();
 }
 
 void TFrmMain::MIVerClick() {
-  // Filled in with the settings: the about box.
+  TFrmTabuloVer form(this);
+  form.ShowVersionInfo();
+  form.ExecVer(this);
 }
 
 void TFrmMain::ApplyDocSettings() {

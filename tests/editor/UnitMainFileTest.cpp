@@ -1,7 +1,10 @@
 // The main window's document commands, offscreen, with the prompts answered
 // from a script: the save question, open, save, insert, protected notes,
 // drops, hand-overs, and a note that comes back as it was saved.
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
 
 #include <functional>
@@ -31,6 +34,16 @@ class TActingPrompts : public forms::TFakePrompts {
 };
 
 QString Q(const std::string& sjis) { return forms::FromCp932(sjis); }
+
+// Answers the next modal dialog once it shows.
+void WhenModal(std::function<void(QWidget*)> answer, int tries = 300) {
+  QTimer::singleShot(10, [answer, tries] {
+    if (QWidget* dialog = QApplication::activeModalWidget())
+      answer(dialog);
+    else if (tries > 0)
+      WhenModal(answer, tries - 1);
+  });
+}
 
 void Drop(QWidget* target, const QList<QUrl>& urls) {
   auto* mime = new QMimeData;
@@ -205,6 +218,29 @@ class TestUnitMainFile : public QObject {
     W().MIOpen->trigger();
     QCOMPARE(Text(), std::string("b=2\r\n"));
     QCOMPARE(INIDoc.SecPass, std::string("Key"));
+  }
+
+  // The password prompt itself, as the program shows it.
+  void thePasswordPromptGuardsInsertion() {
+    editor::SetSecPassPrompt({});
+    const std::string path = DataFile("guarded.kqd", "g=1\r\n", ProtectedDoc());
+    const auto answer = [](const char* typed, const char* button) {
+      WhenModal([typed, button](QWidget* dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("パスワードを入力してください。"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("EdtSecPass"))->setText(QString::fromLatin1(typed));
+        dialog->findChild<QPushButton*>(QLatin1String(button))->click();
+      });
+    };
+    W().MemInp->SetText("x");
+    answer("", "BtnCancel");
+    prompts_->QueueFile(Q(path));
+    W().MICursorRead->trigger();
+    QCOMPARE(Text(), std::string("x\r\n"));
+    answer("Key", "BtnOK");
+    prompts_->QueueFile(Q(path));
+    W().MICursorRead->trigger();
+    QCOMPARE(Text(), std::string("g=1\r\nx\r\n"));
+    QCOMPARE(prompts_->Messages().size(), size_t(0));
   }
 
   void insertPutsTheCaretAtTheStartOfTheInsertedText() {

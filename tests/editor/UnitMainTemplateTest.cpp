@@ -2,6 +2,8 @@
 // support page, and the settings applied to the engine and the panes.
 #include <QDesktopServices>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,21 @@ QAction* FindItem(const QMenu* menu, const QString& text) {
       if (QAction* found = FindItem(action->menu(), text)) return found;
   }
   return nullptr;
+}
+
+// Answers the next modal dialog once it shows.
+void WhenModal(std::function<void(QWidget*)> answer, int tries = 300) {
+  QTimer::singleShot(10, [answer, tries] {
+    if (QWidget* dialog = QApplication::activeModalWidget())
+      answer(dialog);
+    else if (tries > 0)
+      WhenModal(answer, tries - 1);
+  });
+}
+
+void Press(QWidget* dialog, const char* button) {
+  QPushButton* pressed = dialog->findChild<QPushButton*>(QLatin1String(button));
+  if (pressed) pressed->click();
 }
 
 void WriteLibrary(const std::string& path, const std::string& text) {
@@ -187,6 +204,33 @@ class TestUnitMainTemplate : public QObject {
     W().ApplyDocSettings();
     QCOMPARE(CalcEngine->RoundMode, -1);
     QCOMPARE(CalcEngine->RoundDigits, 0);
+  }
+
+  void theSettingsDialogsApplyWhatTheyConfirm() {
+    W().MemInp->SetColor(QColor(1, 2, 3));
+    WhenModal([](QWidget* dialog) { Press(dialog, "BtnCancel"); });
+    W().MIConfig->trigger();
+    QCOMPARE(W().MemInp->Color(), QColor(1, 2, 3));
+    WhenModal([](QWidget* dialog) { Press(dialog, "BtnOK"); });
+    W().MIConfig->trigger();
+    QCOMPARE(W().MemInp->Color(), forms::ColorToQColor(INIRec.CONF_InpColorBack, QColor(1, 2, 3)));
+
+    // Confirmed document settings mark the note modified and reach the engine.
+    QVERIFY(!W().MemInp->Modified());
+    INIDoc.CalFlg = true;
+    INIDoc.CalType = 2;
+    INIDoc.CalClm = 4;
+    CalcEngine->RoundMode = -1;
+    WhenModal([](QWidget* dialog) { Press(dialog, "BtnCancel"); });
+    W().MIOption->trigger();
+    QVERIFY(!W().MemInp->Modified());
+    QCOMPARE(CalcEngine->RoundMode, -1);
+    WhenModal([](QWidget* dialog) { Press(dialog, "BtnOK"); });
+    W().MIOption->trigger();
+    QVERIFY(W().MemInp->Modified());
+    QCOMPARE(W().PanelText(1), QStringLiteral("変更あり"));
+    QCOMPARE(CalcEngine->RoundMode, 2);
+    QCOMPARE(CalcEngine->RoundDigits, 4);
   }
 
   void environmentSettingsReachEachPane() {
