@@ -11,6 +11,7 @@
 #include "editor/UnitMain.h"
 #include "editor/UnitOption.h"
 #include "editor/UnitTabuloVer.h"
+#include "editor/core/DocumentCommands.h"
 #include "editor/core/SettingsApply.h"
 #include "engine/LibTabuloCalc.h"
 #include "forms/LibTabuloFonts.h"
@@ -71,8 +72,12 @@ void TFrmMain::MIConfigClick() {
 }
 
 // Confirmed settings make the note modified, whether or not a value changed:
-// they reach its data file with the next save.
+// they reach its data file with the next save. While the dialog is open no
+// other note may be opened (a hand-over), or the dialog would give this
+// note's settings to that one.
 void TFrmMain::MIOptionClick() {
+  TFileCommandScope scope;
+  if (!scope) return;
   TFrmOption form(this);
   if (form.ExecOption(this) != QDialog::Accepted) return;
   MemInp->SetModified(true);

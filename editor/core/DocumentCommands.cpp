@@ -13,22 +13,6 @@ namespace {
 // The file command running now; a second one is refused until it ends.
 int fileCommandDepth = 0;
 
-class TCommandGuard {
- public:
-  TCommandGuard() : taken_(fileCommandDepth == 0) {
-    if (taken_) ++fileCommandDepth;
-  }
-  ~TCommandGuard() {
-    if (taken_) --fileCommandDepth;
-  }
-  TCommandGuard(const TCommandGuard&) = delete;
-  TCommandGuard& operator=(const TCommandGuard&) = delete;
-  explicit operator bool() const { return taken_; }
-
- private:
-  bool taken_;
-};
-
 // The wait cursor for the guard's lifetime, restored on every path.
 class THourglassGuard {
  public:
@@ -85,6 +69,14 @@ std::string ExistingFolder(std::string folder, TDocumentHost& host) {
     folder = std::move(parent);
   }
   return folder;
+}
+
+TFileCommandScope::TFileCommandScope() : taken_(fileCommandDepth == 0) {
+  if (taken_) ++fileCommandDepth;
+}
+
+TFileCommandScope::~TFileCommandScope() {
+  if (taken_) --fileCommandDepth;
 }
 
 bool TDocumentCommands::Running() { return fileCommandDepth > 0; }
@@ -206,7 +198,7 @@ std::optional<std::string> TDocumentCommands::ChooseFile(TDocDialog dialog, cons
 // ---- commands ----
 
 void TDocumentCommands::New() {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   if (!guard || !SaveQuestion()) return;
   ResetNote();
   host_.SetCaret(0);
@@ -215,7 +207,7 @@ void TDocumentCommands::New() {
 }
 
 void TDocumentCommands::Open() {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   if (!guard || !SaveQuestion()) return;
   const std::optional<std::string> path = ChooseFile(TDocDialog::Open, JText("開く"));
   if (!path) return;
@@ -227,17 +219,17 @@ void TDocumentCommands::Open() {
 }
 
 bool TDocumentCommands::Save() {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   return guard && SaveFile();
 }
 
 bool TDocumentCommands::SaveAs() {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   return guard && SaveFileAs();
 }
 
 void TDocumentCommands::CursorRead() {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   if (!guard) return;
   const std::optional<std::string> path = ChooseFile(TDocDialog::Open, JText("開く"));
   if (!path) return;
@@ -249,22 +241,22 @@ void TDocumentCommands::CursorRead() {
 }
 
 bool TDocumentCommands::SaveEnd() {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   return guard && SaveFile();
 }
 
 bool TDocumentCommands::CloseQuery() {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   return guard && SaveQuestion();
 }
 
 void TDocumentCommands::OpenCommandLine(const std::string& path) {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   if (guard) OpenDataFile(path);
 }
 
 void TDocumentCommands::DropFiles(const std::vector<TDroppedFile>& files) {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   if (!guard || files.empty()) return;
   if (files.size() >= 2) {
     host_.ShowError(JText("ドロップできるファイルは１つです。"), JText("ドロップエラー"));
@@ -280,7 +272,7 @@ void TDocumentCommands::DropFiles(const std::vector<TDroppedFile>& files) {
 }
 
 void TDocumentCommands::HandOver(const std::string& path) {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   if (!guard || path.empty() || !host_.FileExists(path)) return;
   if (!SaveQuestion()) return;
   THourglassGuard hourglass(host_);
@@ -288,14 +280,14 @@ void TDocumentCommands::HandOver(const std::string& path) {
 }
 
 void TDocumentCommands::InsertLibrary(const std::string& path) {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   if (!guard) return;
   THourglassGuard hourglass(host_);
   InsertLibraryFile(path);
 }
 
 void TDocumentCommands::MakeLibrary(const std::string& libPath) {
-  TCommandGuard guard;
+  TFileCommandScope guard;
   if (!guard) return;
   std::string& folder = host_.DialogFolder(TDocDialog::Library);
   if (folder.empty() && !libPath.empty() && host_.FolderExists(libPath)) folder = libPath;

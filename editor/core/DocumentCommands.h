@@ -88,6 +88,21 @@ struct TDroppedFile {
   std::string Path;
 };
 
+// Marks a file command as running for its lifetime; false (and nothing
+// marked) when another one already runs. Commands that change the note's
+// settings outside this class hold one too.
+class TFileCommandScope {
+ public:
+  TFileCommandScope();
+  ~TFileCommandScope();
+  TFileCommandScope(const TFileCommandScope&) = delete;
+  TFileCommandScope& operator=(const TFileCommandScope&) = delete;
+  explicit operator bool() const { return taken_; }
+
+ private:
+  bool taken_;
+};
+
 class TDocumentCommands {
  public:
   // `fileName` and `dispName` are the window's: the note's path (empty while

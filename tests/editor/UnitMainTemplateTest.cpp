@@ -225,8 +225,18 @@ class TestUnitMainTemplate : public QObject {
     W().MIOption->trigger();
     QVERIFY(!W().MemInp->Modified());
     QCOMPARE(CalcEngine->RoundMode, -1);
-    WhenModal([](QWidget* dialog) { Press(dialog, "BtnOK"); });
+    // A hand-over while the dialog is open would give these settings to
+    // another note: it is not taken.
+    const std::string other = MakeTestDir("settings") + "/other.kqd";
+    std::string errorText;
+    QVERIFY(WriteDataFile(other, TINIDoc(), "o=1\r\n", errorText));
+    WhenModal([&](QWidget* dialog) {
+      editor::Busy = 0;
+      W().WMCopyData(other);
+      Press(dialog, "BtnOK");
+    });
     W().MIOption->trigger();
+    QCOMPARE(W().FileName(), std::string());
     QVERIFY(W().MemInp->Modified());
     QCOMPARE(W().PanelText(1), QStringLiteral("変更あり"));
     QCOMPARE(CalcEngine->RoundMode, 2);
