@@ -468,6 +468,9 @@ TEST_F(DocumentCommandsTest, DropsTakeExactlyOneLocalFileThatExists) {
 
 TEST_F(DocumentCommandsTest, HandedOverPathsAskFirstAndOpen) {
   Edited("");
+  commands.HandOver("/n/missing.kqd");  // names no file: nothing is asked
+  commands.HandOver("");
+  EXPECT_TRUE(host.questions.empty());
   host.saveAnswers = {TSaveAnswer::Cancel};
   commands.HandOver("/n/plain.kqd");
   EXPECT_EQ(fileName, "");
