@@ -151,6 +151,17 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void OpenDataFile(const std::string& path);
   // The save question; false when the command that asked must stop.
   bool FormCloseQuery();
+  // Save under FFileName (save as when untitled), save under a new name, and
+  // the write itself; each true when the note was written.
+  bool SaveFile();
+  bool SaveFileAs();
+  bool SaveDataFile(const std::string& path);
+  // Inserts a data file's text at the input pane's caret.
+  void InsertDataFile(const std::string& path);
+
+  // ---- find (UnitMainFind.cpp) ----
+  // Searches the active pane for FSearchText with FSearchOption; true on a hit.
+  bool ExecFind();
 
   // ---- settings (UnitMainSettings.cpp) ----
   void ApplyDocSettings();
@@ -260,10 +271,15 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void WMDropFiles(const QList<QUrl>& urls);
   void OpenHandedOverFile(const std::string& path);
 
-  // Template menu.
+  // Template and library menus.
   void BuildTemplateMenu();
+  // A template item (a submenu when `isSubmenu`), appended to `parent`.
+  QAction* AddTempMenuItem(QMenu* parent, const QString& caption, int tag, bool isSubmenu);
   void ClearLibraryMenu();
   void BuildLibraryMenu(const std::string& folder, QMenu* parent);
+  // A library item (a submenu when `isFolder`), appended to `parent` and kept in FLibMenuList.
+  QAction* AddLibraryMenuItem(QMenu* parent, const QString& caption, int tag, bool isFolder);
+  void InsertLibraryFile(const std::string& path);
 
   // Private state, named as the window keeps it.
   TFrmRPView* FRPView = nullptr;

@@ -60,6 +60,28 @@ bool TFrmMain::FormCloseQuery() {
   return TDocumentCommands(host, FFileName, FDispName).CloseQuery();
 }
 
+// The steps of the document commands, for callers outside them (no scope of
+// their own: they run inside a command or at its request).
+bool TFrmMain::SaveFile() {
+  TMainDocumentHost host(*this);
+  return TDocumentCommands(host, FFileName, FDispName).SaveFile();
+}
+
+bool TFrmMain::SaveFileAs() {
+  TMainDocumentHost host(*this);
+  return TDocumentCommands(host, FFileName, FDispName).SaveFileAs();
+}
+
+bool TFrmMain::SaveDataFile(const std::string& path) {
+  TMainDocumentHost host(*this);
+  return TDocumentCommands(host, FFileName, FDispName).SaveDataFile(path);
+}
+
+void TFrmMain::InsertDataFile(const std::string& path) {
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).InsertDataFile(path);
+}
+
 void TFrmMain::WMDropFiles(const QList<QUrl>& urls) {
   std::vector<TDroppedFile> files;
   for (const QUrl& url : urls) {

@@ -19,6 +19,11 @@ void TFrmMain::MIReplaceClick() {
   // Filled in with find and replace.
 }
 
+bool TFrmMain::ExecFind() {
+  // Filled in with find and replace.
+  return false;
+}
+
 void TFrmMain::MIErrFindClick() {
   // Filled in with find and replace: selects the token where the last
   // calculation failed.

@@ -2,10 +2,8 @@
 // program start, closing, and the options stored at destruction.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
-#include <QWindow>
 
 #include "documents/LibINI.h"
 #include "editor/TEditor.h"

@@ -29,15 +29,23 @@ void TFrmMain::BuildTemplateMenu() {
   forms::UseColumnMenuStyle(MITemp);
   const auto& rows = RPConstItems();
   for (const TTemplateCategory& category : TemplateCategories(rows)) {
-    QMenu* submenu = MITemp->addMenu(forms::FromCp932(category.Caption));
-    submenu->menuAction()->setData(-1);
+    QMenu* submenu = AddTempMenuItem(MITemp, forms::FromCp932(category.Caption), -1, true)->menu();
     forms::UseColumnMenuStyle(submenu);
-    for (int row : category.Rows) {
-      QAction* item = submenu->addAction(forms::FromCp932(TemplateItemCaption(rows[row])));
-      item->setData(row);
-      connect(item, &QAction::triggered, this, &TFrmMain::MITempClick);
-    }
+    for (int row : category.Rows)
+      AddTempMenuItem(submenu, forms::FromCp932(TemplateItemCaption(rows[row])), row, false);
   }
+}
+
+QAction* TFrmMain::AddTempMenuItem(QMenu* parent, const QString& caption, int tag, bool isSubmenu) {
+  QAction* item;
+  if (isSubmenu) {
+    item = parent->addMenu(caption)->menuAction();
+  } else {
+    item = parent->addAction(caption);
+    connect(item, &QAction::triggered, this, &TFrmMain::MITempClick);
+  }
+  item->setData(tag);
+  return item;
 }
 
 // Inserts the row's text at the caret, over the selection; only while the
@@ -73,21 +81,27 @@ void TFrmMain::BuildLibraryMenu(const std::string& folder, QMenu* parent) {
                                                                           QMenu* menu) {
     for (const TLibraryNode& node : items) {
       const QString caption = forms::FromCp932(LibraryMenuCaption(node.Name));
-      if (node.IsFolder) {
-        QMenu* submenu = menu->addMenu(caption);
-        submenu->menuAction()->setData(-1);
-        FLibMenuList.append(submenu->menuAction());
-        add(node.Children, submenu);
-      } else {
-        QAction* item = menu->addAction(caption);
-        item->setData(first + node.Tag);
-        connect(item, &QAction::triggered, this, &TFrmMain::MILibraryClick);
-        FLibMenuList.append(item);
-      }
+      if (node.IsFolder)
+        add(node.Children, AddLibraryMenuItem(menu, caption, -1, true)->menu());
+      else
+        AddLibraryMenuItem(menu, caption, first + node.Tag, false);
     }
   };
   add(tree.Items, parent);
   FLibPathList.insert(FLibPathList.end(), tree.Paths.begin(), tree.Paths.end());
+}
+
+QAction* TFrmMain::AddLibraryMenuItem(QMenu* parent, const QString& caption, int tag, bool isFolder) {
+  QAction* item;
+  if (isFolder) {
+    item = parent->addMenu(caption)->menuAction();
+  } else {
+    item = parent->addAction(caption);
+    connect(item, &QAction::triggered, this, &TFrmMain::MILibraryClick);
+  }
+  item->setData(tag);
+  FLibMenuList.append(item);
+  return item;
 }
 
 void TFrmMain::MILibraryClick() {
@@ -98,6 +112,11 @@ void TFrmMain::MILibraryClick() {
   const std::string path = FLibPathList[tag - 1];
   TMainDocumentHost host(*this);
   TDocumentCommands(host, FFileName, FDispName).InsertLibrary(path);
+}
+
+void TFrmMain::InsertLibraryFile(const std::string& path) {
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).InsertLibraryFile(path);
 }
 
 void TFrmMain::MIMakeLibraryClick() {
