@@ -1,76 +1,105 @@
 // Document commands: new, open, save, save as, insert at the caret, save and
-// exit, exit; the save question; dropped files and handed-over paths.
+// exit, exit; the save question; dropped files and handed-over paths. The
+// commands themselves are TDocumentCommands; this file hands them the window.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 
+#include "editor/MainDocumentHost.h"
 #include "editor/UnitMain.h"
+#include "forms/QtCp932.h"
 
 namespace editor {
 
 void TFrmMain::MINewClick() {
-  // Filled in with the document commands.
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).New();
 }
 
 void TFrmMain::MIOpenClick() {
-  // Filled in with the document commands.
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).Open();
 }
 
 void TFrmMain::MIUpdateClick() {
-  // Filled in with the document commands.
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).Save();
 }
 
 void TFrmMain::MINewNameClick() {
-  // Filled in with the document commands.
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).SaveAs();
 }
 
 void TFrmMain::MICursorReadClick() {
-  // Filled in with the document commands.
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).CursorRead();
 }
 
+// Closes only once the note was written; the close query then finds nothing
+// to ask.
 void TFrmMain::MISaveEndClick() {
-  // Filled in with the document commands.
+  bool saved;
+  {
+    TMainDocumentHost host(*this);
+    saved = TDocumentCommands(host, FFileName, FDispName).SaveEnd();
+  }
+  if (saved) close();
 }
 
 // Closing the window runs the save question (FormCloseQuery).
 void TFrmMain::MIEndClick() { close(); }
 
 void TFrmMain::OpenDataFile(const std::string& path) {
-  // Filled in with the document commands.
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).OpenCommandLine(path);
 }
 
 bool TFrmMain::FormCloseQuery() {
-  // Filled in with the document commands: the save question.
-  return true;
+  TMainDocumentHost host(*this);
+  return TDocumentCommands(host, FFileName, FDispName).CloseQuery();
 }
 
+// The steps of the document commands, for callers outside them (no scope of
+// their own: they run inside a command or at its request).
 bool TFrmMain::SaveFile() {
-  // Filled in with the document commands.
-  return false;
+  TMainDocumentHost host(*this);
+  return TDocumentCommands(host, FFileName, FDispName).SaveFile();
 }
 
 bool TFrmMain::SaveFileAs() {
-  // Filled in with the document commands.
-  return false;
+  TMainDocumentHost host(*this);
+  return TDocumentCommands(host, FFileName, FDispName).SaveFileAs();
 }
 
 bool TFrmMain::SaveDataFile(const std::string& path) {
-  // Filled in with the document commands.
-  return false;
+  TMainDocumentHost host(*this);
+  return TDocumentCommands(host, FFileName, FDispName).SaveDataFile(path);
 }
 
 void TFrmMain::InsertDataFile(const std::string& path) {
-  // Filled in with the document commands.
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).InsertDataFile(path);
 }
 
 void TFrmMain::WMDropFiles(const QList<QUrl>& urls) {
-  // Filled in with the document commands.
+  std::vector<TDroppedFile> files;
+  for (const QUrl& url : urls) {
+    TDroppedFile file;
+    file.Local = url.isLocalFile();
+    // A name code page 932 cannot hold names no file the program can open.
+    if (file.Local && !forms::ToCp932(url.toLocalFile(), file.Path)) file.Path.clear();
+    files.push_back(std::move(file));
+  }
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).DropFiles(files);
 }
 
 // Step 5 of taking a handed-over path: the save question, then the file is
 // opened under the hourglass.
 void TFrmMain::OpenHandedOverFile(const std::string& path) {
-  // Filled in with the document commands.
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).HandOver(path);
 }
 
 void TFrmMain::dragEnterEvent(QDragEnterEvent* e) {

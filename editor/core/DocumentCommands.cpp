@@ -1,0 +1,306 @@
+#include "editor/core/DocumentCommands.h"
+
+#include <filesystem>
+
+#include "foundation/DefConst.h"
+#include "platform/NativePath.h"
+#include "platform/SysText.h"
+
+namespace editor {
+
+namespace {
+
+// The file command running now; a second one is refused until it ends.
+int fileCommandDepth = 0;
+
+// The wait cursor for the guard's lifetime, restored on every path.
+class THourglassGuard {
+ public:
+  explicit THourglassGuard(TDocumentHost& host) : host_(host) { host_.SetHourglass(true); }
+  ~THourglassGuard() { host_.SetHourglass(false); }
+  THourglassGuard(const THourglassGuard&) = delete;
+  THourglassGuard& operator=(const THourglassGuard&) = delete;
+
+ private:
+  TDocumentHost& host_;
+};
+
+const std::string& ReadErrorCaption() { return JText("読み込みエラー"); }
+const std::string& WriteErrorCaption() { return JText("書き込みエラー"); }
+
+}  // namespace
+
+bool TDocumentHost::FileExists(const std::string& path) { return plat::PathKind(path) == plat::TPathKind::RegularFile; }
+
+bool TDocumentHost::FolderExists(const std::string& path) { return plat::PathKind(path) == plat::TPathKind::Folder; }
+
+std::string DisplayNameOf(const std::string& fileName) { return fileName.empty() ? JText("(無題)") : fileName; }
+
+std::string TitleOf(const std::string& dispName) { return dispName + " - " + JText("タブロ"); }
+
+std::string SaveQuestionText(const std::string& dispName) {
+  return dispName + "\r\n" + JText(" は更新されています。保存しますか？");
+}
+
+std::string FolderOf(std::string_view path) {
+  // "/" is never the second byte of a double-byte character.
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string ParentFolder(std::string_view folder) {
+  std::string full(folder);
+  if (full.empty() || full[0] != '/') {
+    std::error_code ec;
+    std::string current;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec || !plat::SystemPath(cwd.string(), current)) return full;
+    full = current + (full.empty() ? "" : "/" + full);
+  }
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  const size_t slash = full.rfind('/');
+  return slash == 0 ? std::string("/") : full.substr(0, slash);
+}
+
+std::string ExistingFolder(std::string folder, TDocumentHost& host) {
+  while (!folder.empty() && !host.FolderExists(folder)) {
+    std::string parent = ParentFolder(folder);
+    if (parent == folder) break;
+    folder = std::move(parent);
+  }
+  return folder;
+}
+
+TFileCommandScope::TFileCommandScope() : taken_(fileCommandDepth == 0) {
+  if (taken_) ++fileCommandDepth;
+}
+
+TFileCommandScope::~TFileCommandScope() {
+  if (taken_) --fileCommandDepth;
+}
+
+bool TDocumentCommands::Running() { return fileCommandDepth > 0; }
+
+// ---- steps ----
+
+bool TDocumentCommands::SaveQuestion() {
+  if (!host_.Modified()) return true;
+  switch (host_.AskSave(SaveQuestionText(dispName_), JText("保存確認"))) {
+    case TSaveAnswer::Yes:
+      return SaveFile();
+    case TSaveAnswer::No:
+      return true;
+    case TSaveAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+bool TDocumentCommands::SaveFile() {
+  if (fileName_.empty()) return SaveFileAs();
+  THourglassGuard hourglass(host_);
+  return SaveDataFile(fileName_);
+}
+
+bool TDocumentCommands::SaveFileAs() {
+  const std::optional<std::string> path = ChooseFile(TDocDialog::Save, JText("名前を付けて保存"));
+  if (!path) return false;
+  bool saved;
+  {
+    THourglassGuard hourglass(host_);
+    saved = SaveDataFile(*path);
+  }
+  host_.DialogFolder(TDocDialog::Save) = FolderOf(*path);
+  return saved;
+}
+
+bool TDocumentCommands::SaveDataFile(const std::string& path) {
+  std::string errorText;
+  if (!host_.WriteDataFile(path, INIDoc, host_.Text(), errorText)) {
+    host_.ShowError(errorText, WriteErrorCaption());
+    return false;
+  }
+  SetName(path);
+  host_.SetModified(false);
+  host_.ShowModifiedStatus();
+  return true;
+}
+
+void TDocumentCommands::OpenDataFile(const std::string& path) {
+  TINIDoc doc;
+  std::string text;
+  if (!ReadForUse(path, doc, text)) return;
+  ResetNote();
+  host_.SetText(text);
+  CopyINIDoc(doc, INIDoc);
+  SetName(path);
+  host_.ApplyDocSettings();
+  host_.SetCaret(0);
+  host_.SetModified(false);
+  host_.ShowModifiedStatus();
+}
+
+void TDocumentCommands::InsertDataFile(const std::string& path) {
+  TINIDoc doc;
+  std::string text;
+  if (!ReadForUse(path, doc, text)) return;
+  // The file's own settings are dropped: the note keeps its name and settings.
+  InsertAtCaret(text);
+}
+
+void TDocumentCommands::InsertLibraryFile(const std::string& path) {
+  if (!host_.FileExists(path)) return;
+  std::string text, errorText;
+  if (!host_.ReadLibraryFile(path, text, errorText)) {
+    host_.ShowError(errorText, ReadErrorCaption());
+    return;
+  }
+  InsertAtCaret(text);
+}
+
+bool TDocumentCommands::ReadForUse(const std::string& path, TINIDoc& doc, std::string& text) {
+  if (!host_.FileExists(path)) return false;
+  std::string errorText;
+  if (!host_.ReadDataFile(path, doc, text, errorText)) {
+    host_.ShowError(errorText, ReadErrorCaption());
+    return false;
+  }
+  return doc.SecPass.empty() || host_.AskPassword(doc.SecPass);
+}
+
+void TDocumentCommands::ResetNote() {
+  host_.SetText(std::string());
+  INIRecToINIDoc(INIRec, INIDoc);
+  SetName(std::string());
+  host_.ApplyDocSettings();
+}
+
+void TDocumentCommands::SetName(const std::string& path) {
+  fileName_ = path;
+  dispName_ = DisplayNameOf(path);
+  host_.UpdateTitle();
+}
+
+void TDocumentCommands::InsertAtCaret(const std::string& text) {
+  const int start = host_.SelStart();
+  host_.ReplaceSelection(text);
+  host_.ExecCalc();
+  host_.SetCaret(start);
+  host_.ShowModifiedStatus();
+}
+
+std::optional<std::string> TDocumentCommands::ChooseFile(TDocDialog dialog, const std::string& title) {
+  std::string& folder = host_.DialogFolder(dialog);
+  folder = ExistingFolder(folder, host_);
+  return host_.ExecuteDialog(dialog, title);
+}
+
+// ---- commands ----
+
+void TDocumentCommands::New() {
+  TFileCommandScope guard;
+  if (!guard || !SaveQuestion()) return;
+  ResetNote();
+  host_.SetCaret(0);
+  host_.SetModified(false);
+  host_.ShowModifiedStatus();
+}
+
+void TDocumentCommands::Open() {
+  TFileCommandScope guard;
+  if (!guard || !SaveQuestion()) return;
+  const std::optional<std::string> path = ChooseFile(TDocDialog::Open, JText("開く"));
+  if (!path) return;
+  {
+    THourglassGuard hourglass(host_);
+    OpenDataFile(*path);
+  }
+  host_.DialogFolder(TDocDialog::Open) = FolderOf(*path);
+}
+
+bool TDocumentCommands::Save() {
+  TFileCommandScope guard;
+  return guard && SaveFile();
+}
+
+bool TDocumentCommands::SaveAs() {
+  TFileCommandScope guard;
+  return guard && SaveFileAs();
+}
+
+void TDocumentCommands::CursorRead() {
+  TFileCommandScope guard;
+  if (!guard) return;
+  const std::optional<std::string> path = ChooseFile(TDocDialog::Open, JText("開く"));
+  if (!path) return;
+  {
+    THourglassGuard hourglass(host_);
+    InsertDataFile(*path);
+  }
+  host_.DialogFolder(TDocDialog::Open) = FolderOf(*path);
+}
+
+bool TDocumentCommands::SaveEnd() {
+  TFileCommandScope guard;
+  return guard && SaveFile();
+}
+
+bool TDocumentCommands::CloseQuery() {
+  TFileCommandScope guard;
+  return guard && SaveQuestion();
+}
+
+void TDocumentCommands::OpenCommandLine(const std::string& path) {
+  TFileCommandScope guard;
+  if (guard) OpenDataFile(path);
+}
+
+void TDocumentCommands::DropFiles(const std::vector<TDroppedFile>& files) {
+  TFileCommandScope guard;
+  if (!guard || files.empty()) return;
+  if (files.size() >= 2) {
+    host_.ShowError(JText("ドロップできるファイルは１つです。"), JText("ドロップエラー"));
+    return;
+  }
+  // Only a local file that exists is taken; anything else is ignored before
+  // the save question, as a path that names no file.
+  const TDroppedFile& file = files.front();
+  if (!file.Local || file.Path.empty() || !host_.FileExists(file.Path)) return;
+  if (!SaveQuestion()) return;
+  THourglassGuard hourglass(host_);
+  OpenDataFile(file.Path);
+}
+
+void TDocumentCommands::HandOver(const std::string& path) {
+  TFileCommandScope guard;
+  if (!guard || path.empty() || !host_.FileExists(path)) return;
+  if (!SaveQuestion()) return;
+  THourglassGuard hourglass(host_);
+  OpenDataFile(path);
+}
+
+void TDocumentCommands::InsertLibrary(const std::string& path) {
+  TFileCommandScope guard;
+  if (!guard) return;
+  THourglassGuard hourglass(host_);
+  InsertLibraryFile(path);
+}
+
+void TDocumentCommands::MakeLibrary(const std::string& libPath) {
+  TFileCommandScope guard;
+  if (!guard) return;
+  std::string& folder = host_.DialogFolder(TDocDialog::Library);
+  if (folder.empty() && !libPath.empty() && host_.FolderExists(libPath)) folder = libPath;
+  const std::optional<std::string> path = ChooseFile(TDocDialog::Library, JText("算式ライブラリの作成"));
+  if (!path) return;
+  THourglassGuard hourglass(host_);
+  std::string errorText;
+  if (!host_.WriteLibraryFile(*path, PGVerItems()[0].Text, host_.Text(), errorText)) {
+    host_.ShowError(errorText, WriteErrorCaption());
+    return;
+  }
+  host_.RebuildLibraryMenu();
+  host_.DialogFolder(TDocDialog::Library) = FolderOf(*path);
+}
+
+}  // namespace editor

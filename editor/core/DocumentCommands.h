@@ -1,0 +1,162 @@
+#pragma once
+// The main window's document commands without a widget: new, open, save, save
+// as, insert at the caret, save and exit, the close query, dropped files and
+// paths handed over by a second start of the program, and the two commands of
+// the formula-library menu that read and write files. The window supplies the
+// pane, the prompts, the file dialogs and the file formats through
+// TDocumentHost; the note's settings are the process-wide INIDoc.
+//
+// One file command at a time: while a command runs (its prompts and dialogs
+// run event loops of their own), a second one is refused, so that one note's
+// text is never written under another note's name.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "documents/LibINI.h"
+
+namespace editor {
+
+enum class TDocDialog { Open, Save, Library };
+enum class TSaveAnswer { Yes, No, Cancel };
+
+class TDocumentHost {
+ public:
+  virtual ~TDocumentHost() = default;
+
+  // The input pane. Offsets count a line break as 2. ReplaceSelection inserts
+  // at the caret when nothing is selected.
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+  virtual int SelStart() const = 0;
+  virtual void ReplaceSelection(const std::string& text) = 0;
+  virtual void SetCaret(int offset) = 0;
+  virtual bool Modified() const = 0;
+  virtual void SetModified(bool on) = 0;
+
+  // The window.
+  virtual void UpdateTitle() = 0;  // from the display name
+  virtual void ShowModifiedStatus() = 0;
+  virtual void ExecCalc() = 0;
+  virtual void ApplyDocSettings() = 0;
+  virtual void RebuildLibraryMenu() = 0;
+  virtual void SetHourglass(bool on) = 0;
+
+  // Prompts. Texts are code page 932.
+  virtual TSaveAnswer AskSave(const std::string& text, const std::string& caption) = 0;
+  virtual void ShowError(const std::string& text, const std::string& caption) = 0;
+  // True only when the user typed exactly `password`.
+  virtual bool AskPassword(const std::string& password) = 0;
+  // The dialog's initial folder, kept by the dialog between uses.
+  virtual std::string& DialogFolder(TDocDialog dialog) = 0;
+  // The chosen path, or nothing when cancelled.
+  virtual std::optional<std::string> ExecuteDialog(TDocDialog dialog, const std::string& title) = 0;
+
+  // Files (the documents library in the program).
+  virtual bool ReadDataFile(const std::string& path, TINIDoc& doc, std::string& text, std::string& errorText) = 0;
+  virtual bool WriteDataFile(const std::string& path, const TINIDoc& doc, const std::string& text,
+                             std::string& errorText) = 0;
+  virtual bool ReadLibraryFile(const std::string& path, std::string& text, std::string& errorText) = 0;
+  virtual bool WriteLibraryFile(const std::string& path, const std::string& versionText, const std::string& text,
+                                std::string& errorText) = 0;
+  // A regular file, a folder (the file system in the program).
+  virtual bool FileExists(const std::string& path);
+  virtual bool FolderExists(const std::string& path);
+};
+
+// The name shown for a note: its path, or "(無題)" while it is untitled.
+std::string DisplayNameOf(const std::string& fileName);
+// The window title: the display name, " - " and "タブロ".
+std::string TitleOf(const std::string& dispName);
+// The save question's text for a note of that display name.
+std::string SaveQuestionText(const std::string& dispName);
+
+// The folder part of a path, with its trailing "/".
+std::string FolderOf(std::string_view path);
+// The full path of a folder's parent ("/" stays "/"; a relative folder is
+// taken from the current folder).
+std::string ParentFolder(std::string_view folder);
+// A dialog's initial folder made to exist: while it is not empty and no
+// folder, it becomes its parent, until the parent equals it.
+std::string ExistingFolder(std::string folder, TDocumentHost& host);
+
+// One entry of a drop: a local file (its path, empty when code page 932
+// cannot hold it) or something else (a remote address).
+struct TDroppedFile {
+  bool Local = true;
+  std::string Path;
+};
+
+// Marks a file command as running for its lifetime; false (and nothing
+// marked) when another one already runs. Commands that change the note's
+// settings outside this class hold one too.
+class TFileCommandScope {
+ public:
+  TFileCommandScope();
+  ~TFileCommandScope();
+  TFileCommandScope(const TFileCommandScope&) = delete;
+  TFileCommandScope& operator=(const TFileCommandScope&) = delete;
+  explicit operator bool() const { return taken_; }
+
+ private:
+  bool taken_;
+};
+
+class TDocumentCommands {
+ public:
+  // `fileName` and `dispName` are the window's: the note's path (empty while
+  // untitled) and the name it shows.
+  TDocumentCommands(TDocumentHost& host, std::string& fileName, std::string& dispName)
+      : host_(host), fileName_(fileName), dispName_(dispName) {}
+
+  // True while a file command runs (in any window of the process).
+  static bool Running();
+
+  // ---- commands (each refused while another runs) ----
+  void New();
+  void Open();
+  bool Save();
+  bool SaveAs();
+  void CursorRead();
+  // True when the note was saved and the window may close.
+  bool SaveEnd();
+  // The save question before the window closes; false keeps it open.
+  bool CloseQuery();
+  // A path named on the command line.
+  void OpenCommandLine(const std::string& path);
+  void DropFiles(const std::vector<TDroppedFile>& files);
+  // A path handed over by a second start (after the idle-pass rule).
+  void HandOver(const std::string& path);
+  // A file of the library menu (its path list entry).
+  void InsertLibrary(const std::string& path);
+  // Saves the input text as a library file; `libPath` is the library folder.
+  void MakeLibrary(const std::string& libPath);
+
+  // ---- steps the commands are made of ----
+  // The save question; false when the command that asked must stop.
+  bool SaveQuestion();
+  bool SaveFile();
+  bool SaveFileAs();
+  bool SaveDataFile(const std::string& path);
+  void OpenDataFile(const std::string& path);
+  void InsertDataFile(const std::string& path);
+  void InsertLibraryFile(const std::string& path);
+
+ private:
+  // Reads a data file for opening or inserting: nothing for a missing file,
+  // the error box for a file that cannot be read, the password prompt for a
+  // protected one. False when the command ends there.
+  bool ReadForUse(const std::string& path, TINIDoc& doc, std::string& text);
+  // New steps 2 to 5: an empty untitled note with the new-note settings.
+  void ResetNote();
+  void SetName(const std::string& path);
+  void InsertAtCaret(const std::string& text);
+  std::optional<std::string> ChooseFile(TDocDialog dialog, const std::string& title);
+
+  TDocumentHost& host_;
+  std::string& fileName_;
+  std::string& dispName_;
+};
+
+}  // namespace editor
