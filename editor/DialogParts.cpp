@@ -1,5 +1,10 @@
 #include "editor/DialogParts.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QStringList>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -159,6 +164,25 @@ QPushButton* MakeDialogButton(const QString& name, const QString& text, QWidget*
   button->setObjectName(name);
   button->setAutoDefault(false);
   return button;
+}
+
+QCheckBox* MakeCheck(const QString& name, const QString& text, QWidget* parent) {
+  auto* box = new QCheckBox(text, parent);
+  box->setObjectName(name);
+  return box;
+}
+
+QComboBox* MakeList(const QString& name, const QStringList& items, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(name);
+  list->addItems(items);
+  return list;
+}
+
+QGroupBox* MakeGroup(const QString& name, const QString& title, QWidget* parent) {
+  auto* group = new QGroupBox(title, parent);
+  group->setObjectName(name);
+  return group;
 }
 
 }  // namespace editor

@@ -5,6 +5,7 @@
 // of a field.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -12,6 +13,9 @@
 
 #include "forms/LibForm.h"
 
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -62,5 +66,10 @@ void SelectAllLater(QLineEdit* field);
 
 // A button that is never the default of its dialog.
 QPushButton* MakeDialogButton(const QString& name, const QString& text, QWidget* parent);
+
+// Named controls of the settings pages.
+QCheckBox* MakeCheck(const QString& name, const QString& text, QWidget* parent);
+QComboBox* MakeList(const QString& name, const QStringList& items, QWidget* parent);
+QGroupBox* MakeGroup(const QString& name, const QString& title, QWidget* parent);
 
 }  // namespace editor

@@ -18,11 +18,7 @@ namespace editor {
 TFrmReplace::TFrmReplace(QWidget* owner) : TFormEx<QDialog>(owner) {
   setObjectName(QStringLiteral("TFrmReplace"));
   setWindowTitle(QStringLiteral("置換"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
-  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-  font.setPixelSize(12);
-  setFont(font);
+  SetUpSearchFrame(*this);
 
   auto* grid = new QGridLayout(this);
   Label1 = new QLabel(QStringLiteral("検索する文字列(&T):"), this);
@@ -130,12 +126,8 @@ void TFrmReplace::btnAllClick() {
 
 uint16_t TFrmReplace::GetSearchOptions() const {
   uint16_t bits = FResultFlags;
-  if (chkWholeWord->isChecked()) bits |= SearchWholeWord;
-  if (chkMatchCase->isChecked()) bits |= SearchMatchCase;
-  if (chkNoMatchZenkaku->isChecked()) bits |= SearchNoZenHan;
+  bits |= CommonSearchOptions(chkWholeWord, chkMatchCase, chkNoMatchZenkaku, chkIncludeCRLF, GrpDirection);
   if (chkReplaceConfirm->isChecked()) bits |= SearchConfirm;
-  if (GrpDirection->ItemIndex() == 1) bits |= SearchForward;
-  if (chkIncludeCRLF->isChecked()) bits |= SearchIgnoreLineBreaks | SearchIgnoreSpaces;
   return bits;
 }
 

@@ -21,11 +21,7 @@ QString CancelCaption() { return QCoreApplication::translate("QPlatformTheme", "
 TFrmSearch::TFrmSearch(QWidget* owner) : TFormEx<QDialog>(owner) {
   setObjectName(QStringLiteral("TFrmSearch"));
   setWindowTitle(QStringLiteral("検索"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
-  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-  font.setPixelSize(12);
-  setFont(font);
+  SetUpSearchFrame(*this);
 
   auto* grid = new QGridLayout(this);
   Label1 = new QLabel(QStringLiteral("検索する文字列(&T):"), this);
@@ -103,11 +99,7 @@ void TFrmSearch::btnOKClick() {
 
 uint16_t TFrmSearch::GetSearchOptions() const {
   uint16_t bits = 0;
-  if (chkWholeWord->isChecked()) bits |= SearchWholeWord;
-  if (chkMatchCase->isChecked()) bits |= SearchMatchCase;
-  if (chkNoMatchZenkaku->isChecked()) bits |= SearchNoZenHan;
-  if (GrpDirection->ItemIndex() == 1) bits |= SearchForward;
-  if (chkIncludeCRLF->isChecked()) bits |= SearchIgnoreLineBreaks | SearchIgnoreSpaces;
+  bits |= CommonSearchOptions(chkWholeWord, chkMatchCase, chkNoMatchZenkaku, chkIncludeCRLF, GrpDirection);
   return bits;
 }
 

@@ -1,6 +1,8 @@
 #include "editor/SearchDialogParts.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QFont>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -8,6 +10,7 @@
 #include <QRadioButton>
 
 #include "editor/core/LibCSV.h"
+#include "editor/core/PaneSearch.h"
 #include "forms/Prompts.h"
 #include "forms/QtCp932.h"
 
@@ -135,6 +138,25 @@ void TDirectionGroup::SetItemIndex(int index) {
     checked->setChecked(false);
     buttons_->setExclusive(true);
   }
+}
+
+void SetUpSearchFrame(QDialog& dialog) {
+  dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
+  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+  font.setPixelSize(12);
+  dialog.setFont(font);
+}
+
+uint16_t CommonSearchOptions(const QCheckBox* wholeWord, const QCheckBox* matchCase, const QCheckBox* noZenHan,
+                             const QCheckBox* ignoreBreaks, const TDirectionGroup* direction) {
+  uint16_t bits = 0;
+  if (wholeWord->isChecked()) bits |= SearchWholeWord;
+  if (matchCase->isChecked()) bits |= SearchMatchCase;
+  if (noZenHan->isChecked()) bits |= SearchNoZenHan;
+  if (direction->ItemIndex() == 1) bits |= SearchForward;
+  if (ignoreBreaks->isChecked()) bits |= SearchIgnoreLineBreaks | SearchIgnoreSpaces;
+  return bits;
 }
 
 }  // namespace editor

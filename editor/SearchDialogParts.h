@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 
+#include <cstdint>
+
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 
 namespace editor {
@@ -44,5 +47,11 @@ class TDirectionGroup : public QGroupBox {
  private:
   QButtonGroup* buttons_;
 };
+
+// The frame of both dialogs: fixed size, title and close box, their font.
+void SetUpSearchFrame(QDialog& dialog);
+// The search option bits that both dialogs' common controls give.
+uint16_t CommonSearchOptions(const QCheckBox* wholeWord, const QCheckBox* matchCase, const QCheckBox* noZenHan,
+                             const QCheckBox* ignoreBreaks, const TDirectionGroup* direction);
 
 }  // namespace editor

@@ -17,19 +17,6 @@ namespace editor {
 
 namespace {
 
-QCheckBox* MakeCheck(const QString& name, const QString& text, QWidget* parent) {
-  auto* box = new QCheckBox(text, parent);
-  box->setObjectName(name);
-  return box;
-}
-
-QComboBox* MakeList(const QString& name, const QStringList& items, QWidget* parent) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(name);
-  list->addItems(items);
-  return list;
-}
-
 QLabel* MakeLabel(const QString& text, QWidget* parent, const QString& name = QString()) {
   auto* label = new QLabel(text, parent);
   if (!name.isEmpty()) label->setObjectName(name);
@@ -45,12 +32,6 @@ QLineEdit* MakeNumberField(const QString& name, int maxLength, const QString& te
   field->setFixedWidth(48);
   RefuseNonCp932(field);
   return field;
-}
-
-QGroupBox* MakeGroup(const QString& name, const QString& title, QWidget* parent) {
-  auto* group = new QGroupBox(title, parent);
-  group->setObjectName(name);
-  return group;
 }
 
 }  // namespace

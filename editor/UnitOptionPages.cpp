@@ -19,29 +19,10 @@ namespace editor {
 
 namespace {
 
-QCheckBox* MakeCheck(const QString& name, const QString& text, QWidget* parent) {
-  auto* box = new QCheckBox(text, parent);
-  box->setObjectName(name);
-  return box;
-}
-
-QComboBox* MakeList(const QString& name, const QStringList& items, QWidget* parent) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(name);
-  list->addItems(items);
-  return list;
-}
-
 QStringList Utf8Items(const std::vector<const char*>& items) {
   QStringList list;
   for (const char* item : items) list << QString::fromUtf8(item);
   return list;
-}
-
-QGroupBox* MakeGroup(const QString& name, const QString& title, QWidget* parent) {
-  auto* group = new QGroupBox(title, parent);
-  group->setObjectName(name);
-  return group;
 }
 
 // A password field: at most 32 characters, each shown as "*", no input method.

@@ -515,6 +515,28 @@ std::string_view DecCalc(int op, const TDecOperand& a, const TDecOperand& b, cha
   return std::string_view(buffer, static_cast<size_t>(WriteLimbs(r.v, r.minus, buffer)));
 }
 
+// Powers of ten that fit 64 bits.
+constexpr uint64_t kPow10u64[] = {1,
+                                  10,
+                                  100,
+                                  1000,
+                                  10000,
+                                  100000,
+                                  1000000,
+                                  10000000,
+                                  100000000,
+                                  1000000000,
+                                  10000000000,
+                                  100000000000,
+                                  1000000000000,
+                                  10000000000000,
+                                  100000000000000,
+                                  1000000000000000,
+                                  10000000000000000,
+                                  100000000000000000,
+                                  1000000000000000000,
+                                  10000000000000000000u};
+
 bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long double& value) {
   const Signed r = Calculate(op, DigitOperands(a, b));
   const Limbs& v = r.v;
@@ -538,31 +560,12 @@ bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long doubl
   }
   if (fraction == 0) decimals = 0;
   // M = integer part x 10^decimals + fraction must stay below 2^64.
-  static constexpr uint64_t kPow10[] = {1,
-                                        10,
-                                        100,
-                                        1000,
-                                        10000,
-                                        100000,
-                                        1000000,
-                                        10000000,
-                                        100000000,
-                                        1000000000,
-                                        10000000000,
-                                        100000000000,
-                                        1000000000000,
-                                        10000000000000,
-                                        100000000000000,
-                                        1000000000000000,
-                                        10000000000000000,
-                                        100000000000000000,
-                                        1000000000000000000};
   unsigned __int128 m = 0;
   for (int k = v.n - 1; k >= kScaleLimbs; --k) {
     m = m * kBase + v.d[k];
     if (m >> 64) return false;
   }
-  m = m * kPow10[decimals] + fraction;
+  m = m * kPow10u64[decimals] + fraction;
   if (m >> 64) return false;
   // M and 10^decimals are exact 80-bit values: one division rounds as
   // reading the text does.
@@ -580,27 +583,6 @@ bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long doubl
 namespace {
 
 using uint128 = unsigned __int128;
-
-constexpr uint64_t kPow10u64[] = {1,
-                                  10,
-                                  100,
-                                  1000,
-                                  10000,
-                                  100000,
-                                  1000000,
-                                  10000000,
-                                  100000000,
-                                  1000000000,
-                                  10000000000,
-                                  100000000000,
-                                  1000000000000,
-                                  10000000000000,
-                                  100000000000000,
-                                  1000000000000000,
-                                  10000000000000000,
-                                  100000000000000000,
-                                  1000000000000000000,
-                                  10000000000000000000u};
 
 uint128 Pow10(int k) {  // 0 <= k <= 38
   return k <= 19 ? uint128{kPow10u64[k]} : uint128{kPow10u64[19]} * Pow10(k - 19);

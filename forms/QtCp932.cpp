@@ -61,52 +61,44 @@ qsizetype FirstNonCp932Char(const QString& text) {
   return -1;
 }
 
+namespace {
+
+// One step of the walk over a text: the Qt units of the character at i and
+// its bytes in code page 932 (a line break, alone or CR LF, counts 2; a
+// character that cannot be converted counts as a double-byte one).
+struct TCharStep {
+  qsizetype Units;
+  int Bytes;
+};
+
+TCharStep StepAt(const QString& text, qsizetype i) {
+  const QChar c = text.at(i);
+  if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') return {2, 2};
+  if (c == u'\r' || c == u'\n') return {1, 2};
+  const int len = CharBytes(CodePointAt(text, i));
+  return {UnitsAt(text, i), len == 0 ? 2 : len};
+}
+
+}  // namespace
+
 qsizetype Cp932OffsetToQtPos(const QString& text, int offset) {
   int bytes = 0;
-  qsizetype i = 0;
-  while (i < text.size()) {
-    QChar c = text.at(i);
-    qsizetype units;
-    int len;
-    if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-      units = 2;
-      len = 2;
-    } else if (c == u'\r' || c == u'\n') {
-      units = 1;
-      len = 2;
-    } else {
-      units = UnitsAt(text, i);
-      len = CharBytes(CodePointAt(text, i));
-      if (len == 0) len = 2;  // not representable: counted as a double-byte character
-    }
-    if (bytes + len > offset) return i;
-    bytes += len;
-    i += units;
+  for (qsizetype i = 0; i < text.size();) {
+    const TCharStep step = StepAt(text, i);
+    if (bytes + step.Bytes > offset) return i;
+    bytes += step.Bytes;
+    i += step.Units;
   }
   return text.size();
 }
 
 int QtPosToCp932Offset(const QString& text, qsizetype pos) {
   int bytes = 0;
-  qsizetype i = 0;
-  while (i < text.size()) {
-    QChar c = text.at(i);
-    qsizetype units;
-    int len;
-    if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-      units = 2;
-      len = 2;
-    } else if (c == u'\r' || c == u'\n') {
-      units = 1;
-      len = 2;
-    } else {
-      units = UnitsAt(text, i);
-      len = CharBytes(CodePointAt(text, i));
-      if (len == 0) len = 2;
-    }
-    if (i + units > pos) return bytes;
-    bytes += len;
-    i += units;
+  for (qsizetype i = 0; i < text.size();) {
+    const TCharStep step = StepAt(text, i);
+    if (i + step.Units > pos) return bytes;
+    bytes += step.Bytes;
+    i += step.Units;
   }
   return bytes;
 }
