@@ -17,6 +17,7 @@
 static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended long double expected");
 
 class TRPCore;
+struct TRPCoreMemos;
 struct TRPItem;
 
 // Token kinds (TRPItem::Kind and TRPFunc::Kind).
@@ -351,6 +352,9 @@ class TRPCore {
   long double RawValue(const TRPItem* item) const;
   // The value under the item's own rounding; a failing rounding gives the stored value.
   long double ItemValue(const TRPItem* item) const;
+  // RoundValue, remembered per value and rounding pair: every read of a
+  // variable rounds its value again, the same few values over and over.
+  long double RoundCached(int16_t digits, int16_t mode, long double value) const;
   std::string ValueText(const TRPItem* item);  // "" without an item
   // Lines receives the reference text of Items, cut at Width bytes (at least 2);
   // PrintMode keeps page breaks as lines of their own.
@@ -377,6 +381,8 @@ class TRPCore {
   std::string scanText_;  // the text being scanned by NextToken
   size_t scanPos_ = 0;
   TRPLines parseWork_;  // Parse's statements before conversion, kept for their room
+  // Only ever holds results of pure functions, so the const members may fill it.
+  std::unique_ptr<TRPCoreMemos> memos_;
 };
 
 // The reference text of a token list, built item by item in order: all at

@@ -7,6 +7,7 @@
 #include "engine/LibRPMath.h"
 #include "foundation/LibStr.h"
 #include "engine/RPSFFormat.h"
+#include "engine/RPValueMemo.h"
 #include "platform/SysText.h"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr int OpDivKind = 3;
 
 }  // namespace
 
-TRPSF::TRPSF(TINIDoc& settings) : Doc(&settings) { ApplyDisplaySettings(); }
+TRPSF::TRPSF(TINIDoc& settings) : Doc(&settings), texts_(std::make_unique<TRPTextMemo>()) { ApplyDisplaySettings(); }
 
 TRPSF::~TRPSF() = default;
 

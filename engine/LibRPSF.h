@@ -5,11 +5,14 @@
 // decimal or 80-bit binary) and writes values by the note's display settings.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "documents/LibINI.h"
 #include "engine/LibRPCore.h"
+
+struct TRPTextMemo;
 
 class TRPSF : public TRPCore {
  public:
@@ -61,4 +64,6 @@ class TRPSF : public TRPCore {
   void Arithmetic(TRPItem* op, int kind);
   // FormatValue without its memo.
   std::string FormatValueText(long double value);
+
+  std::unique_ptr<TRPTextMemo> texts_;  // FormatValue's texts
 };

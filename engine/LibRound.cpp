@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "engine/RPValueMemo.h"
 #include "foundation/LibConv.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended long double expected");
@@ -101,13 +100,5 @@ long double RoundValue(int16_t digits, int16_t mode, long double value) {
   if (value == 0) return 0.0L;
   if (mode != ROUND_HALF_UP && mode != ROUND_DOWN && mode != ROUND_UP) return value;
   if (!std::isfinite(value)) return value;
-  // Every read of a variable rounds its value again: the same few values
-  // with the same pair, over and over.
-  thread_local TRPValueMemo<long double> memo;
-  const TRPValueKey key =
-      RPValueKey(value, static_cast<uint32_t>(static_cast<uint16_t>(digits)) << 16 | static_cast<uint16_t>(mode));
-  if (const long double* known = memo.Find(key)) return *known;
-  const long double rounded = digits > 0 ? RoundFraction(digits, mode, value) : RoundWhole(digits, mode, value);
-  memo.Put(key, rounded);
-  return rounded;
+  return digits > 0 ? RoundFraction(digits, mode, value) : RoundWhole(digits, mode, value);
 }

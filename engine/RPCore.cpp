@@ -1,7 +1,8 @@
 #include "engine/LibRPCore.h"
+#include "engine/RPValueMemo.h"
 #include "platform/SysText.h"
 
-TRPCore::TRPCore() { InitFuncs(); }
+TRPCore::TRPCore() : memos_(std::make_unique<TRPCoreMemos>()) { InitFuncs(); }
 
 TRPCore::~TRPCore() = default;
 

@@ -95,7 +95,7 @@ void TRPCore::ResolveItem(TRPItem* item) {
   item->RoundMode = var->RoundMode;
   item->RoundDigits = var->RoundDigits;
   // Only the low 16 bits of mode and digits take part in rounding.
-  item->Value = RoundValue(static_cast<int16_t>(var->RoundDigits), static_cast<int16_t>(var->RoundMode), var->Value);
+  item->Value = RoundCached(static_cast<int16_t>(var->RoundDigits), static_cast<int16_t>(var->RoundMode), var->Value);
   item->State = 2;
 }
 

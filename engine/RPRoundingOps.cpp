@@ -39,7 +39,7 @@ void RoundOperation(TRPCore& core, TRPItem* op, int16_t mode) {
   if (digits > kMaxRoundDigits || digits < -kMaxRoundDigits) core.RaiseError(ERPKAfure(), b);
   long double value;
   try {
-    value = RPCheckFinite(RoundValue(static_cast<int16_t>(digits), mode, a->Value));
+    value = RPCheckFinite(core.RoundCached(static_cast<int16_t>(digits), mode, a->Value));
   } catch (...) {
     core.RaiseError(EMathError(RPErrorText(RPERR_MATH)), b);
   }
@@ -80,7 +80,7 @@ void TRPCore::FnFrac(TRPItem* op) {
       value = 0;
     } else {
       const int16_t decimals = static_cast<int16_t>(text.size() - point - 1);
-      value = RoundValue(decimals, ROUND_HALF_UP, v - truncl(v));
+      value = RoundCached(decimals, ROUND_HALF_UP, v - truncl(v));
     }
   }
   RPPutResult(*this, op, value);

@@ -22,13 +22,9 @@ struct TDecimal {
 // The digits of Value at 18 significant digits, rounded to nearest: the same
 // digits its 18-digit text shows.
 TDecimal Digits18(long double value) {
-  thread_local TRPValueMemo<TDecimal> memo;
-  const TRPValueKey key = RPValueKey(value);
-  if (const TDecimal* known = memo.Find(key)) return *known;
   TDecimal d;
   d.Negative = std::signbit(value);
   d.Count = FloatDigits18(value, d.D, d.Exp);
-  memo.Put(key, d);
   return d;
 }
 
@@ -192,17 +188,20 @@ constexpr int32_t MaxFixedWidth = 100;
 std::string TRPSF::FormatValue(long double value) {
   const TINIDoc& doc = *Doc;
   // A value is shown wherever its variable is used: the texts are kept per
-  // value and per display setting that shapes them.
+  // value and per display setting that shapes them. The key holds every
+  // setting FormatValueText reads, as it takes effect there (the zero fill as
+  // clamped, the padding width as clamped), so a change of the settings
+  // between two calculations never finds another setting's text.
   const int32_t zeros = doc.UmeZeroFlg ? ClampDecimals(doc.UmeZeroClm) : 0;
   const int32_t pad = doc.StrFixedFlg ? std::clamp<int32_t>(doc.StrFixedCnt, 0, MaxFixedWidth) : 0;
+  static_assert(MaxDecimals < (1 << 5) && MaxFixedWidth < (1 << 7), "the key's fields overlap");
   const uint32_t shape = static_cast<uint32_t>(doc.SisuFlg) | static_cast<uint32_t>(doc.UmeZeroFlg) << 1 |
                          static_cast<uint32_t>(doc.KanmaFlg) << 2 | static_cast<uint32_t>(doc.StrRightFlg) << 3 |
                          static_cast<uint32_t>(zeros) << 4 | static_cast<uint32_t>(pad) << 9;
-  thread_local TRPValueMemo<std::string, 10> memo;
   const TRPValueKey key = RPValueKey(value, shape);
-  if (const std::string* known = memo.Find(key)) return *known;
+  if (const std::string* known = texts_->Find(key)) return *known;
   std::string text = FormatValueText(value);
-  memo.Put(key, text);
+  texts_->Put(key, text);
   return text;
 }
 

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/LibConv.h"
 #include "engine/LibRPCore.h"
+#include "engine/RPValueMemo.h"
 #include "foundation/LibStr.h"
 #include "platform/SysText.h"
 
@@ -203,15 +203,12 @@ size_t TokenLength(std::string_view rest) {
   return bytes;
 }
 
+using TFoldedTexts = decltype(TRPCoreMemos::Folded);
+
 // The folded text of a token with two-byte characters. A note repeats its
-// words, and folding goes through the locale's mapping table, so the folded
-// texts are kept per thread (a bounded number of them).
-const std::string& FoldedWide(std::string_view token) {
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-  };
-  thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;
+// words, and folding goes through the locale's mapping table, so the engine
+// object keeps the folded texts (a bounded number of them).
+const std::string& FoldedWide(std::string_view token, TFoldedTexts& known) {
   auto it = known.find(token);
   if (it != known.end()) return it->second;
   if (known.size() >= 4096) known.clear();
@@ -220,10 +217,10 @@ const std::string& FoldedWide(std::string_view token) {
 
 // The folded text of a token into out: a token without two-byte characters
 // only has its capitals lowered, so the mapping table is needed only for the others.
-void FoldInto(std::string_view token, std::string& out) {
+void FoldInto(std::string_view token, std::string& out, TFoldedTexts& known) {
   for (unsigned char c : token)
     if (SjisIsLead(c)) {
-      out = FoldedWide(token);
+      out = FoldedWide(token, known);
       return;
     }
   out.assign(token);
@@ -255,7 +252,7 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
     scanPos_ += token.size();
     TRPItem* item = items.NewItem();
     item->OrgText.assign(token);
-    FoldInto(token, item->Text);
+    FoldInto(token, item->Text, memos_->Folded);
     item->Col = col;
     item->Line = lineNo;
     item->Kind = rkBlank;

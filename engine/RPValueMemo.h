@@ -2,10 +2,14 @@
 // A small direct-mapped memo for pure functions of an 80-bit value (and a few
 // small integers): a note uses each value several times (as an operand, when
 // a variable is read, when it is shown), and turning a value into its decimal
-// digits costs far more than a lookup. One per thread, so concurrent engines
-// never share one.
+// digits costs far more than a lookup. Each engine object owns its memos, so
+// two engines never share one and nothing outlives the engine.
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 // The bits of an 80-bit value: 64 of mantissa and 16 of sign and exponent.
 struct TRPValueKey {
@@ -53,3 +57,17 @@ class TRPValueMemo {
   }
   Slot slots_[1u << Bits];
 };
+
+// The memos of the core engine object: rounded values by value and rounding
+// pair, and the folded texts of tokens with two-byte characters.
+struct TRPCoreMemos {
+  struct THash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  TRPValueMemo<long double> Rounded;
+  std::unordered_map<std::string, std::string, THash, std::equal_to<>> Folded;  // a bounded number
+};
+
+// The value texts of the note's engine object, by value and display settings.
+struct TRPTextMemo : TRPValueMemo<std::string, 10> {};

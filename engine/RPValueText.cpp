@@ -4,6 +4,7 @@
 
 #include "engine/LibRPCore.h"
 #include "engine/LibRound.h"
+#include "engine/RPValueMemo.h"
 
 // The general text of a value: rounded half away from zero to 15 significant
 // digits without trailing zeros, plain from 0.0001 up to below 1e15, else one
@@ -53,12 +54,22 @@ std::string TRPCore::FormatValue(long double value) {
 
 long double TRPCore::RawValue(const TRPItem* item) const { return item ? item->Value : 0; }
 
+long double TRPCore::RoundCached(int16_t digits, int16_t mode, long double value) const {
+  const TRPValueKey key =
+      RPValueKey(value, static_cast<uint32_t>(static_cast<uint16_t>(digits)) << 16 | static_cast<uint16_t>(mode));
+  if (const long double* known = memos_->Rounded.Find(key)) return *known;
+  // A failing rounding throws before anything is kept.
+  const long double rounded = RoundValue(digits, mode, value);
+  memos_->Rounded.Put(key, rounded);
+  return rounded;
+}
+
 long double TRPCore::ItemValue(const TRPItem* item) const {
   if (!item) return 0;
   if (item->RoundMode < 0) return item->Value;
   try {
     // Only the low 16 bits of mode and digits take part in rounding.
-    return RoundValue(static_cast<int16_t>(item->RoundDigits), static_cast<int16_t>(item->RoundMode), item->Value);
+    return RoundCached(static_cast<int16_t>(item->RoundDigits), static_cast<int16_t>(item->RoundMode), item->Value);
   } catch (...) {
     return item->Value;
   }

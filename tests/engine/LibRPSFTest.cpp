@@ -287,6 +287,38 @@ TEST(LibRPSFTest, SettingsAreReadAtEachUse) {
   EXPECT_EQ(e.Sf.FormatValue(e.Var("x")), "0.999999999999999999");
 }
 
+// The engine object keeps the texts it has written; a change of any display
+// setting between two uses must still give the text a new engine writes.
+TEST(LibRPSFTest, KeptTextsFollowEveryDisplaySetting) {
+  struct Step {
+    const char* change;
+    void (*apply)(TINIDoc&);
+  };
+  const Step steps[] = {
+      {"plain", [](TINIDoc&) {}},
+      {"exponent", [](TINIDoc& d) { d.SisuFlg = true; }},
+      {"grouping", [](TINIDoc& d) { d.KanmaFlg = true; }},
+      {"zero fill 3", [](TINIDoc& d) { d.UmeZeroFlg = true; }},
+      {"zero fill 5", [](TINIDoc& d) { d.UmeZeroClm = 5; }},
+      {"no exponent", [](TINIDoc& d) { d.SisuFlg = false; }},
+      {"fixed width 20", [](TINIDoc& d) { d.StrFixedFlg = true, d.StrFixedCnt = 20; }},
+      {"fixed width 25", [](TINIDoc& d) { d.StrFixedCnt = 25; }},
+      {"right aligned", [](TINIDoc& d) { d.StrRightFlg = true; }},
+      {"no grouping", [](TINIDoc& d) { d.KanmaFlg = false; }},
+      {"no zero fill", [](TINIDoc& d) { d.UmeZeroFlg = false; }},
+      {"no fixed width", [](TINIDoc& d) { d.StrFixedFlg = false; }},
+  };
+  const long double values[] = {1234567.125L, 1e20L, -0.5L, 1.0L / 3};
+  TINIDoc doc = PlainSettings();
+  TRPSF kept(doc);
+  for (const Step& step : steps) {
+    step.apply(doc);
+    TINIDoc copy = doc;
+    TRPSF fresh(copy);
+    for (long double v : values) EXPECT_EQ(kept.FormatValue(v), fresh.FormatValue(v)) << step.change;
+  }
+}
+
 TEST(LibRPSFTest, DecimalAndBinaryArithmetic) {
   struct Case {
     const char* note;
