@@ -31,7 +31,7 @@ constexpr int OpDivKind = 3;
 
 }  // namespace
 
-TRPSF::TRPSF(TINIDoc& settings) : Doc(&settings), memos_(std::make_unique<TRPSFMemos>()) { ApplyDisplaySettings(); }
+TRPSF::TRPSF(TINIDoc& settings) : Doc(&settings), sfMemos_(std::make_unique<TRPSFMemos>()) { ApplyDisplaySettings(); }
 
 TRPSF::~TRPSF() = default;
 
@@ -126,12 +126,12 @@ void TRPSF::Arithmetic(TRPItem* op, int kind) {
 
 bool TRPSF::PatternDigitsCached(long double value, TRPPatternDigits& out) {
   const TRPValueKey key = RPValueKey(value);
-  const TRPSFMemos::TDigits* known = memos_->Digits.Find(key);
+  const TRPSFMemos::TDigits* known = sfMemos_->Digits.Find(key);
   if (!known) {
     TRPSFMemos::TDigits digits;
     digits.Written = RPPatternDigits(value, digits.Digits);
-    memos_->Digits.Put(key, digits);
-    known = memos_->Digits.Find(key);
+    sfMemos_->Digits.Put(key, digits);
+    known = sfMemos_->Digits.Find(key);
   }
   out = known->Digits;
   return known->Written;

@@ -69,5 +69,5 @@ class TRPSF : public TRPCore {
   // RPPatternDigits, remembered per value: a value is an operand many times.
   bool PatternDigitsCached(long double value, TRPPatternDigits& out);
 
-  std::unique_ptr<TRPSFMemos> memos_;
+  std::unique_ptr<TRPSFMemos> sfMemos_;
 };
