@@ -31,7 +31,7 @@ constexpr int OpDivKind = 3;
 
 }  // namespace
 
-TRPSF::TRPSF(TINIDoc& settings) : Doc(&settings), texts_(std::make_unique<TRPTextMemo>()) { ApplyDisplaySettings(); }
+TRPSF::TRPSF(TINIDoc& settings) : Doc(&settings), sfMemos_(std::make_unique<TRPSFMemos>()) { ApplyDisplaySettings(); }
 
 TRPSF::~TRPSF() = default;
 
@@ -124,13 +124,26 @@ void TRPSF::Arithmetic(TRPItem* op, int kind) {
   Stack.SetTop(result);
 }
 
+bool TRPSF::PatternDigitsCached(long double value, TRPPatternDigits& out) {
+  const TRPValueKey key = RPValueKey(value);
+  const TRPSFMemos::TDigits* known = sfMemos_->Digits.Find(key);
+  if (!known) {
+    TRPSFMemos::TDigits digits;
+    digits.Written = RPPatternDigits(value, digits.Digits);
+    sfMemos_->Digits.Put(key, digits);
+    known = sfMemos_->Digits.Find(key);
+  }
+  out = known->Digits;
+  return known->Written;
+}
+
 long double TRPSF::DecimalCalc(TRPItem* leftItem, TRPItem* rightItem, int op) {
   // Each operand as its text with the pattern "0.##################" would
   // read, taken as digits rather than written out and read back.
   auto operand = [this](TRPItem* item, TRPPatternDigits& digits) {
     if (!std::isfinite(item->Value)) RaiseError(EMathError(RPErrorText(RPERR_MATH)), item);
     // The general text instead: the magnitude reaches 1e18, beyond the digits kept.
-    if (!RPPatternDigits(item->Value, digits)) RaiseError(ERPKAfure(), item);
+    if (!PatternDigitsCached(item->Value, digits)) RaiseError(ERPKAfure(), item);
     return TDecOperand{digits.Negative, digits.Digits, digits.Count, digits.Exp};
   };
   TRPPatternDigits left, right;

@@ -12,7 +12,8 @@
 #include "documents/LibINI.h"
 #include "engine/LibRPCore.h"
 
-struct TRPTextMemo;
+struct TRPSFMemos;
+struct TRPPatternDigits;
 
 class TRPSF : public TRPCore {
  public:
@@ -65,5 +66,8 @@ class TRPSF : public TRPCore {
   // FormatValue without its memo.
   std::string FormatValueText(long double value);
 
-  std::unique_ptr<TRPTextMemo> texts_;  // FormatValue's texts
+  // RPPatternDigits, remembered per value: a value is an operand many times.
+  bool PatternDigitsCached(long double value, TRPPatternDigits& out);
+
+  std::unique_ptr<TRPSFMemos> sfMemos_;
 };

@@ -199,9 +199,9 @@ std::string TRPSF::FormatValue(long double value) {
                          static_cast<uint32_t>(doc.KanmaFlg) << 2 | static_cast<uint32_t>(doc.StrRightFlg) << 3 |
                          static_cast<uint32_t>(zeros) << 4 | static_cast<uint32_t>(pad) << 9;
   const TRPValueKey key = RPValueKey(value, shape);
-  if (const std::string* known = texts_->Find(key)) return *known;
+  if (const std::string* known = sfMemos_->Texts.Find(key)) return *known;
   std::string text = FormatValueText(value);
-  texts_->Put(key, text);
+  sfMemos_->Texts.Put(key, text);
   return text;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/RPSFFormat.h"
+
 // The bits of an 80-bit value: 64 of mantissa and 16 of sign and exponent.
 struct TRPValueKey {
   uint64_t Mantissa = 0;
@@ -69,5 +71,13 @@ struct TRPCoreMemos {
   std::unordered_map<std::string, std::string, THash, std::equal_to<>> Folded;  // a bounded number
 };
 
-// The value texts of the note's engine object, by value and display settings.
-struct TRPTextMemo : TRPValueMemo<std::string, 10> {};
+// The memos of the note's engine object: the value texts by value and display
+// settings, and the operand digits of exact decimal arithmetic by value.
+struct TRPSFMemos {
+  struct TDigits {
+    bool Written = false;  // RPPatternDigits' result
+    TRPPatternDigits Digits;
+  };
+  TRPValueMemo<std::string, 10> Texts;
+  TRPValueMemo<TDigits> Digits;
+};
