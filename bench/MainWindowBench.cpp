@@ -90,6 +90,8 @@ void BM_KeystrokeToReferencePaint(benchmark::State& state) {
   dsp->viewport()->removeEventFilter(&counter);
   state.counters["reference_paints_per_key"] =
       benchmark::Counter(static_cast<double>(counter.paints) / static_cast<double>(state.iterations()));
+  // The typed note is not to be saved: closing must not ask.
+  inp->SetModified(false);
   window->close();
 }
 BENCHMARK(BM_KeystrokeToReferencePaint)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
