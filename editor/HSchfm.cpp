@@ -39,15 +39,10 @@ TFrmSearch::TFrmSearch(QWidget* owner) : TFormEx<QDialog>(owner) {
   GrpOption = new QGroupBox(QStringLiteral(" ｵﾌﾟｼｮﾝ "), this);
   GrpOption->setObjectName(QStringLiteral("GrpOption"));
   auto* options = new QGridLayout(GrpOption);
-  auto check = [this, options](QCheckBox*& field, const char* name, const QString& caption, int row, int col) {
-    field = new QCheckBox(caption, GrpOption);
-    field->setObjectName(QString::fromLatin1(name));
-    options->addWidget(field, row, col);
-  };
-  check(chkMatchCase, "chkMatchCase", QStringLiteral("大/小文字の区別(&C)"), 0, 0);
-  check(chkWholeWord, "chkWholeWord", QStringLiteral("単語単位で探す(&W)"), 0, 1);
-  check(chkNoMatchZenkaku, "chkNoMatchZenkaku", QStringLiteral("全角・半角を区別しない(&Z)"), 1, 0);
-  check(chkIncludeCRLF, "chkIncludeCRLF", QStringLiteral("改行・スペースを無視(&L)"), 1, 1);
+  chkMatchCase = AddOptionCheck(options, "chkMatchCase", QStringLiteral("大/小文字の区別(&C)"), 0, 0);
+  chkWholeWord = AddOptionCheck(options, "chkWholeWord", QStringLiteral("単語単位で探す(&W)"), 0, 1);
+  chkNoMatchZenkaku = AddOptionCheck(options, "chkNoMatchZenkaku", QStringLiteral("全角・半角を区別しない(&Z)"), 1, 0);
+  chkIncludeCRLF = AddOptionCheck(options, "chkIncludeCRLF", QStringLiteral("改行・スペースを無視(&L)"), 1, 1);
 
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(CmbFindItem, 0, 1);

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFont>
+#include <QGridLayout>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -138,6 +139,13 @@ void TDirectionGroup::SetItemIndex(int index) {
     checked->setChecked(false);
     buttons_->setExclusive(true);
   }
+}
+
+QCheckBox* AddOptionCheck(QGridLayout* options, const char* name, const QString& caption, int row, int col) {
+  auto* field = new QCheckBox(caption, options->parentWidget());
+  field->setObjectName(QString::fromLatin1(name));
+  options->addWidget(field, row, col);
+  return field;
 }
 
 void SetUpSearchFrame(QDialog& dialog) {

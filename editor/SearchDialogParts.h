@@ -13,6 +13,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 
 namespace editor {
 
@@ -48,6 +49,8 @@ class TDirectionGroup : public QGroupBox {
   QButtonGroup* buttons_;
 };
 
+// A named check box of the option group, placed at (row, col) of its grid.
+QCheckBox* AddOptionCheck(QGridLayout* options, const char* name, const QString& caption, int row, int col);
 // The frame of both dialogs: fixed size, title and close box, their font.
 void SetUpSearchFrame(QDialog& dialog);
 // The search option bits that both dialogs' common controls give.
