@@ -23,6 +23,7 @@ namespace {
 std::vector<std::string> LastIdentifiers() {
   std::vector<std::string> ids;
   if (CalcLines == nullptr) return ids;
+  CompleteCalcState();
   for (int i = 0; i < CalcLines->Count(); ++i) {
     const TRPLinks* links = CalcLines->GetLinks(i);
     for (int j = 0; j < links->Count(); ++j) {

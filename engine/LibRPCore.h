@@ -168,28 +168,40 @@ class TRPItems : public TRPList<TRPItem> {
   size_t used_ = 0;
 };
 
+// References to records owned elsewhere, used as a list and as a stack.
+// Owns nothing.
+template <class T>
+class TRPRefs : public TRPList<T> {
+ public:
+  T* GetItem(int i) const { return this->Get(i); }
+  T* Push(T* item) {
+    this->Add(item);
+    return item;
+  }
+  int AddItem(T* item) { return this->Add(item); }
+  T* InsertItem(int i, T* item) {
+    this->Insert(i, item);
+    return item;
+  }
+  void DeleteItem(int i) { this->Delete(i); }
+  T* Top() const { return this->list_.empty() ? nullptr : this->list_.back(); }
+  T* Pop() {
+    if (this->list_.empty()) return nullptr;
+    T* item = this->list_.back();
+    this->list_.pop_back();
+    return item;
+  }
+  void SetTop(T* item) {
+    if (!this->list_.empty()) this->list_.back() = item;
+  }
+};
+
 // References to items owned elsewhere: a statement, the evaluation stack, the
 // variable table. Owns nothing.
-class TRPLinks : public TRPList<TRPItem> {
+class TRPLinks : public TRPRefs<TRPItem> {
  public:
   ~TRPLinks() override { Clear(); }
-  TRPItem* GetItem(int i) const { return Get(i); }
-  TRPItem* Push(TRPItem* item) {
-    Add(item);
-    return item;
-  }
-  int AddItem(TRPItem* item) { return Add(item); }
-  TRPItem* InsertItem(int i, TRPItem* item) {
-    Insert(i, item);
-    return item;
-  }
-  void DeleteItem(int i) { Delete(i); }
   void AddAll(const TRPItems& items);
-  TRPItem* Top() const { return list_.empty() ? nullptr : list_.back(); }
-  TRPItem* Pop();
-  void SetTop(TRPItem* item) {
-    if (!list_.empty()) list_.back() = item;
-  }
   int Find(const TRPItem* keyItem);
   void Sort();
 
@@ -313,6 +325,8 @@ class TRPCore {
 
   // Tokenizer.
   std::string NextToken(std::string_view text);
+  // Appends Token's folded text (half-width, lower case) to Out.
+  void AppendFolded(std::string_view token, std::string& out);
   void TokenizeLine(std::string_view line, TRPItems& items, int32_t& col, int32_t lineNo);
   int Tokenize(const std::vector<std::string>& lines, TRPItems& items);
   // The same on views of the lines, which must outlive the call. LineDone,
@@ -385,12 +399,69 @@ class TRPCore {
   std::unique_ptr<TRPCoreMemos> memos_;
 };
 
+// The lines of a reference text, made from the tokens of a note added one by
+// one in order. Emit takes each finished line.
+class TRPDispWriter {
+ public:
+  using TEmit = std::function<void(std::string_view line)>;
+  // Lines of at most Width bytes (at least 2); PrintMode keeps page breaks
+  // as lines of their own.
+  TRPDispWriter(int32_t width, bool printMode, TEmit emit);
+
+  // Adds a token with the fields of TRPItem; ValueText(item) gives the text
+  // of an identifier shown by its value.
+  template <class Item, class ValueText>
+  void Add(const Item& item, ValueText valueText) {
+    ++counter_;
+    if (item.Mark == rmComment || item.Mark == rmHidden) return;
+    switch (item.Kind) {
+      case rkStatement:
+        break;
+      case rkNumber:
+        AddDispText(item.OrgText);
+        break;
+      case rkIdent:
+        if (item.Mark == rmByName)
+          AddDispText(item.OrgText);
+        else
+          AddDispText(valueText(item));
+        break;
+      case rkPageBreak:
+        PageBreak(item.Text);
+        break;
+      case rkNote:
+        // The quotation marks around a printed note are not printed.
+        if (item.Text != "\"") AddDispText(item.OrgText);
+        break;
+      case rkEndOfLine:
+        EndOfLine();
+        break;
+      default:
+        AddDispText(item.Func && !item.Func->DispText.empty() ? std::string_view(item.Func->DispText)
+                                                               : std::string_view(item.OrgText));
+        break;
+    }
+  }
+
+ private:
+  // Appends Text to the line and cuts off the pieces that reach Width.
+  void AddDispText(std::string_view text);
+  void PageBreak(std::string_view text);
+  void EndOfLine();
+
+  size_t width_;
+  bool printMode_;
+  TEmit emit_;
+  std::string line_;  // the line being built
+  int counter_ = 0;   // items seen on this input line; 0 again after a cut
+};
+
 // The reference text of a token list, built item by item in order: all at
 // once, or a line at a time as the evaluation finishes with the lines, while
 // their items are still at hand. Emit takes each finished line.
 class TRPDispBuilder {
  public:
-  using TEmit = std::function<void(std::string_view line)>;
+  using TEmit = TRPDispWriter::TEmit;
   // Lines of at most Width bytes (at least 2); PrintMode keeps page breaks
   // as lines of their own.
   TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, TEmit emit);
@@ -401,18 +472,10 @@ class TRPDispBuilder {
   static TEmit AppendTo(std::string& text);
 
  private:
-  void AddItem(const TRPItem* item);
-  // Appends Text to the line and cuts off the pieces that reach Width.
-  void AddDispText(const std::string& text);
-
   TRPCore& core_;
   const TRPItems& items_;
-  size_t width_;
-  bool printMode_;
-  TEmit emit_;
-  std::string line_;  // the line being built
-  int counter_ = 0;   // items seen on this input line; 0 again after a cut
-  int next_ = 0;      // the next item to add
+  TRPDispWriter writer_;
+  int next_ = 0;  // the next item to add
 };
 
 // True for the operand kinds: number, identifier and constant.

@@ -6,6 +6,7 @@
 #include "foundation/LibFind.h"
 #include "engine/LibRPMath.h"
 #include "foundation/LibStr.h"
+#include "engine/RPNoteStream.h"
 #include "engine/RPSFFormat.h"
 #include "engine/RPValueMemo.h"
 #include "platform/SysText.h"
@@ -176,6 +177,7 @@ int32_t TRPSF::Calc(TRPItems& items, TRPLines& lines, long double& value) { retu
 
 int32_t TRPSF::Calc(TRPItems& items, TRPLines& lines, long double& value,
                     const std::function<void(int)>& statementDone) {
+  DropPending();
   Stack.Clear();
   ErrItems.Clear();
   VarTable.Clear();
@@ -228,7 +230,21 @@ void TRPSF::CopyItem(const TRPItem* source, TRPItem* dest) {
   if (source != dest) *dest = *source;
 }
 
+TRPNoteStream& TRPSF::NoteStream() {
+  if (!stream_) stream_ = std::make_unique<TRPNoteStream>(*this);
+  return *stream_;
+}
+
+void TRPSF::CompletePending() {
+  if (!pending_) return;
+  // Taken out first: making the items is a calculation, which drops it.
+  std::function<void()> make = std::move(pending_);
+  pending_ = nullptr;
+  make();
+}
+
 TRPItem* TRPSF::FindVar(std::string_view name) {
+  CompletePending();
   const std::string folded = MapString(name, LCMAP_HALFWIDTH | LCMAP_LOWERCASE);
   if (folded.empty()) return nullptr;
   const TRPItems& list = folded[0] == '%' ? PctVars : Vars;

@@ -14,6 +14,7 @@
 
 struct TRPSFMemos;
 struct TRPPatternDigits;
+class TRPNoteStream;
 
 class TRPSF : public TRPCore {
  public:
@@ -55,6 +56,17 @@ class TRPSF : public TRPCore {
   long double DecimalCalc(TRPItem* left, TRPItem* right, int op);
   static void CopyItem(const TRPItem* source, TRPItem* dest);
 
+  // The one-pass evaluator of whole notes on this engine object.
+  TRPNoteStream& NoteStream();
+  // A calculation whose items, statements and variables are made only when
+  // they are asked for: Make makes them. FindVar makes them first;
+  // CompletePending makes them now; DropPending forgets them (a new
+  // calculation replaces them).
+  void SetPending(std::function<void()> make) { pending_ = std::move(make); }
+  void DropPending() { pending_ = nullptr; }
+  bool HasPending() const { return static_cast<bool>(pending_); }
+  void CompletePending();
+
   TRPItems Vars;           // variables not starting with "%", sorted by folded name
   TRPItems PctVars;        // variables starting with "%"
   int32_t RoundMode = -1;  // automatic rounding of assigned values; -1 off
@@ -70,4 +82,6 @@ class TRPSF : public TRPCore {
   bool PatternDigitsCached(long double value, TRPPatternDigits& out);
 
   std::unique_ptr<TRPSFMemos> sfMemos_;
+  std::unique_ptr<TRPNoteStream> stream_;
+  std::function<void()> pending_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/RPErrors.h"
+#include "engine/RPNoteStream.h"
 
 TRPSF* CalcEngine = nullptr;
 TRPItems* CalcItems = nullptr;
@@ -11,16 +12,12 @@ TRPLines* CalcLines = nullptr;
 
 namespace {
 
-// The lines of a text as Line (a copy or a view into Text); a line end at the
-// very end adds no empty line.
-template <class Line>
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
+// Calls Take with each line of Text (a view, without its end) until it gives
+// false; a line end at the very end adds no empty line. False when Take did.
+template <class Take>
+bool ForEachLine(std::string_view text, Take take) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
-  size_t ends = 0;
-  for (const char* p = begin; p != end; ++p) ends += *p == '\n' || *p == '\r';
-  lines.reserve(ends + 1);
   // A plain loop: find_first_of searches its set of two for every byte.
   const char* start = begin;
   const char* p = begin;
@@ -29,11 +26,24 @@ std::vector<Line> SplitLines(std::string_view text) {
       ++p;
       continue;
     }
-    lines.emplace_back(std::string_view(start, static_cast<size_t>(p - start)));
+    if (!take(std::string_view(start, static_cast<size_t>(p - start)))) return false;
     p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
     start = p;
   }
-  if (start != end) lines.emplace_back(std::string_view(start, static_cast<size_t>(end - start)));
+  return start == end || take(std::string_view(start, static_cast<size_t>(end - start)));
+}
+
+// The lines of a text as Line (a copy or a view into Text).
+template <class Line>
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  size_t ends = 0;
+  for (char c : text) ends += c == '\n' || c == '\r';
+  lines.reserve(ends + 1);
+  ForEachLine(text, [&lines](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  });
   return lines;
 }
 
@@ -113,6 +123,7 @@ bool Evaluate(std::string_view text, std::string& errorText, const std::function
   TRPSF& engine = *CalcEngine;
   TRPItems& items = *CalcItems;
   TRPLines& lines = *CalcLines;
+  engine.DropPending();
   // Every step runs; a failed step's message replaces any earlier one.
   auto step = [&](int32_t code) {
     std::string message = TRPCore::ErrorMessage(&items, code, true);
@@ -164,6 +175,65 @@ bool Evaluate(std::string_view text, std::string& errorText, const std::function
 
 bool EvaluateNote(std::string_view text, std::string& errorText) { return Evaluate(text, errorText, {}); }
 
+namespace {
+
+// What makes the items, statements and variables of Text later, as the full
+// steps would have made them now: the settings they read are kept as they are.
+std::function<void()> PendingSteps(std::string_view text) {
+  TRPSF& engine = *CalcEngine;
+  std::vector<bool> disp;
+  for (int i = 0; i < engine.Funcs.Count(); ++i) disp.push_back(engine.Funcs.Get(i)->Disp);
+  return [note = std::string(text), doc = *engine.Doc, mode = engine.RoundMode, digits = engine.RoundDigits,
+          disp = std::move(disp)]() mutable {
+    TRPSF& e = *CalcEngine;
+    struct TRestore {
+      TRPSF& Engine;
+      TINIDoc* Doc;
+      int32_t Mode, Digits;
+      std::vector<bool> Disp;
+      ~TRestore() {
+        Engine.Doc = Doc;
+        Engine.RoundMode = Mode;
+        Engine.RoundDigits = Digits;
+        for (int i = 0; i < Engine.Funcs.Count(); ++i) Engine.Funcs.Get(i)->Disp = Disp[static_cast<size_t>(i)];
+      }
+    } restore{e, e.Doc, e.RoundMode, e.RoundDigits, {}};
+    for (int i = 0; i < e.Funcs.Count(); ++i) restore.Disp.push_back(e.Funcs.Get(i)->Disp);
+    e.Doc = &doc;
+    e.RoundMode = mode;
+    e.RoundDigits = digits;
+    for (int i = 0; i < e.Funcs.Count(); ++i) e.Funcs.Get(i)->Disp = disp[static_cast<size_t>(i)];
+    std::string errorText;
+    Evaluate(note, errorText, {});
+  };
+}
+
+// CalcText in one pass (TRPNoteStream), when the note evaluates without a
+// failure: the reference text at once, the items, statements and variables
+// when asked for. False when the note needs the full steps.
+bool CalcInOnePass(std::string_view text, std::string& result, bool printMode, int width) {
+  TRPSF& engine = *CalcEngine;
+  engine.DropPending();
+  TRPNoteStream& stream = engine.NoteStream();
+  stream.Begin(result, width, printMode);
+  int32_t line = 0;
+  if (!ForEachLine(text, [&](std::string_view view) { return stream.AddLine(view, line++); }) || !stream.Finish())
+    return false;
+  // Nothing of the last calculation stays in view until the new one's is made.
+  engine.Vars.Clear();
+  engine.PctVars.Clear();
+  CalcItems->Clear();
+  CalcLines->Clear();
+  engine.SetPending(PendingSteps(text));
+  return true;
+}
+
+}  // namespace
+
+void CompleteCalcState() {
+  if (CalcEngine) CalcEngine->CompletePending();
+}
+
 bool CalcText(std::string_view text, std::string& result, std::string& errorText, bool printMode, int width) {
   bool ok = false;
   result.clear();
@@ -173,6 +243,8 @@ bool CalcText(std::string_view text, std::string& result, std::string& errorText
     return false;
   }
   try {
+    if (CalcInOnePass(text, result, printMode, width)) return true;
+    result.clear();
     TRPDispBuilder display(*CalcEngine, *CalcItems, width, printMode, TRPDispBuilder::AppendTo(result));
     ok = Evaluate(text, errorText, [&display](int32_t line) { display.AddBefore(line); });
     display.AddAll();

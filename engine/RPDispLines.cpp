@@ -5,25 +5,11 @@
 #include "engine/LibRPCore.h"
 #include "foundation/LibStr.h"
 
-TRPDispBuilder::TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, TEmit emit)
+TRPDispWriter::TRPDispWriter(int32_t width, bool printMode, TEmit emit)
     // Every character fits in two bytes; a narrower width could never cut.
-    : core_(core),
-      items_(items),
-      width_(static_cast<size_t>(width < 2 ? 2 : width)),
-      printMode_(printMode),
-      emit_(std::move(emit)) {}
+    : width_(static_cast<size_t>(width < 2 ? 2 : width)), printMode_(printMode), emit_(std::move(emit)) {}
 
-void TRPDispBuilder::AddBefore(int32_t line) {
-  for (; next_ < items_.Count(); ++next_) {
-    const TRPItem* item = items_.GetItem(next_);
-    if (item->Line >= line) break;
-    AddItem(item);
-  }
-}
-
-void TRPDispBuilder::AddAll() { AddBefore(INT32_MAX); }
-
-void TRPDispBuilder::AddDispText(const std::string& text) {
+void TRPDispWriter::AddDispText(std::string_view text) {
   // Cut into pieces of at most Width bytes, never splitting a two-byte character.
   line_ += text;
   while (line_.size() > width_) {
@@ -34,39 +20,32 @@ void TRPDispBuilder::AddDispText(const std::string& text) {
   }
 }
 
-void TRPDispBuilder::AddItem(const TRPItem* item) {
-  ++counter_;
-  if (item->Mark == rmComment || item->Mark == rmHidden) return;
-  switch (item->Kind) {
-    case rkStatement:
-      break;
-    case rkNumber:
-      AddDispText(item->OrgText);
-      break;
-    case rkIdent:
-      AddDispText(item->Mark == rmByName ? item->OrgText : core_.ValueText(item));
-      break;
-    case rkPageBreak:
-      if (!line_.empty()) emit_(line_);
-      line_.clear();
-      counter_ = -1;
-      if (printMode_) emit_(item->Text);
-      break;
-    case rkNote:
-      // The quotation marks around a printed note are not printed.
-      if (item->Text != "\"") AddDispText(item->OrgText);
-      break;
-    case rkEndOfLine:
-      // Counter 1: the line had nothing but its end, or a piece was just cut off.
-      if (!line_.empty() || counter_ == 1) emit_(line_);
-      line_.clear();
-      counter_ = 0;
-      break;
-    default:
-      AddDispText(item->Func && !item->Func->DispText.empty() ? item->Func->DispText : item->OrgText);
-      break;
+void TRPDispWriter::PageBreak(std::string_view text) {
+  if (!line_.empty()) emit_(line_);
+  line_.clear();
+  counter_ = -1;
+  if (printMode_) emit_(text);
+}
+
+void TRPDispWriter::EndOfLine() {
+  // Counter 1: the line had nothing but its end, or a piece was just cut off.
+  if (!line_.empty() || counter_ == 1) emit_(line_);
+  line_.clear();
+  counter_ = 0;
+}
+
+TRPDispBuilder::TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, TEmit emit)
+    : core_(core), items_(items), writer_(width, printMode, std::move(emit)) {}
+
+void TRPDispBuilder::AddBefore(int32_t line) {
+  for (; next_ < items_.Count(); ++next_) {
+    const TRPItem* item = items_.GetItem(next_);
+    if (item->Line >= line) break;
+    writer_.Add(*item, [this](const TRPItem& ident) { return core_.ValueText(&ident); });
   }
 }
+
+void TRPDispBuilder::AddAll() { AddBefore(INT32_MAX); }
 
 void TRPCore::MakeDispLines(std::vector<std::string>& lines, const TRPItems& items, int32_t width, bool printMode) {
   lines.clear();

@@ -135,13 +135,6 @@ void TRPLinks::AddAll(const TRPItems& items) {
   for (int i = 0; i < items.Count(); ++i) Add(items.Get(i));
 }
 
-TRPItem* TRPLinks::Pop() {
-  if (list_.empty()) return nullptr;
-  TRPItem* item = list_.back();
-  list_.pop_back();
-  return item;
-}
-
 int TRPLinks::Find(const TRPItem* keyItem) {
   Key = keyItem;
   return SearchByText(*this, keyItem->Text, [](const TRPItem* item) -> std::string_view { return item->Text; });

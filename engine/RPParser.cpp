@@ -1,21 +1,9 @@
 #include "engine/LibRPCore.h"
+#include "engine/RPStatementSteps.h"
 
 namespace {
 
-// Items that belong to no statement.
-bool IsPassedOver(int32_t kind) {
-  return kind == rkBlank || kind == rkPageBreak || kind == rkNote || kind == rkComment || kind == rkAtMark ||
-         kind == rkEndOfLine;
-}
-
-// Whether item starts a new statement after prev, the last item put into one.
-bool StartsStatement(const TRPItem* item, const TRPItem* prev) {
-  int32_t k = item->Kind;
-  int32_t pk = prev->Kind;
-  if (k == rkStatement) return true;
-  if (IsOperandKind(pk) && (IsOperandKind(k) || k == rkFunction || k == rkOpen)) return true;
-  return pk == rkClose && (k == rkOpen || k == rkFunction || IsOperandKind(k));
-}
+using namespace rpsteps;
 
 // Phase 1: the written items in statements. Statements are not bound to lines.
 // The items are fed in order, all at once or a line at a time as they are
@@ -33,13 +21,7 @@ class TStatementSplitter {
       if (IsPassedOver(item->Kind)) continue;
       items.Current = item;
       if (!current_ || StartsStatement(item, prev_)) Start(done);
-      // A line that starts with "-" continues the statement above unless
-      // that one is a "$" statement or ends in an assignment to a name.
-      if (prev_ && item->Kind == rkBinary && item->Text == "-" && item->Line != prev_->Line) {
-        if (current_->Count() > 0 && current_->GetItem(0)->Kind == rkStatement) Start(done);
-        int n = current_->Count();
-        if (n >= 2 && current_->GetItem(n - 1)->Kind == rkIdent && current_->GetItem(n - 2)->Kind == rkLet) Start(done);
-      }
+      if (MinusStartsStatement(*current_, item, prev_)) Start(done);
       current_->AddItem(item);
       prev_ = item;
     }
@@ -65,64 +47,6 @@ class TStatementSplitter {
   TRPLinks* current_ = nullptr;
   TRPItem* prev_ = nullptr;
 };
-
-// Step A: "$ name = expression" becomes "expression = name". Returns the
-// position where "= name" went in, or -1.
-int RewriteStatementMark(TRPLinks& st) {
-  int removed = 0;
-  while (st.Count() > 0 && st.GetItem(0)->Kind == rkStatement) {
-    st.DeleteItem(0);
-    ++removed;
-  }
-  if (removed == 0 || st.Count() < 2 || st.GetItem(0)->Kind != rkIdent || st.GetItem(1)->Kind != rkLet) return -1;
-  TRPItem* name = st.GetItem(0);
-  TRPItem* let = st.GetItem(1);
-  st.DeleteItem(1);
-  st.DeleteItem(0);
-  if (name->Mark == rmNone) name->Mark = rmByName;
-  // Keep a trailing chain "= a = b" after the moved assignment.
-  int j = st.Count() - 1;
-  while (j >= 0) {
-    const TRPItem* item = st.GetItem(j);
-    if (item->Kind == rkLet || (item->Kind == rkIdent && j > 0 && st.GetItem(j - 1)->Kind == rkLet))
-      --j;
-    else
-      break;
-  }
-  int at = j + 1;
-  st.InsertItem(at, let);
-  st.InsertItem(at + 1, name);
-  return at;
-}
-
-bool IsSignPosition(const TRPLinks& st, int j) {
-  if (j == 0) return true;
-  int32_t left = st.GetItem(j - 1)->Kind;
-  return left == rkLet || left == rkBinary || left == rkOpen || left == rkCompare || left == rkComma;
-}
-
-// Step C: names right of the first "=" are shown by name when at most one
-// value stands left of it.
-void MarkTargets(TRPLinks& st) {
-  int first = -1;
-  for (int j = 0; j < st.Count(); ++j)
-    if (st.GetItem(j)->Kind == rkLet) {
-      first = j;
-      break;
-    }
-  if (first < 0) return;
-  int count = 0;
-  for (int j = 0; j < first; ++j)
-    if (st.GetItem(j)->Kind != rkUnary) ++count;
-  for (int j = first + 1; j < st.Count() && count <= 1; ++j) {
-    TRPItem* item = st.GetItem(j);
-    if (item->Kind != rkIdent) continue;
-    if (item->Mark == rmNone)
-      item->Mark = rmByName;
-    else if (item->Mark == rmByName)
-      ++count;
-  }
-}
 
 // Statements from items: phase 1 and, for each statement as it is complete,
 // steps A to C and phase 3. The items may come all at once or a line at a
@@ -173,61 +97,16 @@ class TStatementBuilder {
 
   // Steps A to C of a complete statement, then its conversion.
   void Complete(TRPLinks& st) {
-    int inserted = RewriteStatementMark(st);
-    // Step B, right to left: once something other than a name or "="
-    // has been seen, every "=" further left compares; a + or - in an
-    // operand's place is a sign.
-    bool compares = false;
-    for (int j = inserted >= 0 ? inserted - 1 : st.Count() - 1; j >= 0; --j) {
-      TRPItem* item = st.GetItem(j);
-      items_.Current = item;
-      if (!compares) {
-        if (item->Kind != rkIdent && item->Kind != rkLet) compares = true;
-      } else if (item->Kind == rkLet) {
-        item->Kind = rkCompare;
-        item->Func = compare_;
-      }
-      if (item->Kind == rkBinary && IsSignPosition(st, j)) core_.SetUnarySign(item);
-    }
-    MarkTargets(st);
+    PrepareStatement(
+        st, compare_, [this](TRPItem* item) { core_.SetUnarySign(item); },
+        [this](TRPItem* item) { items_.Current = item; });
     if (converting_) Convert(st);
   }
 
   void Convert(TRPLinks& st) {
     TRPLinks& out = *lines_.NewLinks();
     out.Reserve(st.Count());  // every item goes out once at most
-    ops_.Clear();
-    ops_.Push(&sentinel_);
-    try {
-      for (int j = 0; j < st.Count(); ++j) {
-        TRPItem* item = st.GetItem(j);
-        items_.Current = item;
-        if (!item->Func) throw EListError("statement item without table entry");
-        while (ops_.Top()->Kind != rkOpen && item->Func->Priority <= ops_.Top()->Func->Priority) out.Push(ops_.Pop());
-        if (item->Kind == rkClose) {
-          TRPItem* open = ops_.Pop();
-          if (open == &sentinel_ || open->Text != item->Func->Pair) {
-            code_ = RPERR_PARSEBRACKET;
-            break;
-          }
-          out.Push(item);
-          out.Push(open);
-        } else {
-          ops_.Push(item);
-          // Signs in a row wait together, so --3 keeps both.
-          if (item->Kind == rkUnary)
-            while (j + 1 < st.Count() && st.GetItem(j + 1)->Kind == rkUnary) {
-              ++j;
-              items_.Current = st.GetItem(j);
-              ops_.Push(st.GetItem(j));
-            }
-        }
-      }
-    } catch (...) {
-      if (code_ == 0) code_ = RPERR_PARSE;
-    }
-    for (TRPItem* item = ops_.Pop(); item; item = ops_.Pop())
-      if (item != &sentinel_) out.Push(item);
+    code_ = ConvertStatement<TRPItem>(st, out, ops_, &sentinel_, [this](TRPItem* item) { items_.Current = item; });
     if (code_ != 0) {
       converting_ = false;
       failedAt_ = items_.Current;

@@ -6,6 +6,7 @@
 
 #include "foundation/LibConv.h"
 #include "engine/LibRPCore.h"
+#include "engine/RPTokenPasses.h"
 #include "engine/RPValueMemo.h"
 #include "foundation/LibStr.h"
 #include "platform/SysText.h"
@@ -34,15 +35,6 @@ const std::string& BlankChars() {
   return set;
 }
 
-const std::string& OpenQuote() {
-  static const std::string q = JText("“");
-  return q;
-}
-
-const std::string& CloseQuote() {
-  static const std::string q = JText("”");
-  return q;
-}
 
 // The delimiters and blanks as lookup tables: a note has tens of thousands of
 // characters and each is tested against the whole set.
@@ -87,17 +79,6 @@ const TCharSet& BlankSet() {
 
 std::string FoldText(std::string_view s) { return MapString(s, LCMAP_HALFWIDTH | LCMAP_LOWERCASE); }
 
-// Moves next's texts onto the end of into's.
-void JoinTexts(TRPItem* into, const TRPItem* next) {
-  into->Text += next->Text;
-  into->OrgText += next->OrgText;
-}
-
-bool IsNumberText(std::string_view s) {
-  long double v;
-  return IsFloatStr(s, v);
-}
-
 // Decimals a number shows at 18 significant digits without trailing zeros.
 int32_t WrittenDecimals(long double value) {
   // The decimals of FloatToText18's text, from its digits: the digits below
@@ -108,9 +89,11 @@ int32_t WrittenDecimals(long double value) {
   return count > exponent ? count - exponent : 0;
 }
 
+}  // namespace
+
 // A plain decimal of at most 18 significant digits reads back as itself at 18
 // digits, so its written decimals (trailing zeros aside) are the answer.
-int32_t WrittenDecimals(std::string_view text, long double value) {
+int32_t RPWrittenDecimals(std::string_view text, long double value) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -136,25 +119,6 @@ int32_t WrittenDecimals(std::string_view text, long double value) {
   return WrittenDecimals(value);
 }
 
-// A token that holds something other than blanks and control characters.
-bool HasVisibleChar(std::string_view s) {
-  for (unsigned char c : s)
-    if (c > 0x20) return true;
-  return false;
-}
-
-// Opens or closes the span kept in span: an item of the span's own kind closes
-// it, any item opens one when none is open.
-void ToggleSpan(TRPItem*& span, TRPItem* item) {
-  if (span) {
-    if (span->Kind == item->Kind) span = nullptr;
-  } else {
-    span = item;
-  }
-}
-
-}  // namespace
-
 namespace {
 
 // What a byte is to the scanner: an ordinary one-byte character, a one-byte
@@ -173,10 +137,9 @@ const std::array<uint8_t, 256>& ByteClasses() {
   return classes;
 }
 
-// Byte length of the token at the start of rest (not empty): the characters up
-// to the first delimiter, or the delimiter alone; a blank takes the blanks
-// after it along.
-size_t TokenLength(std::string_view rest) {
+}  // namespace
+
+size_t RPTokenLength(std::string_view rest) {
   const std::array<uint8_t, 256>& classes = ByteClasses();
   const TCharSet& delimiters = DelimiterSet();
   const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
@@ -203,6 +166,8 @@ size_t TokenLength(std::string_view rest) {
   return bytes;
 }
 
+namespace {
+
 using TFoldedTexts = decltype(TRPCoreMemos::Folded);
 
 // The folded text of a token with two-byte characters. A note repeats its
@@ -215,17 +180,19 @@ const std::string& FoldedWide(std::string_view token, TFoldedTexts& known) {
   return known.emplace(std::string(token), FoldText(token)).first->second;
 }
 
-// The folded text of a token into out: a token without two-byte characters
-// only has its capitals lowered, so the mapping table is needed only for the others.
-void FoldInto(std::string_view token, std::string& out, TFoldedTexts& known) {
+// The folded text of a token appended to out: a token without two-byte
+// characters only has its capitals lowered, so the mapping table is needed only
+// for the others.
+void AppendFoldedText(std::string_view token, std::string& out, TFoldedTexts& known) {
   for (unsigned char c : token)
     if (SjisIsLead(c)) {
-      out = FoldedWide(token, known);
+      out += FoldedWide(token, known);
       return;
     }
-  out.assign(token);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const size_t at = out.size();
+  out.append(token);
+  for (size_t i = at; i < out.size(); ++i)
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
 }
 
 }  // namespace
@@ -237,7 +204,7 @@ std::string TRPCore::NextToken(std::string_view text) {
   }
   std::string_view rest = std::string_view(scanText_).substr(scanPos_ < scanText_.size() ? scanPos_ : scanText_.size());
   if (rest.empty()) return {};
-  size_t bytes = TokenLength(rest);
+  size_t bytes = RPTokenLength(rest);
   scanPos_ += bytes;
   return std::string(rest.substr(0, bytes));
 }
@@ -248,11 +215,11 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
   scanPos_ = 0;
   std::string_view text = scanText_;
   while (scanPos_ < text.size()) {
-    std::string_view token = text.substr(scanPos_, TokenLength(text.substr(scanPos_)));
+    std::string_view token = text.substr(scanPos_, RPTokenLength(text.substr(scanPos_)));
     scanPos_ += token.size();
     TRPItem* item = items.NewItem();
     item->OrgText.assign(token);
-    FoldInto(token, item->Text, memos_->Folded);
+    AppendFoldedText(token, item->Text, memos_->Folded);
     item->Col = col;
     item->Line = lineNo;
     item->Kind = rkBlank;
@@ -260,131 +227,58 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
   }
 }
 
-namespace {
-
-// Joining pass over the items from First on (one line): two-character
-// operators, page breaks such as <P>, and signed exponents, which the
-// delimiters split apart.
-void JoinTokens(TRPItems& items, int first) {
-  // The list is compacted in one sweep. As always, the item after a join is
-  // not compared with the joined one: the next pair compared is the two
-  // items after it.
-  const int count = items.Count();
-  int out = first;  // items kept so far, from First on
-  int r = first;    // next item to read
-  auto keep = [&] { items.Put(out++, items.GetItem(r++)); };
-  auto single = [](const std::string& t, char c) { return t.size() == 1 && t[0] == c; };
-  if (r < count) keep();
-  while (r < count) {
-    TRPItem* prev = items.GetItem(out - 1);
-    TRPItem* cur = items.GetItem(r);
-    TRPItem* next = r + 1 < count ? items.GetItem(r + 1) : nullptr;
-    const std::string& a = prev->Text;
-    const std::string& b = cur->Text;
-    int dropped = 0;
-    if (a.size() == 1 && b.size() == 1 &&
-        ((a[0] == '>' && b[0] == '=') || (a[0] == '<' && b[0] == '=') || (a[0] == '<' && b[0] == '>') ||
-         (a[0] == '!' && b[0] == '='))) {
-      JoinTexts(prev, cur);
-      dropped = 1;
-    } else if (single(a, '<') && b.size() == 1) {
-      if (next && single(next->Text, '>')) {
-        JoinTexts(prev, cur);
-        JoinTexts(prev, next);
-        dropped = 2;
-        prev->Kind = rkPageBreak;
-        prev->Mark = rmNone;
-        prev->Func = nullptr;
-      }
-    } else if ((single(b, '+') || single(b, '-')) && next && IsNumberText(a) && IsNumberText(next->Text) &&
-               IsNumberText(a + b + next->Text)) {
-      JoinTexts(prev, cur);
-      JoinTexts(prev, next);
-      dropped = 2;
-    }
-    r += dropped;
-    if (r < count) keep();
-  }
-  while (items.Count() > out) items.DeleteItem(items.Count() - 1);
+void TRPCore::AppendFolded(std::string_view token, std::string& out) {
+  AppendFoldedText(token, out, memos_->Folded);
 }
 
-// The table's names by their first byte: most tokens (names, numbers) start
-// with none of them and need no search, and the one-byte operators and
-// brackets are found at once.
-struct TNameStarts {
-  bool Start[256] = {};
-  TRPFunc* Single[256] = {};
+const std::string& RPOpenQuote() {
+  static const std::string q = JText("“");
+  return q;
+}
 
-  explicit TNameStarts(TRPFuncs& funcs) {
-    for (int f = 0; f < funcs.Count(); ++f) {
-      TRPFunc* func = funcs.Get(f);
-      if (func->Name.empty()) continue;
-      auto c = static_cast<unsigned char>(func->Name[0]);
-      Start[c] = true;
-      if (func->Name.size() == 1) Single[c] = func;
-    }
+const std::string& RPCloseQuote() {
+  static const std::string q = JText("”");
+  return q;
+}
+
+bool RPIsNumberText(std::string_view s) {
+  long double v;
+  return IsFloatStr(s, v);
+}
+
+bool RPIsNumberText(std::string_view a, std::string_view b, std::string_view c) {
+  std::string joined;
+  joined.reserve(a.size() + b.size() + c.size());
+  joined.append(a).append(b).append(c);
+  return RPIsNumberText(joined);
+}
+
+TRPNameStarts::TRPNameStarts(TRPFuncs& funcs) {
+  for (int f = 0; f < funcs.Count(); ++f) {
+    TRPFunc* func = funcs.Get(f);
+    if (func->Name.empty()) continue;
+    auto c = static_cast<unsigned char>(func->Name[0]);
+    Start[c] = true;
+    if (func->Name.size() == 1) Single[c] = func;
   }
-  TRPFunc* Find(TRPFuncs& funcs, const std::string& t) const {
-    auto c = static_cast<unsigned char>(t[0]);
-    if (!Start[c]) return nullptr;
-    if (t.size() == 1) return Single[c];
-    return funcs.Find(t);
+}
+
+namespace {
+
+// The engine's item list as the token passes see it.
+struct TItemsPass {
+  TRPItems& Items;
+  int Count() const { return Items.Count(); }
+  TRPItem* At(int i) const { return Items.GetItem(i); }
+  void Move(int from, int to) { Items.Put(to, Items.GetItem(from)); }
+  void Truncate(int n) {
+    while (Items.Count() > n) Items.DeleteItem(Items.Count() - 1);
   }
 };
 
-// Spans and classification of the items from First on (one line with its end).
-void ClassifyTokens(TRPItems& items, int firstIndex, TRPFuncs& funcs, TRPFunc* operand, const TNameStarts& names) {
-  TRPItem* quoteSpan = nullptr;  // printed note or comment
-  TRPItem* atSpan = nullptr;     // computed but not printed
-  for (int i = firstIndex; i < items.Count(); ++i) {
-    TRPItem* item = items.GetItem(i);
-    const std::string& t = item->Text;
-    const char first = t.empty() ? '\0' : t[0];
-    if ((t.size() == 1 && first == '"') || (t.size() == 2 && (t == OpenQuote() || t == CloseQuote()))) {
-      item->Kind = rkNote;
-      item->Mark = rmNote;
-      ToggleSpan(quoteSpan, item);
-    } else if (t.size() == 1 && first == '#') {
-      item->Kind = rkComment;
-      item->Mark = rmComment;
-      ToggleSpan(quoteSpan, item);
-    } else if (t.size() == 1 && first == '@') {
-      item->Kind = rkAtMark;
-      item->Mark = rmHidden;
-      ToggleSpan(atSpan, item);
-    }
-    if (item->Kind == rkEndOfLine) {
-      quoteSpan = nullptr;
-      atSpan = nullptr;
-    } else {
-      if (quoteSpan && item->Mark == rmNone) {
-        item->Kind = quoteSpan->Kind;
-        item->Mark = quoteSpan->Mark;
-      }
-      if (atSpan && (item->Mark == rmNone || item->Mark == item->Kind)) item->Mark = rmHidden;
-    }
-    if (t.size() == 1 && first == '$') item->Kind = rkStatement;
-    if (item->Kind == rkBlank && HasVisibleChar(t)) {
-      if (TRPFunc* func = names.Find(funcs, t)) {
-        item->Kind = func->Kind;
-        item->Func = func;
-      } else {
-        item->Func = operand;
-        long double value;
-        if (IsFloatStr(t, value)) {
-          item->Value = value;
-          item->RoundMode = 0;
-          item->RoundDigits = WrittenDecimals(t, value);
-          item->State = 1;
-          item->Kind = rkNumber;
-        } else if (t[0] == '.' || (t[0] >= '0' && t[0] <= '9')) {
-          item->Kind = rkBadNumber;
-        } else {
-          item->Kind = rkIdent;
-        }
-      }
-    }
-  }
+void JoinItemTexts(TRPItem* into, const TRPItem* next) {
+  into->Text += next->Text;
+  into->OrgText += next->OrgText;
 }
 
 }  // namespace
@@ -397,7 +291,7 @@ int TRPCore::TokenizeLines(const std::vector<std::string_view>& lines, TRPItems&
                            const std::function<void(int first)>& lineDone) {
   items.Clear();
   TRPFunc* operand = Funcs.Find("");
-  const TNameStarts names(Funcs);
+  const TRPNameStarts names(Funcs);
 
   // Line by line, while its items are at hand: the tokens, the joining
   // pass and the classification. Neither pass reaches over a line end (an
@@ -411,8 +305,9 @@ int TRPCore::TokenizeLines(const std::vector<std::string_view>& lines, TRPItems&
     eol->Col = col;
     eol->Line = static_cast<int32_t>(n);
     eol->Kind = rkEndOfLine;
-    JoinTokens(items, first);
-    ClassifyTokens(items, first, Funcs, operand, names);
+    TItemsPass pass{items};
+    RPJoinTokens(pass, first, JoinItemTexts);
+    RPClassifyTokens(pass, first, Funcs, operand, names);
     if (lineDone) lineDone(first);
   }
   return items.Count();

@@ -329,6 +329,7 @@ TEST_F(CalcTextTest, ReferenceTextBuiltAlongTheEvaluationIsThatOfTheFinishedNote
       EXPECT_EQ(EvaluateNote(SJ(note), afterError), ok);
       EXPECT_EQ(afterError, error);
       std::vector<std::string> lines;
+      CompleteCalcState();
       CalcEngine->MakeDispLines(lines, *CalcItems, 12, print);
       std::string after;
       for (const std::string& line : lines) after += line + "\r\n";

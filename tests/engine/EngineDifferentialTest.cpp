@@ -283,6 +283,7 @@ std::string Outputs(Engine* engine, Items* items, Lines* lines) {
 struct NoteRun {
   bool ok;
   std::string result, error, outputs;
+  bool onePass = false;
 };
 
 NoteRun RunCurrent(std::string_view text, bool print, int width, bool answerOnly) {
@@ -290,6 +291,9 @@ NoteRun RunCurrent(std::string_view text, bool print, int width, bool answerOnly
   CalcEngine->ApplyDocSettings();
   NoteRun r;
   r.ok = answerOnly ? EvaluateNote(text, r.error) : CalcText(text, r.result, r.error, print, width);
+  // A note that evaluates is evaluated in one pass, its items made afterwards.
+  r.onePass = CalcEngine->HasPending();
+  CompleteCalcState();
   r.outputs = Outputs(CalcEngine, CalcItems, CalcLines);
   FreeCalcEngine();
   return r;
@@ -321,11 +325,13 @@ class EngineDifferentialTest : public ::testing::Test {
   static bool Same(const std::string& text, bool print, int width, bool answerOnly, const std::string& what) {
     const NoteRun a = RunFrozen(text, print, width, answerOnly);
     const NoteRun b = RunCurrent(text, print, width, answerOnly);
-    const bool same = a.ok == b.ok && a.result == b.result && a.error == b.error && a.outputs == b.outputs;
+    // Every note that evaluates goes through the one-pass evaluation.
+    const bool same = a.ok == b.ok && a.result == b.result && a.error == b.error && a.outputs == b.outputs &&
+                      (answerOnly || b.onePass == b.ok);
     EXPECT_TRUE(same) << what << "\nnote:\n"
                       << U8(text) << "\nok " << a.ok << " / " << b.ok << "\nerror " << U8(a.error) << " / "
                       << U8(b.error) << "\nresult same " << (a.result == b.result) << ", outputs same "
-                      << (a.outputs == b.outputs);
+                      << (a.outputs == b.outputs) << ", one pass " << b.onePass;
     return same;
   }
 

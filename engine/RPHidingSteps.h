@@ -1,0 +1,108 @@
+#pragma once
+// The hiding step: the hidden parts of the calls of hidden functions (if, the
+// rounding functions, int, fix, frac, abs) in one statement. It works on any
+// token record with the fields of TRPItem, so that the engine and the one-pass
+// evaluator share it.
+//
+// The step works on a statement in reverse-Polish order, where a bracketed
+// group leaves its arguments, their commas, then ")" and "(" and, for a call,
+// the function right after them. Each group collects the commas of its own
+// argument list when its "(" arrives, so that the commas of calls and groups
+// inside an argument never count for the call around them.
+#include <stdexcept>
+
+#include "engine/LibRPCore.h"
+
+// A failure of the hiding step; the statement ends with -3.
+class EHidePosition : public std::runtime_error {
+ public:
+  EHidePosition() : std::runtime_error("position of a hidden call not found") {}
+};
+
+namespace rphiding {
+
+// Pops items until it has popped a comma and returns it; null when the
+// list runs out first.
+template <class Item>
+Item* PopToComma(TRPRefs<Item>& list) {
+  for (Item* item = list.Pop(); item; item = list.Pop())
+    if (item->Kind == rkComma) return item;
+  return nullptr;
+}
+
+template <class Item>
+Item* NeedComma(TRPRefs<Item>& commas) {
+  Item* comma = PopToComma(commas);
+  if (!comma) throw EHidePosition();
+  return comma;
+}
+
+}  // namespace rphiding
+
+// Marks the hidden parts of Statement's hidden calls. LiesBefore(a, b) tells
+// whether token a comes before token b in the note; Hide(a, b) marks every
+// token from a to b, both included. Raises EHidePosition when a call's
+// brackets or commas are not where they must be.
+template <class Item, class Statement, class LiesBefore, class Hide, class OnItem>
+void RPMarkHidden(const Statement& statement, LiesBefore liesBefore, Hide hide, OnItem onItem) {
+  using rphiding::NeedComma;
+  TRPRefs<Item> stack;   // commas and closing brackets not yet claimed by a group
+  TRPRefs<Item> commas;  // the own commas of the group that precedes a call
+  Item* open = nullptr;  // that group's brackets; null when no group precedes
+  Item* close = nullptr;
+  for (int j = 0; j < statement.Count(); ++j) {
+    Item* item = statement.GetItem(j);
+    onItem(item);
+    if (item->Kind == rkComma || item->Kind == rkClose) {
+      stack.Push(item);
+      continue;
+    }
+    if (item->Kind == rkOpen) {
+      // A "(" right after its ")" closes a group: the commas between the two
+      // are its own. An unclosed "(" claims nothing.
+      Item* top = stack.Top();
+      if (!top || top->Kind != rkClose || j == 0 || statement.GetItem(j - 1) != top) continue;
+      stack.Pop();
+      commas.Clear();
+      while (stack.Top() && stack.Top()->Kind == rkComma && liesBefore(item, stack.Top()) &&
+             liesBefore(stack.Top(), top))
+        commas.InsertItem(0, stack.Pop());
+      open = item;
+      close = top;
+      continue;
+    }
+    if (item->Kind != rkFunction || !item->Func) continue;
+    // The call's own group is the one whose "(" stands right before it.
+    bool hasGroup = open && j > 0 && statement.GetItem(j - 1) == open;
+    Item* ownOpen = hasGroup ? open : nullptr;
+    Item* ownClose = hasGroup ? close : nullptr;
+    open = close = nullptr;
+    if (item->Func->Disp) continue;
+    TRPProc proc = item->Func->Proc;
+    bool isIf = proc == &TRPCore::FnIf;
+    bool isRound = proc == &TRPCore::FnRound || proc == &TRPCore::FnRoundUp || proc == &TRPCore::FnRoundDown;
+    bool isSingle =
+        proc == &TRPCore::FnInt || proc == &TRPCore::FnFix || proc == &TRPCore::FnFrac || proc == &TRPCore::FnAbs;
+    if (!isIf && !isRound && !isSingle) continue;
+    if (!hasGroup) throw EHidePosition();
+    if (isIf) {
+      Item* third = NeedComma(commas);   // the comma before the third argument
+      Item* second = NeedComma(commas);  // the comma before the second argument
+      // The evaluator leaves the condition's value in the if token.
+      if (item->Value != 0) {
+        hide(item, second);
+        hide(third, ownClose);
+      } else {
+        hide(item, third);
+        hide(ownClose, ownClose);
+      }
+    } else if (isRound) {
+      Item* digits = NeedComma(commas);  // the comma before the number of digits
+      hide(item, ownOpen);
+      hide(digits, ownClose);
+    } else {
+      hide(item, ownOpen);
+      hide(ownClose, ownClose);
+    }
+  }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// One pass over a note, line by line, from its text to its reference text: each
+// line is cut into tokens, each statement is prepared, converted, evaluated and
+// its hidden parts marked as soon as it is complete, and each line is written
+// out as soon as nothing can change it any more. Only the lines of the
+// statement still open are held, in compact records that point into the note,
+// so a long note costs little more per line than a short one.
+//
+// It takes the same steps as the engine's tokenizer, parser, evaluator, hiding
+// step and reference text (it shares their code), so a note it evaluates gives
+// the same reference text. It keeps no item list: a note whose evaluation
+// fails somewhere is left to the engine's full steps, which also make the
+// items, statements and variables of a note when they are asked for.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/LibRPCore.h"
+#include "engine/LibRPSF.h"
+#include "engine/RPTokenPasses.h"
+
+// A token of the lines at hand, with the fields of TRPItem that the steps use.
+struct TRPNoteToken {
+  std::string_view Text;     // folded; in the stream's own buffer
+  std::string_view OrgText;  // as typed; in the note
+  long double Value = 0;
+  int32_t Col = 0;
+  int32_t Line = 0;
+  int32_t RoundMode = -1;
+  int32_t RoundDigits = 0;
+  TRPFunc* Func = nullptr;
+  uint8_t State = 0;
+  int8_t Kind = rkBlank;
+  int8_t Mark = rmNone;
+};
+
+class TRPNoteStream {
+ public:
+  explicit TRPNoteStream(TRPSF& engine);
+  TRPNoteStream(const TRPNoteStream&) = delete;
+  TRPNoteStream& operator=(const TRPNoteStream&) = delete;
+
+  // Starts a note whose reference text (each line followed by CR LF) is
+  // appended to Result: lines of at most Width bytes; PrintMode keeps page
+  // breaks as lines of their own. The engine's variable table, stack and
+  // results are emptied.
+  void Begin(std::string& result, int32_t width, bool printMode);
+  // Adds the note's line number Line (without its end); the views must stay
+  // valid until Finish.
+  bool AddLine(std::string_view text, int32_t line);
+  // Completes the last statement and writes the remaining lines.
+  bool Finish();
+  // Each of the three is false once a step has failed: the note then needs
+  // the engine's full steps, and Result holds an unfinished text.
+
+ private:
+  void TokenizeLine(std::string_view text, int32_t line);
+  bool FeedStatements(int first);
+  bool StartStatement();
+  bool CompleteStatement();
+  bool Evaluate();
+  void KeepAssigned();
+  void SetSign(TRPNoteToken* token) const;
+  // Writes the tokens of every line before Line.
+  void WriteBefore(int32_t line);
+  // Drops the tokens already written.
+  void Compact();
+  bool Fail();
+
+  TRPSF& engine_;
+  TRPFunc* operand_ = nullptr;
+  TRPFunc* compare_ = nullptr;
+  TRPFunc* plus_ = nullptr;
+  TRPFunc* minus_ = nullptr;
+  TRPNameStarts names_;
+  TRPFunc sentinelFunc_;
+  TRPNoteToken sentinel_;
+
+  std::vector<TRPNoteToken> tokens_;  // the lines at hand
+  std::string folded_;                // the folded texts of tokens_, in order
+  std::vector<int> open_;             // the statement being filled, as indices into tokens_
+  bool started_ = false;              // a statement has been started
+  int prev_ = -1;                     // the token put into a statement last
+  int written_ = 0;                   // tokens_ before this one are written out
+  bool failed_ = false;
+
+  TRPRefs<TRPNoteToken> statement_;  // the statement being completed
+  TRPRefs<TRPNoteToken> converted_;  // the same in reverse-Polish order
+  TRPRefs<TRPNoteToken> ops_;
+  TRPItems scratch_;                 // the converted statement as the engine evaluates it
+  TRPLinks scratchLinks_;
+  TRPItems assigned_;                // the variables' items, kept for the whole note
+  std::vector<const TRPItem*> kept_;
+  TRPItem valueItem_;                // an identifier's value as the value text reads it
+
+  std::unique_ptr<TRPDispWriter> writer_;
+};

@@ -1,0 +1,168 @@
+#pragma once
+// The steps that turn a note's tokens into statements in reverse-Polish order:
+// where a statement starts, the "$ name = expression" rewrite, signs and
+// comparisons, the names shown by name, and the conversion by an operator
+// stack. They work on any token record with the fields of TRPItem and any
+// statement list with the members of TRPRefs, so that the engine's parser and
+// the one-pass evaluator share them.
+#include <cstdint>
+
+#include "engine/LibRPCore.h"
+
+namespace rpsteps {
+
+// Items that belong to no statement.
+inline bool IsPassedOver(int32_t kind) {
+  return kind == rkBlank || kind == rkPageBreak || kind == rkNote || kind == rkComment || kind == rkAtMark ||
+         kind == rkEndOfLine;
+}
+
+// Whether item starts a new statement after prev, the last item put into one.
+template <class Item>
+bool StartsStatement(const Item* item, const Item* prev) {
+  int32_t k = item->Kind;
+  int32_t pk = prev->Kind;
+  if (k == rkStatement) return true;
+  if (IsOperandKind(pk) && (IsOperandKind(k) || k == rkFunction || k == rkOpen)) return true;
+  return pk == rkClose && (k == rkOpen || k == rkFunction || IsOperandKind(k));
+}
+
+// A line that starts with "-" continues the statement above unless that one
+// is a "$" statement or ends in an assignment to a name: whether Item, put
+// after Prev, must start a new statement instead of continuing Current.
+template <class Item, class Statement>
+bool MinusStartsStatement(const Statement& current, const Item* item, const Item* prev) {
+  if (!prev || item->Kind != rkBinary || item->Text != "-" || item->Line == prev->Line) return false;
+  if (current.Count() > 0 && current.GetItem(0)->Kind == rkStatement) return true;
+  int n = current.Count();
+  return n >= 2 && current.GetItem(n - 1)->Kind == rkIdent && current.GetItem(n - 2)->Kind == rkLet;
+}
+
+// Step A: "$ name = expression" becomes "expression = name". Returns the
+// position where "= name" went in, or -1.
+template <class Statement>
+int RewriteStatementMark(Statement& st) {
+  int removed = 0;
+  while (st.Count() > 0 && st.GetItem(0)->Kind == rkStatement) {
+    st.DeleteItem(0);
+    ++removed;
+  }
+  if (removed == 0 || st.Count() < 2 || st.GetItem(0)->Kind != rkIdent || st.GetItem(1)->Kind != rkLet) return -1;
+  auto* name = st.GetItem(0);
+  auto* let = st.GetItem(1);
+  st.DeleteItem(1);
+  st.DeleteItem(0);
+  if (name->Mark == rmNone) name->Mark = rmByName;
+  // Keep a trailing chain "= a = b" after the moved assignment.
+  int j = st.Count() - 1;
+  while (j >= 0) {
+    const auto* item = st.GetItem(j);
+    if (item->Kind == rkLet || (item->Kind == rkIdent && j > 0 && st.GetItem(j - 1)->Kind == rkLet))
+      --j;
+    else
+      break;
+  }
+  int at = j + 1;
+  st.InsertItem(at, let);
+  st.InsertItem(at + 1, name);
+  return at;
+}
+
+template <class Statement>
+bool IsSignPosition(const Statement& st, int j) {
+  if (j == 0) return true;
+  int32_t left = st.GetItem(j - 1)->Kind;
+  return left == rkLet || left == rkBinary || left == rkOpen || left == rkCompare || left == rkComma;
+}
+
+// Step C: names right of the first "=" are shown by name when at most one
+// value stands left of it.
+template <class Statement>
+void MarkTargets(Statement& st) {
+  int first = -1;
+  for (int j = 0; j < st.Count(); ++j)
+    if (st.GetItem(j)->Kind == rkLet) {
+      first = j;
+      break;
+    }
+  if (first < 0) return;
+  int count = 0;
+  for (int j = 0; j < first; ++j)
+    if (st.GetItem(j)->Kind != rkUnary) ++count;
+  for (int j = first + 1; j < st.Count() && count <= 1; ++j) {
+    auto* item = st.GetItem(j);
+    if (item->Kind != rkIdent) continue;
+    if (item->Mark == rmNone)
+      item->Mark = rmByName;
+    else if (item->Mark == rmByName)
+      ++count;
+  }
+}
+
+// Steps A to C of a complete statement. Compare is the table's "==" entry;
+// SetSign(item) turns a "+" or "-" into a sign; OnItem(item) is told of each
+// item as it is worked on, so that a failure can be pinned to it.
+template <class Statement, class SetSign, class OnItem>
+void PrepareStatement(Statement& st, TRPFunc* compare, SetSign setSign, OnItem onItem) {
+  int inserted = RewriteStatementMark(st);
+  // Step B, right to left: once something other than a name or "=" has been
+  // seen, every "=" further left compares; a + or - in an operand's place is
+  // a sign.
+  bool compares = false;
+  for (int j = inserted >= 0 ? inserted - 1 : st.Count() - 1; j >= 0; --j) {
+    auto* item = st.GetItem(j);
+    onItem(item);
+    if (!compares) {
+      if (item->Kind != rkIdent && item->Kind != rkLet) compares = true;
+    } else if (item->Kind == rkLet) {
+      item->Kind = rkCompare;
+      item->Func = compare;
+    }
+    if (item->Kind == rkBinary && IsSignPosition(st, j)) setSign(item);
+  }
+  MarkTargets(st);
+}
+
+// Reverse-Polish order by an operator stack on which operands wait too, until
+// an item of lower or equal priority arrives. Ops is emptied and used as the
+// stack, with Sentinel (priority -1) at its bottom; Out receives the items.
+// 0, or RPERR_PARSEBRACKET for a closing bracket without its partner, or
+// RPERR_PARSE for an item without table entry; OnItem as above.
+template <class Item, class Statement, class OnItem>
+int32_t ConvertStatement(Statement& st, TRPRefs<Item>& out, TRPRefs<Item>& ops, Item* sentinel, OnItem onItem) {
+  int32_t code = 0;
+  ops.Clear();
+  ops.Push(sentinel);
+  for (int j = 0; j < st.Count(); ++j) {
+    Item* item = st.GetItem(j);
+    onItem(item);
+    if (!item->Func) {
+      code = RPERR_PARSE;
+      break;
+    }
+    while (ops.Top()->Kind != rkOpen && item->Func->Priority <= ops.Top()->Func->Priority) out.Push(ops.Pop());
+    if (item->Kind == rkClose) {
+      Item* open = ops.Pop();
+      if (open == sentinel || open->Text != item->Func->Pair) {
+        code = RPERR_PARSEBRACKET;
+        break;
+      }
+      out.Push(item);
+      out.Push(open);
+    } else {
+      ops.Push(item);
+      // Signs in a row wait together, so --3 keeps both.
+      if (item->Kind == rkUnary)
+        while (j + 1 < st.Count() && st.GetItem(j + 1)->Kind == rkUnary) {
+          ++j;
+          onItem(st.GetItem(j));
+          ops.Push(st.GetItem(j));
+        }
+    }
+  }
+  for (Item* item = ops.Pop(); item; item = ops.Pop())
+    if (item != sentinel) out.Push(item);
+  return code;
+}
+
+}  // namespace rpsteps

@@ -1,0 +1,176 @@
+#pragma once
+// The passes over the tokens of one line after it is cut into tokens: the
+// joining of two-character operators, page breaks and signed exponents, then
+// the spans and the classification. They work on any list of token records
+// with the fields of TRPItem (Text folded, OrgText as typed, Kind, Mark, Func,
+// Value, RoundMode, RoundDigits, State): the engine's item list and the
+// one-pass evaluator's line tokens both go through the same code.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/LibRPCore.h"
+#include "foundation/LibConv.h"
+
+// Byte length of the token at the start of Rest (not empty): the characters up
+// to the first delimiter, or the delimiter alone; a blank takes the blanks
+// after it along.
+size_t RPTokenLength(std::string_view rest);
+
+// The note's quotation marks “ and ”, folded.
+const std::string& RPOpenQuote();
+const std::string& RPCloseQuote();
+
+// Whether S reads as a number.
+bool RPIsNumberText(std::string_view s);
+// Whether the three texts written one after the other read as a number.
+bool RPIsNumberText(std::string_view a, std::string_view b, std::string_view c);
+// Decimals a number shows, from its text Text read as Value: a plain decimal of
+// at most 18 significant digits by its written decimals (trailing zeros aside),
+// anything else by its digits at 18 significant digits.
+int32_t RPWrittenDecimals(std::string_view text, long double value);
+
+// The table's names by their first byte: most tokens (names, numbers) start
+// with none of them and need no search, and the one-byte operators and
+// brackets are found at once.
+struct TRPNameStarts {
+  bool Start[256] = {};
+  TRPFunc* Single[256] = {};
+
+  explicit TRPNameStarts(TRPFuncs& funcs);
+  TRPFunc* Find(TRPFuncs& funcs, std::string_view t) const {
+    auto c = static_cast<unsigned char>(t[0]);
+    if (!Start[c]) return nullptr;
+    if (t.size() == 1) return Single[c];
+    return funcs.Find(t);
+  }
+};
+
+namespace rptokens {
+
+// A token that holds something other than blanks and control characters.
+inline bool HasVisibleChar(std::string_view s) {
+  for (unsigned char c : s)
+    if (c > 0x20) return true;
+  return false;
+}
+
+inline bool IsSingle(std::string_view t, char c) { return t.size() == 1 && t[0] == c; }
+
+// Opens or closes the span kept in span: an item of the span's own kind closes
+// it, any item opens one when none is open.
+template <class Item>
+void ToggleSpan(Item*& span, Item* item) {
+  if (span) {
+    if (span->Kind == item->Kind) span = nullptr;
+  } else {
+    span = item;
+  }
+}
+
+}  // namespace rptokens
+
+// Joining pass over the tokens from First on (one line, its end included).
+// List gives Count(), At(i) (the record at index i), Move(from, to) and
+// Truncate(n); Join(into, next) moves next's texts onto the end of into's.
+template <class List, class Join>
+void RPJoinTokens(List& list, int first, Join join) {
+  // The list is compacted in one sweep. The item after a join is not compared
+  // with the joined one: the next pair compared is the two items after it.
+  const int count = list.Count();
+  int out = first;  // items kept so far, from First on
+  int r = first;    // next item to read
+  auto keep = [&] { list.Move(r++, out++); };
+  if (r < count) keep();
+  while (r < count) {
+    auto* prev = list.At(out - 1);
+    auto* cur = list.At(r);
+    auto* next = r + 1 < count ? list.At(r + 1) : nullptr;
+    const std::string_view a = prev->Text;
+    const std::string_view b = cur->Text;
+    int dropped = 0;
+    if (a.size() == 1 && b.size() == 1 &&
+        ((a[0] == '>' && b[0] == '=') || (a[0] == '<' && b[0] == '=') || (a[0] == '<' && b[0] == '>') ||
+         (a[0] == '!' && b[0] == '='))) {
+      join(prev, cur);
+      dropped = 1;
+    } else if (rptokens::IsSingle(a, '<') && b.size() == 1) {
+      if (next && rptokens::IsSingle(next->Text, '>')) {
+        join(prev, cur);
+        join(prev, next);
+        dropped = 2;
+        prev->Kind = rkPageBreak;
+        prev->Mark = rmNone;
+        prev->Func = nullptr;
+      }
+    } else if ((rptokens::IsSingle(b, '+') || rptokens::IsSingle(b, '-')) && next && RPIsNumberText(a) &&
+               RPIsNumberText(next->Text) && RPIsNumberText(a, b, next->Text)) {
+      join(prev, cur);
+      join(prev, next);
+      dropped = 2;
+    }
+    r += dropped;
+    if (r < count) keep();
+  }
+  list.Truncate(out);
+}
+
+// Spans and classification of the tokens from First on (one line with its
+// end): printed notes, comments and hidden spans, then the table's entries,
+// numbers and names.
+template <class List>
+void RPClassifyTokens(List& list, int first, TRPFuncs& funcs, TRPFunc* operand, const TRPNameStarts& names) {
+  using Item = std::remove_pointer_t<decltype(list.At(0))>;
+  Item* quoteSpan = nullptr;  // printed note or comment
+  Item* atSpan = nullptr;     // computed but not printed
+  for (int i = first; i < list.Count(); ++i) {
+    Item* item = list.At(i);
+    const std::string_view t = item->Text;
+    const char c = t.empty() ? '\0' : t[0];
+    if ((t.size() == 1 && c == '"') || (t.size() == 2 && (t == RPOpenQuote() || t == RPCloseQuote()))) {
+      item->Kind = rkNote;
+      item->Mark = rmNote;
+      rptokens::ToggleSpan(quoteSpan, item);
+    } else if (t.size() == 1 && c == '#') {
+      item->Kind = rkComment;
+      item->Mark = rmComment;
+      rptokens::ToggleSpan(quoteSpan, item);
+    } else if (t.size() == 1 && c == '@') {
+      item->Kind = rkAtMark;
+      item->Mark = rmHidden;
+      rptokens::ToggleSpan(atSpan, item);
+    }
+    if (item->Kind == rkEndOfLine) {
+      quoteSpan = nullptr;
+      atSpan = nullptr;
+    } else {
+      if (quoteSpan && item->Mark == rmNone) {
+        item->Kind = quoteSpan->Kind;
+        item->Mark = quoteSpan->Mark;
+      }
+      if (atSpan && (item->Mark == rmNone || item->Mark == item->Kind)) item->Mark = rmHidden;
+    }
+    if (t.size() == 1 && c == '$') item->Kind = rkStatement;
+    if (item->Kind == rkBlank && rptokens::HasVisibleChar(t)) {
+      if (TRPFunc* func = names.Find(funcs, t)) {
+        item->Kind = func->Kind;
+        item->Func = func;
+      } else {
+        item->Func = operand;
+        long double value;
+        if (IsFloatStr(t, value)) {
+          item->Value = value;
+          item->RoundMode = 0;
+          item->RoundDigits = RPWrittenDecimals(t, value);
+          item->State = 1;
+          item->Kind = rkNumber;
+        } else if (t[0] == '.' || (t[0] >= '0' && t[0] <= '9')) {
+          item->Kind = rkBadNumber;
+        } else {
+          item->Kind = rkIdent;
+        }
+      }
+    }
+  }
+}
