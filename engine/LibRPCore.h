@@ -214,12 +214,19 @@ class TRPLinks : public TRPRefs<TRPItem> {
 // storing the variables needs is made on demand by SortedEntries.
 class TRPVarTable {
  public:
-  using TEntries = std::unordered_map<std::string, TRPItem*>;
+  // Looked up by views as well as by texts.
+  struct THash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  using TEntries = std::unordered_map<std::string, TRPItem*, THash, std::equal_to<>>;
   using TEntry = std::pair<std::string_view, TRPItem*>;  // name and item
 
-  TRPItem* Find(const std::string& name) const;
+  TRPItem* Find(std::string_view name) const;
   // Enters Item under its Text, replacing an entry of the same name.
   void Put(TRPItem* item);
+  // The entry of Name, made empty (null) when there is none.
+  TRPItem*& Slot(std::string_view name);
   void AddAll(const TRPItems& items);
   void Clear() { entries_.clear(); }
   int Count() const { return static_cast<int>(entries_.size()); }
@@ -346,6 +353,9 @@ class TRPCore {
 
   // Evaluation.
   int32_t CalcLine(TRPItems& items, TRPLinks& statement, long double& value);
+  // CalcLine; with ReadNumbers false a number keeps the value it holds, for
+  // items whose texts were read when they were made.
+  int32_t CalcStatement(TRPItems& items, TRPLinks& statement, long double& value, bool readNumbers);
   TRPItem* NewResult(const TRPItem* op);
   // Records Item (when given) as the failing item and raises E. Operations
   // raise every failure of their own through it.

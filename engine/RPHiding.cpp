@@ -48,8 +48,9 @@ int32_t TRPCore::MarkLines(TRPItems& items, TRPLines& lines) {
 
 int32_t TRPCore::MarkLine(TRPItems& items, TRPLinks& statement) {
   try {
+    TRPLinks stack, commas;
     RPMarkHidden<TRPItem>(
-        statement, LiesBefore, [&items](const TRPItem* a, const TRPItem* b) { Hide(items, a, b); },
+        statement, stack, commas, LiesBefore, [&items](const TRPItem* a, const TRPItem* b) { Hide(items, a, b); },
         [&items](TRPItem* item) { items.Current = item; });
   } catch (...) {
     items.SetError(RPERR_FORMAT);

@@ -39,15 +39,29 @@ Item* NeedComma(TRPRefs<Item>& commas) {
 
 }  // namespace rphiding
 
+// Whether Statement calls a function whose call is hidden: only then has the
+// hiding step anything to do.
+template <class Statement>
+bool RPHasHiddenCall(const Statement& statement) {
+  for (int j = 0; j < statement.Count(); ++j) {
+    const auto* item = statement.GetItem(j);
+    if (item->Kind == rkFunction && item->Func && !item->Func->Disp) return true;
+  }
+  return false;
+}
+
 // Marks the hidden parts of Statement's hidden calls. LiesBefore(a, b) tells
 // whether token a comes before token b in the note; Hide(a, b) marks every
-// token from a to b, both included. Raises EHidePosition when a call's
-// brackets or commas are not where they must be.
+// token from a to b, both included. Stack and Commas are work lists. Raises
+// EHidePosition when a call's brackets or commas are not where they must be.
 template <class Item, class Statement, class LiesBefore, class Hide, class OnItem>
-void RPMarkHidden(const Statement& statement, LiesBefore liesBefore, Hide hide, OnItem onItem) {
+void RPMarkHidden(const Statement& statement, TRPRefs<Item>& stack, TRPRefs<Item>& commas, LiesBefore liesBefore,
+                  Hide hide, OnItem onItem) {
   using rphiding::NeedComma;
-  TRPRefs<Item> stack;   // commas and closing brackets not yet claimed by a group
-  TRPRefs<Item> commas;  // the own commas of the group that precedes a call
+  // Stack: commas and closing brackets not yet claimed by a group; Commas:
+  // the own commas of the group that precedes a call.
+  stack.Clear();
+  commas.Clear();
   Item* open = nullptr;  // that group's brackets; null when no group precedes
   Item* close = nullptr;
   for (int j = 0; j < statement.Count(); ++j) {

@@ -146,9 +146,15 @@ void TRPLinks::Sort() {
 
 // ---- TRPVarTable
 
-TRPItem* TRPVarTable::Find(const std::string& name) const {
+TRPItem* TRPVarTable::Find(std::string_view name) const {
   auto it = entries_.find(name);
   return it == entries_.end() ? nullptr : it->second;
+}
+
+TRPItem*& TRPVarTable::Slot(std::string_view name) {
+  auto it = entries_.find(name);
+  if (it == entries_.end()) it = entries_.emplace(std::string(name), nullptr).first;
+  return it->second;
 }
 
 void TRPVarTable::Put(TRPItem* item) { entries_.insert_or_assign(item->Text, item); }

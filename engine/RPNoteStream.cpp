@@ -1,6 +1,7 @@
 #include "engine/RPNoteStream.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <memory>
 
@@ -18,11 +19,10 @@ struct TTokensPass {
   void Truncate(int n) { Tokens.resize(static_cast<size_t>(n)); }
 };
 
-// Joined tokens stand side by side in the note and in the folded texts, so
-// their texts are one view each.
-void JoinViews(TRPNoteToken* into, const TRPNoteToken* next) {
-  into->Text = std::string_view(into->Text.data(), into->Text.size() + next->Text.size());
-  into->OrgText = std::string_view(into->OrgText.data(), into->OrgText.size() + next->OrgText.size());
+bool HasCapital(std::string_view s) {
+  for (char c : s)
+    if (c >= 'A' && c <= 'Z') return true;
+  return false;
 }
 
 // The statement being filled, as the splitting rules read it.
@@ -54,7 +54,8 @@ TRPNoteStream::TRPNoteStream(TRPSF& engine)
       compare_(engine.Funcs.Find("==")),
       plus_(engine.Funcs.Find("++")),
       minus_(engine.Funcs.Find("--")),
-      names_(engine.Funcs) {
+      names_(engine.Funcs),
+      eval_(engine) {
   // The bottom of the conversion's operator stack: an operand of the lowest priority.
   if (operand_) sentinelFunc_ = *operand_;
   sentinelFunc_.Priority = -1;
@@ -63,11 +64,7 @@ TRPNoteStream::TRPNoteStream(TRPSF& engine)
 }
 
 void TRPNoteStream::Begin(std::string& result, int32_t width, bool printMode) {
-  engine_.Stack.Clear();
-  engine_.ErrItems.Clear();
-  engine_.VarTable.Clear();
-  engine_.Results.Clear();
-  assigned_.Clear();
+  eval_.Begin();
   tokens_.clear();
   folded_.clear();
   open_.clear();
@@ -83,7 +80,7 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   const int first = static_cast<int>(tokens_.size());
   TokenizeLine(text, line);
   TTokensPass pass{tokens_};
-  RPJoinTokens(pass, first, JoinViews);
+  RPJoinTokens(pass, first, [this](TRPNoteToken* into, const TRPNoteToken* next) { JoinTexts(into, next); });
   RPClassifyTokens(pass, first, engine_.Funcs, operand_, names_);
   if (!FeedStatements(first)) return false;
   // Lines before the open statement's first one are final.
@@ -93,42 +90,79 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
 }
 
 void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
-  // The folded texts go to one buffer; the views are made once the line is
-  // done, as the buffer may move while it grows.
-  const char* const before = folded_.data();
-  const size_t first = tokens_.size();
-  const size_t foldedStart = folded_.size();
-  int32_t col = 0;
+  const std::array<uint8_t, 256>& classes = RPByteClasses();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
   size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t len = RPTokenLength(text.substr(pos));
+  while (pos < n) {
+    // Tokens of one-byte characters are cut here; a two-byte character
+    // anywhere near leaves the token to the engine's scanner.
+    size_t len = 0;
+    const uint8_t kind = classes[p[pos]];
+    if (kind == RPByteOrdinary || (kind == RPByteDelimiter && p[pos] == ' ')) {
+      const bool blank = kind != RPByteOrdinary;
+      size_t end = pos + 1;
+      if (blank)
+        while (end < n && p[end] == ' ') ++end;
+      else
+        while (end < n && classes[p[end]] == RPByteOrdinary) ++end;
+      if (end == n || classes[p[end]] != RPByteLead) len = end - pos;
+    } else if (kind == RPByteDelimiter) {
+      len = 1;
+    }
+    const bool plain = len > 0;
+    if (!plain) len = RPTokenLength(text.substr(pos));
     TRPNoteToken& token = tokens_.emplace_back();
     token.OrgText = text.substr(pos, len);
-    const size_t at = folded_.size();
-    engine_.AppendFolded(token.OrgText, folded_);
-    // The offset for now; the view below.
-    token.Text = std::string_view(nullptr, folded_.size() - at);
-    token.Col = col;
+    token.Text = token.OrgText;
+    token.Col = static_cast<int32_t>(pos);
     token.Line = line;
-    col += static_cast<int32_t>(len);
+    // Folding lowers the capitals of one-byte tokens and maps the others.
+    if (!plain || HasCapital(token.OrgText)) {
+      std::string folded;
+      if (plain) {
+        folded.assign(token.OrgText);
+        for (char& c : folded)
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      } else {
+        engine_.AppendFolded(token.OrgText, folded);
+      }
+      if (folded != token.OrgText) KeepFolded(token, folded);
+    }
     pos += len;
   }
   TRPNoteToken& end = tokens_.emplace_back();
-  end.Col = col;
+  end.OrgText = text.substr(n);
+  end.Text = end.OrgText;
+  end.Col = static_cast<int32_t>(n);
   end.Line = line;
   end.Kind = rkEndOfLine;
+}
+
+void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
+  // The buffer may move as it grows: the views into it move along.
+  const char* const before = folded_.data();
+  const size_t at = folded_.size();
+  folded_.append(folded);
   const char* const data = folded_.data();
   if (data != before)
-    for (size_t i = 0; i < first; ++i) {
-      TRPNoteToken& t = tokens_[i];
-      t.Text = std::string_view(data + (t.Text.data() - before), t.Text.size());
-    }
-  size_t offset = foldedStart;
-  for (size_t i = first; i < tokens_.size(); ++i) {
-    TRPNoteToken& t = tokens_[i];
-    t.Text = std::string_view(data + offset, t.Text.size());
-    offset += t.Text.size();
+    for (TRPNoteToken& t : tokens_)
+      if (t.Folded && &t != &token) t.Text = std::string_view(data + (t.Text.data() - before), t.Text.size());
+  token.Text = std::string_view(data + at, folded.size());
+  token.Folded = true;
+}
+
+void TRPNoteStream::JoinTexts(TRPNoteToken* into, const TRPNoteToken* next) {
+  // Joined tokens stand side by side in the note; their folded texts are one
+  // view when they stand side by side too.
+  into->OrgText = std::string_view(into->OrgText.data(), into->OrgText.size() + next->OrgText.size());
+  if (into->Folded == next->Folded && into->Text.data() + into->Text.size() == next->Text.data()) {
+    into->Text = std::string_view(into->Text.data(), into->Text.size() + next->Text.size());
+    return;
   }
+  std::string joined(into->Text);
+  joined += next->Text;
+  KeepFolded(*into, joined);
 }
 
 bool TRPNoteStream::FeedStatements(int first) {
@@ -177,63 +211,14 @@ bool TRPNoteStream::CompleteStatement() {
   converted_.Clear();
   if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore<TRPNoteToken>) != 0)
     return Fail();
-  if (!Evaluate()) return Fail();
+  if (!eval_.Evaluate(converted_)) return Fail();
+  if (!RPHasHiddenCall(converted_)) return true;
   try {
-    RPMarkHidden<TRPNoteToken>(converted_, LiesBefore, HideRange, Ignore<TRPNoteToken>);
+    RPMarkHidden<TRPNoteToken>(converted_, ops_, hideCommas_, LiesBefore, HideRange, Ignore<TRPNoteToken>);
   } catch (const EHidePosition&) {
     return Fail();
   }
   return true;
-}
-
-bool TRPNoteStream::Evaluate() {
-  // The engine evaluates the statement on items of its own kind, made for
-  // this statement only; what it leaves in them goes back to the tokens.
-  scratch_.Clear();
-  scratchLinks_.Clear();
-  for (int k = 0; k < converted_.Count(); ++k) {
-    const TRPNoteToken* t = converted_.GetItem(k);
-    TRPItem* item = scratch_.NewItem();
-    if (t->Kind == rkNumber || t->Kind == rkIdent) item->Text.assign(t->Text);
-    item->Value = t->Value;
-    item->Col = t->Col;
-    item->Line = t->Line;
-    item->RoundMode = t->RoundMode;
-    item->RoundDigits = t->RoundDigits;
-    item->Func = t->Func;
-    item->State = t->State;
-    item->Kind = t->Kind;
-    item->Mark = t->Mark;
-    scratchLinks_.Push(item);
-  }
-  long double value;
-  if (engine_.CalcLine(scratch_, scratchLinks_, value) != 0) return false;
-  for (int k = 0; k < converted_.Count(); ++k) {
-    TRPNoteToken* t = converted_.GetItem(k);
-    const TRPItem* item = scratchLinks_.GetItem(k);
-    t->Value = item->Value;
-    t->RoundMode = item->RoundMode;
-    t->RoundDigits = item->RoundDigits;
-    t->State = item->State;
-  }
-  KeepAssigned();
-  engine_.Results.Clear();
-  return true;
-}
-
-void TRPNoteStream::KeepAssigned() {
-  // The variable table refers to result items; results are made anew for
-  // every statement, so the assigned ones move to items kept for the note.
-  kept_.clear();
-  for (int k = 1; k < converted_.Count(); ++k) {
-    if (converted_.GetItem(k)->Kind != rkLet) continue;
-    TRPItem* entry = engine_.VarTable.Find(scratchLinks_.GetItem(k - 1)->Text);
-    if (!entry || std::find(kept_.begin(), kept_.end(), entry) != kept_.end()) continue;
-    TRPItem* copy = assigned_.NewItem();
-    *copy = *entry;
-    engine_.VarTable.Put(copy);
-    kept_.push_back(copy);
-  }
 }
 
 void TRPNoteStream::WriteBefore(int32_t line) {
@@ -252,15 +237,19 @@ void TRPNoteStream::WriteBefore(int32_t line) {
 
 void TRPNoteStream::Compact() {
   const size_t drop = static_cast<size_t>(written_);
-  // The folded texts of the tokens kept start with the first of them.
-  const char* const before = folded_.data();
-  const size_t foldedDrop =
-      drop < tokens_.size() ? static_cast<size_t>(tokens_[drop].Text.data() - before) : folded_.size();
   tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(drop));
-  folded_.erase(0, foldedDrop);
-  const char* const data = folded_.data();
+  // The folded texts of the tokens kept move to a buffer of their own.
+  std::string kept;
+  std::vector<size_t> offsets;
+  for (const TRPNoteToken& t : tokens_)
+    if (t.Folded) {
+      offsets.push_back(kept.size());
+      kept.append(t.Text);
+    }
+  folded_.swap(kept);
+  size_t k = 0;
   for (TRPNoteToken& t : tokens_)
-    t.Text = std::string_view(data + (t.Text.data() - before - foldedDrop), t.Text.size());
+    if (t.Folded) t.Text = std::string_view(folded_.data() + offsets[k++], t.Text.size());
   // The open statement and the token put into it last are never written yet.
   for (int& i : open_) i -= static_cast<int>(drop);
   if (prev_ >= 0) prev_ -= static_cast<int>(drop);

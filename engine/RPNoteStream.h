@@ -19,22 +19,8 @@
 
 #include "engine/LibRPCore.h"
 #include "engine/LibRPSF.h"
+#include "engine/RPNoteEval.h"
 #include "engine/RPTokenPasses.h"
-
-// A token of the lines at hand, with the fields of TRPItem that the steps use.
-struct TRPNoteToken {
-  std::string_view Text;     // folded; in the stream's own buffer
-  std::string_view OrgText;  // as typed; in the note
-  long double Value = 0;
-  int32_t Col = 0;
-  int32_t Line = 0;
-  int32_t RoundMode = -1;
-  int32_t RoundDigits = 0;
-  TRPFunc* Func = nullptr;
-  uint8_t State = 0;
-  int8_t Kind = rkBlank;
-  int8_t Mark = rmNone;
-};
 
 class TRPNoteStream {
  public:
@@ -57,11 +43,12 @@ class TRPNoteStream {
 
  private:
   void TokenizeLine(std::string_view text, int32_t line);
+  // Puts Folded into the buffer as Token's folded text.
+  void KeepFolded(TRPNoteToken& token, std::string_view folded);
+  void JoinTexts(TRPNoteToken* into, const TRPNoteToken* next);
   bool FeedStatements(int first);
   bool StartStatement();
   bool CompleteStatement();
-  bool Evaluate();
-  void KeepAssigned();
   void SetSign(TRPNoteToken* token) const;
   // Writes the tokens of every line before Line.
   void WriteBefore(int32_t line);
@@ -79,7 +66,7 @@ class TRPNoteStream {
   TRPNoteToken sentinel_;
 
   std::vector<TRPNoteToken> tokens_;  // the lines at hand
-  std::string folded_;                // the folded texts of tokens_, in order
+  std::string folded_;                // the folded texts that differ from the note's
   std::vector<int> open_;             // the statement being filled, as indices into tokens_
   bool started_ = false;              // a statement has been started
   int prev_ = -1;                     // the token put into a statement last
@@ -88,11 +75,9 @@ class TRPNoteStream {
 
   TRPRefs<TRPNoteToken> statement_;  // the statement being completed
   TRPRefs<TRPNoteToken> converted_;  // the same in reverse-Polish order
-  TRPRefs<TRPNoteToken> ops_;
-  TRPItems scratch_;                 // the converted statement as the engine evaluates it
-  TRPLinks scratchLinks_;
-  TRPItems assigned_;                // the variables' items, kept for the whole note
-  std::vector<const TRPItem*> kept_;
+  TRPRefs<TRPNoteToken> ops_;        // the conversion's operator stack, the hiding step's too
+  TRPRefs<TRPNoteToken> hideCommas_;
+  TRPNoteEval eval_;
   TRPItem valueItem_;                // an identifier's value as the value text reads it
 
   std::unique_ptr<TRPDispWriter> writer_;

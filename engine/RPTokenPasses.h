@@ -5,6 +5,7 @@
 // with the fields of TRPItem (Text folded, OrgText as typed, Kind, Mark, Func,
 // Value, RoundMode, RoundDigits, State): the engine's item list and the
 // one-pass evaluator's line tokens both go through the same code.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,14 @@
 
 #include "engine/LibRPCore.h"
 #include "foundation/LibConv.h"
+
+// What a byte is to the scanner: an ordinary one-byte character, a one-byte
+// delimiter, or the lead byte of a two-byte character (which the delimiter
+// set decides together with its trail byte).
+constexpr uint8_t RPByteOrdinary = 0;
+constexpr uint8_t RPByteDelimiter = 1;
+constexpr uint8_t RPByteLead = 2;
+const std::array<uint8_t, 256>& RPByteClasses();
 
 // Byte length of the token at the start of Rest (not empty): the characters up
 // to the first delimiter, or the delimiter alone; a blank takes the blanks
@@ -81,7 +90,11 @@ void RPJoinTokens(List& list, int first, Join join) {
   const int count = list.Count();
   int out = first;  // items kept so far, from First on
   int r = first;    // next item to read
-  auto keep = [&] { list.Move(r++, out++); };
+  auto keep = [&] {
+    if (r != out) list.Move(r, out);
+    ++r;
+    ++out;
+  };
   if (r < count) keep();
   while (r < count) {
     auto* prev = list.At(out - 1);

@@ -121,12 +121,13 @@ int32_t RPWrittenDecimals(std::string_view text, long double value) {
 
 namespace {
 
-// What a byte is to the scanner: an ordinary one-byte character, a one-byte
-// delimiter, or the lead byte of a two-byte character (which the delimiter
-// set decides together with its trail byte).
-enum : uint8_t { kOrdinary = 0, kDelimiter = 1, kLead = 2 };
+constexpr uint8_t kOrdinary = RPByteOrdinary;
+constexpr uint8_t kDelimiter = RPByteDelimiter;
+constexpr uint8_t kLead = RPByteLead;
 
-const std::array<uint8_t, 256>& ByteClasses() {
+}  // namespace
+
+const std::array<uint8_t, 256>& RPByteClasses() {
   static const std::array<uint8_t, 256> classes = [] {
     std::array<uint8_t, 256> c{};
     const TCharSet& delimiters = DelimiterSet();
@@ -136,6 +137,10 @@ const std::array<uint8_t, 256>& ByteClasses() {
   }();
   return classes;
 }
+
+namespace {
+
+const std::array<uint8_t, 256>& ByteClasses() { return RPByteClasses(); }
 
 }  // namespace
 

@@ -338,6 +338,72 @@ TEST_F(CalcTextTest, ReferenceTextBuiltAlongTheEvaluationIsThatOfTheFinishedNote
   }
 }
 
+// A note that evaluates is evaluated in one pass; its tokens, statements and
+// variables are made when they are asked for, as the settings were when the
+// note was evaluated, whatever changed since.
+TEST_F(CalcTextTest, ItemsOfAOnePassEvaluationAreMadeWhenAskedFor) {
+  const std::string note = SJ("0.1 = a\na + 0.2 = b\nround(b * 11, 1) = c\n$ d = if(c > 3, 1, 0)");
+  Settings([](TINIDoc& d) { d.NoDispROUND = true; });
+  std::string expectedError;
+  ASSERT_TRUE(EvaluateNote(note, expectedError));
+  std::vector<std::string> expected;
+  CalcEngine->MakeDispLines(expected, *CalcItems, 1000, false);
+  const int itemCount = CalcItems->Count();
+  const int statementCount = CalcLines->Count();
+  const long double b = CalcEngine->FindVar("b")->Value;
+  const long double c = CalcEngine->FindVar("c")->Value;
+
+  std::string result, error;
+  ASSERT_TRUE(CalcText(note, result, error, false, 1000));
+  ASSERT_TRUE(CalcEngine->HasPending());
+  EXPECT_EQ(CalcItems->Count(), 0) << "nothing of the earlier evaluation stays in view";
+  EXPECT_EQ(CalcEngine->Vars.Count(), 0);
+  int32_t pos, len;
+  EXPECT_FALSE(CalcEngine->GetErrorPos(*CalcItems, pos, len));
+
+  // Settings changed after the evaluation do not reach its items.
+  Settings([](TINIDoc& d) {
+    d.SisuFlg = true;
+    d.NoDispROUND = false;
+  });
+  CalcEngine->RoundMode = 1;
+  CalcEngine->RoundDigits = 0;
+  const TRPItem* var = CalcEngine->FindVar("c");
+  ASSERT_NE(var, nullptr);
+  EXPECT_EQ(var->Value, c);
+  EXPECT_EQ(CalcEngine->FindVar("b")->Value, b) << "decimal arithmetic, no automatic rounding";
+  EXPECT_FALSE(CalcEngine->HasPending());
+  EXPECT_EQ(CalcItems->Count(), itemCount);
+  EXPECT_EQ(CalcLines->Count(), statementCount);
+  EXPECT_EQ(CalcEngine->Vars.Count(), 4);
+  EXPECT_EQ(CalcEngine->RoundMode, 1) << "the settings in effect are back after the items are made";
+  EXPECT_TRUE(INIDoc.SisuFlg);
+  INIDoc.SisuFlg = false;
+  INIDoc.NoDispROUND = true;
+  CalcEngine->ApplyDisplaySettings();
+  std::vector<std::string> lines;
+  CalcEngine->MakeDispLines(lines, *CalcItems, 1000, false);
+  EXPECT_EQ(lines, expected) << "the hidden parts marked as they were";
+}
+
+TEST_F(CalcTextTest, ANewEvaluationReplacesItemsNotMadeYet) {
+  std::string result, error;
+  ASSERT_TRUE(CalcText(SJ("1 = a"), result, error, false, 1000));
+  ASSERT_TRUE(EvaluateNote(SJ("2 = b"), error));
+  EXPECT_EQ(CalcEngine->FindVar("a"), nullptr);
+  ASSERT_NE(CalcEngine->FindVar("b"), nullptr);
+
+  ASSERT_TRUE(CalcText(SJ("1 = a"), result, error, false, 1000));
+  // A failing note is evaluated by the full steps at once.
+  EXPECT_FALSE(CalcText(SJ("1 = a\nx + 1 = y"), result, error, false, 1000));
+  EXPECT_FALSE(CalcEngine->HasPending());
+  ASSERT_NE(CalcEngine->FindVar("a"), nullptr);
+  int32_t pos, len;
+  ASSERT_TRUE(CalcEngine->GetErrorPos(*CalcItems, pos, len));
+  EXPECT_EQ(pos, 7);
+  EXPECT_EQ(len, 1);
+}
+
 TEST(CalcTextLifecycleTest, WithoutEngineObjectsCalcTextFails) {
   FreeCalcEngine();
   std::string result = "old", error;

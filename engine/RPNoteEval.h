@@ -1,0 +1,81 @@
+#pragma once
+// The evaluation of one statement for the one-pass evaluator of whole notes:
+// the statement's tokens in reverse-Polish order, evaluated as the note's
+// engine object evaluates a statement of its items, leaving in the tokens
+// what the engine leaves in items (the values of names and targets, the
+// condition in an "if"). Names, numbers, assignments, + - * /, signs and
+// comparisons are worked here, on a stack of values; every other operation
+// is the engine's own, run on items made for the moment.
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/LibRPCore.h"
+#include "engine/LibRPSF.h"
+
+// A token of the lines at hand, with the fields of TRPItem that the steps use.
+struct TRPNoteToken {
+  std::string_view Text;     // folded: in the note where folding changes nothing, else in the stream's buffer
+  std::string_view OrgText;  // as typed; in the note
+  long double Value = 0;
+  int32_t Col = 0;
+  int32_t Line = 0;
+  int32_t RoundMode = -1;
+  int32_t RoundDigits = 0;
+  TRPFunc* Func = nullptr;
+  uint8_t State = 0;
+  int8_t Kind = rkBlank;
+  int8_t Mark = rmNone;
+  bool Folded = false;  // Text lies in the stream's buffer
+};
+
+class TRPNoteEval {
+ public:
+  explicit TRPNoteEval(TRPSF& engine);
+  TRPNoteEval(const TRPNoteEval&) = delete;
+  TRPNoteEval& operator=(const TRPNoteEval&) = delete;
+
+  // Starts a note: the engine's variable table, stack and results are
+  // emptied; the arithmetic mode is read from its settings.
+  void Begin();
+  // Evaluates Statement; false when the engine's evaluation of it fails.
+  bool Evaluate(const TRPRefs<TRPNoteToken>& statement);
+
+ private:
+  // An entry of the stack: a number or name (Token) or a result. The result
+  // of an assignment is a name again (Name), and can be assigned to.
+  struct TValue {
+    TRPNoteToken* Token = nullptr;
+    long double Value = 0;
+    int32_t RoundMode = -1;
+    int32_t RoundDigits = 0;
+    uint8_t State = 0;
+    int8_t Kind = rkNumber;
+    std::string_view Name;
+  };
+  enum class TOp : uint8_t { Other, Let, Add, Sub, Mul, Div, Plus, Minus, Eq, Lt, Gt, Le, Ge, Ne, Comma };
+
+  TOp OpOf(const TRPFunc* func) const;
+  void Operate(TRPNoteToken* op);
+  void Resolve(TValue& v);
+  // Takes the right operand off the stack and resolves both; the left stays
+  // on top, to be replaced by the result.
+  TValue TakeBinary();
+  TValue& TakeUnary();
+  void PutResult(long double value);
+  void Arithmetic(TOp op);
+  void Assign();
+  void EngineOperation(TRPNoteToken* op);
+
+  TRPSF& engine_;
+  bool own_ = false;  // the engine's operations are the note engine's own
+  bool binary_ = false;
+  std::unordered_map<const TRPFunc*, TOp> ops_;
+  std::vector<TValue> stack_;
+  std::vector<TValue> next_;
+  bool results_ = false;  // the engine made result items for this statement
+  TRPItems assigned_;     // the variables' items, one per name, for the whole note
+  std::vector<TRPItem> items_;
+  TRPItem opItem_, left_, right_;
+};
