@@ -417,6 +417,8 @@ class TRPDispWriter {
   // Lines of at most Width bytes (at least 2); PrintMode keeps page breaks
   // as lines of their own.
   TRPDispWriter(int32_t width, bool printMode, TEmit emit);
+  // The same, appending each line followed by CR LF straight to Out.
+  TRPDispWriter(int32_t width, bool printMode, std::string& out);
 
   // Adds a token with the fields of TRPItem; ValueText(item) gives the text
   // of an identifier shown by its value.
@@ -459,11 +461,17 @@ class TRPDispWriter {
   void PageBreak(std::string_view text);
   void EndOfLine();
 
+  // Ends the line being built: handed to Emit, or its line end written.
+  void EmitLine();
+  size_t LineLength() const { return out_ ? out_->size() - lineStart_ : line_.size(); }
+
   size_t width_;
   bool printMode_;
   TEmit emit_;
-  std::string line_;  // the line being built
-  int counter_ = 0;   // items seen on this input line; 0 again after a cut
+  std::string line_;             // the line being built, when lines go to Emit
+  std::string* out_ = nullptr;   // else the text the lines go to
+  size_t lineStart_ = 0;         // where the line being built starts in it
+  int counter_ = 0;              // items seen on this input line; 0 again after a cut
 };
 
 // The reference text of a token list, built item by item in order: all at
@@ -478,8 +486,8 @@ class TRPDispBuilder {
   // Adds the items not added yet that lie on lines before Line.
   void AddBefore(int32_t line);
   void AddAll();
-  // An Emit that appends each line to Text, followed by CR LF.
-  static TEmit AppendTo(std::string& text);
+  // Lines appended to Text, each followed by CR LF.
+  TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, std::string& text);
 
  private:
   TRPCore& core_;

@@ -215,6 +215,8 @@ bool CalcInOnePass(std::string_view text, std::string& result, bool printMode, i
   TRPSF& engine = *CalcEngine;
   engine.DropPending();
   TRPNoteStream& stream = engine.NoteStream();
+  // Room for the reference text at once: it is about as long as the note.
+  result.reserve(text.size() + text.size() / 2);
   stream.Begin(result, width, printMode);
   int32_t line = 0;
   if (!ForEachLine(text, [&](std::string_view view) { return stream.AddLine(view, line++); }) || !stream.Finish())
@@ -245,7 +247,7 @@ bool CalcText(std::string_view text, std::string& result, std::string& errorText
   try {
     if (CalcInOnePass(text, result, printMode, width)) return true;
     result.clear();
-    TRPDispBuilder display(*CalcEngine, *CalcItems, width, printMode, TRPDispBuilder::AppendTo(result));
+    TRPDispBuilder display(*CalcEngine, *CalcItems, width, printMode, result);
     ok = Evaluate(text, errorText, [&display](int32_t line) { display.AddBefore(line); });
     display.AddAll();
   } catch (...) {

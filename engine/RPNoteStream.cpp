@@ -72,7 +72,7 @@ void TRPNoteStream::Begin(std::string& result, int32_t width, bool printMode) {
   prev_ = -1;
   written_ = 0;
   failed_ = false;
-  writer_ = std::make_unique<TRPDispWriter>(width, printMode, TRPDispBuilder::AppendTo(result));
+  writer_ = std::make_unique<TRPDispWriter>(width, printMode, result);
 }
 
 bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
@@ -81,7 +81,7 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   TokenizeLine(text, line);
   TTokensPass pass{tokens_};
   RPJoinTokens(pass, first, [this](TRPNoteToken* into, const TRPNoteToken* next) { JoinTexts(into, next); });
-  RPClassifyTokens(pass, first, engine_.Funcs, operand_, names_);
+  RPClassifyTokens(pass, first, operand_, names_);
   if (!FeedStatements(first)) return false;
   // Lines before the open statement's first one are final.
   WriteBefore(open_.empty() ? line + 1 : tokens_[static_cast<size_t>(open_.front())].Line);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 #include "engine/LibRPCore.h"
 #include "foundation/LibConv.h"
@@ -46,13 +47,15 @@ int32_t RPWrittenDecimals(std::string_view text, long double value);
 struct TRPNameStarts {
   bool Start[256] = {};
   TRPFunc* Single[256] = {};
+  std::unordered_map<std::string_view, TRPFunc*> Longer;  // the names of two bytes or more
 
   explicit TRPNameStarts(TRPFuncs& funcs);
-  TRPFunc* Find(TRPFuncs& funcs, std::string_view t) const {
+  TRPFunc* Find(std::string_view t) const {
     auto c = static_cast<unsigned char>(t[0]);
     if (!Start[c]) return nullptr;
     if (t.size() == 1) return Single[c];
-    return funcs.Find(t);
+    auto it = Longer.find(t);
+    return it == Longer.end() ? nullptr : it->second;
   }
 };
 
@@ -133,7 +136,7 @@ void RPJoinTokens(List& list, int first, Join join) {
 // end): printed notes, comments and hidden spans, then the table's entries,
 // numbers and names.
 template <class List>
-void RPClassifyTokens(List& list, int first, TRPFuncs& funcs, TRPFunc* operand, const TRPNameStarts& names) {
+void RPClassifyTokens(List& list, int first, TRPFunc* operand, const TRPNameStarts& names) {
   using Item = std::remove_pointer_t<decltype(list.At(0))>;
   Item* quoteSpan = nullptr;  // printed note or comment
   Item* atSpan = nullptr;     // computed but not printed
@@ -166,7 +169,7 @@ void RPClassifyTokens(List& list, int first, TRPFuncs& funcs, TRPFunc* operand, 
     }
     if (t.size() == 1 && c == '$') item->Kind = rkStatement;
     if (item->Kind == rkBlank && rptokens::HasVisibleChar(t)) {
-      if (TRPFunc* func = names.Find(funcs, t)) {
+      if (TRPFunc* func = names.Find(t)) {
         item->Kind = func->Kind;
         item->Func = func;
       } else {

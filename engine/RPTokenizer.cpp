@@ -264,7 +264,10 @@ TRPNameStarts::TRPNameStarts(TRPFuncs& funcs) {
     if (func->Name.empty()) continue;
     auto c = static_cast<unsigned char>(func->Name[0]);
     Start[c] = true;
-    if (func->Name.size() == 1) Single[c] = func;
+    if (func->Name.size() == 1)
+      Single[c] = func;
+    else
+      Longer.emplace(func->Name, func);
   }
 }
 
@@ -312,7 +315,7 @@ int TRPCore::TokenizeLines(const std::vector<std::string_view>& lines, TRPItems&
     eol->Kind = rkEndOfLine;
     TItemsPass pass{items};
     RPJoinTokens(pass, first, JoinItemTexts);
-    RPClassifyTokens(pass, first, Funcs, operand, names);
+    RPClassifyTokens(pass, first, operand, names);
     if (lineDone) lineDone(first);
   }
   return items.Count();
