@@ -450,7 +450,7 @@ class TRPDispWriter {
         break;
       default:
         AddDispText(item.Func && !item.Func->DispText.empty() ? std::string_view(item.Func->DispText)
-                                                               : std::string_view(item.OrgText));
+                                                              : std::string_view(item.OrgText));
         break;
     }
   }
@@ -468,10 +468,10 @@ class TRPDispWriter {
   size_t width_;
   bool printMode_;
   TEmit emit_;
-  std::string line_;             // the line being built, when lines go to Emit
-  std::string* out_ = nullptr;   // else the text the lines go to
-  size_t lineStart_ = 0;         // where the line being built starts in it
-  int counter_ = 0;              // items seen on this input line; 0 again after a cut
+  std::string line_;            // the line being built, when lines go to Emit
+  std::string* out_ = nullptr;  // else the text the lines go to
+  size_t lineStart_ = 0;        // where the line being built starts in it
+  int counter_ = 0;             // items seen on this input line; 0 again after a cut
 };
 
 // The reference text of a token list, built item by item in order: all at

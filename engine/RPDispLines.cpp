@@ -26,8 +26,7 @@ void TRPDispWriter::AddDispText(std::string_view text) {
   }
   out_->append(text);
   while (LineLength() > width_) {
-    const size_t piece =
-        SjisLeftBytes(std::string_view(*out_).substr(lineStart_), static_cast<int>(width_)).size();
+    const size_t piece = SjisLeftBytes(std::string_view(*out_).substr(lineStart_), static_cast<int>(width_)).size();
     out_->insert(lineStart_ + piece, "\r\n");
     lineStart_ += piece + 2;
     counter_ = 0;

@@ -19,11 +19,11 @@ TRPNoteEval::TRPNoteEval(TRPSF& engine) : engine_(engine) {
     TOp Op;
   };
   const TRow rows[] = {
-      {&TRPCore::OpLet, TOp::Let}, {&TRPCore::OpAdd, TOp::Add},     {&TRPCore::OpSub, TOp::Sub},
-      {&TRPCore::OpMul, TOp::Mul}, {&TRPCore::OpDiv, TOp::Div},     {&TRPCore::OpPlus, TOp::Plus},
-      {&TRPCore::OpMinus, TOp::Minus}, {&TRPCore::OpEq, TOp::Eq},   {&TRPCore::OpLt, TOp::Lt},
-      {&TRPCore::OpGt, TOp::Gt},   {&TRPCore::OpLe, TOp::Le},       {&TRPCore::OpGe, TOp::Ge},
-      {&TRPCore::OpNe, TOp::Ne},   {&TRPCore::OpComma, TOp::Comma},
+      {&TRPCore::OpLet, TOp::Let},     {&TRPCore::OpAdd, TOp::Add},     {&TRPCore::OpSub, TOp::Sub},
+      {&TRPCore::OpMul, TOp::Mul},     {&TRPCore::OpDiv, TOp::Div},     {&TRPCore::OpPlus, TOp::Plus},
+      {&TRPCore::OpMinus, TOp::Minus}, {&TRPCore::OpEq, TOp::Eq},       {&TRPCore::OpLt, TOp::Lt},
+      {&TRPCore::OpGt, TOp::Gt},       {&TRPCore::OpLe, TOp::Le},       {&TRPCore::OpGe, TOp::Ge},
+      {&TRPCore::OpNe, TOp::Ne},       {&TRPCore::OpComma, TOp::Comma},
   };
   for (int i = 0; i < engine.Funcs.Count(); ++i) {
     const TRPFunc* func = engine.Funcs.Get(i);
@@ -132,7 +132,8 @@ void TRPNoteEval::Resolve(TValue& v) {
   v.RoundMode = var->RoundMode;
   v.RoundDigits = var->RoundDigits;
   // Only the low 16 bits of mode and digits take part in rounding.
-  v.Value = engine_.RoundCached(static_cast<int16_t>(var->RoundDigits), static_cast<int16_t>(var->RoundMode), var->Value);
+  v.Value =
+      engine_.RoundCached(static_cast<int16_t>(var->RoundDigits), static_cast<int16_t>(var->RoundMode), var->Value);
   v.State = 2;
   TRPNoteToken& t = *v.Token;
   t.RoundMode = v.RoundMode;
@@ -270,8 +271,8 @@ void TRPNoteEval::EngineOperation(TRPNoteToken* op) {
     if (item >= first && item < first + n)
       next_.push_back(stack_[static_cast<size_t>(item - first)]);
     else
-      next_.push_back({nullptr, item->Value, item->RoundMode, item->RoundDigits, item->State,
-                       static_cast<int8_t>(item->Kind), {}});
+      next_.push_back(
+          {nullptr, item->Value, item->RoundMode, item->RoundDigits, item->State, static_cast<int8_t>(item->Kind), {}});
   }
   stack_.swap(next_);
 }

@@ -30,9 +30,7 @@ struct TOpenStatement {
   const std::vector<int>& Indices;
   const std::vector<TRPNoteToken>& Tokens;
   int Count() const { return static_cast<int>(Indices.size()); }
-  const TRPNoteToken* GetItem(int i) const {
-    return &Tokens[static_cast<size_t>(Indices[static_cast<size_t>(i)])];
-  }
+  const TRPNoteToken* GetItem(int i) const { return &Tokens[static_cast<size_t>(Indices[static_cast<size_t>(i)])]; }
 };
 
 // Tokens are made in the order of the note and stay in one array while a

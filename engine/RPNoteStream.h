@@ -78,7 +78,7 @@ class TRPNoteStream {
   TRPRefs<TRPNoteToken> ops_;        // the conversion's operator stack, the hiding step's too
   TRPRefs<TRPNoteToken> hideCommas_;
   TRPNoteEval eval_;
-  TRPItem valueItem_;                // an identifier's value as the value text reads it
+  TRPItem valueItem_;  // an identifier's value as the value text reads it
 
   std::unique_ptr<TRPDispWriter> writer_;
 };

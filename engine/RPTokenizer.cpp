@@ -35,7 +35,6 @@ const std::string& BlankChars() {
   return set;
 }
 
-
 // The delimiters and blanks as lookup tables: a note has tens of thousands of
 // characters and each is tested against the whole set.
 struct TCharSet {
@@ -232,9 +231,7 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
   }
 }
 
-void TRPCore::AppendFolded(std::string_view token, std::string& out) {
-  AppendFoldedText(token, out, memos_->Folded);
-}
+void TRPCore::AppendFolded(std::string_view token, std::string& out) { AppendFoldedText(token, out, memos_->Folded); }
 
 const std::string& RPOpenQuote() {
   static const std::string q = JText("“");
