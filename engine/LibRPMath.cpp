@@ -554,23 +554,38 @@ bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long doubl
 
 namespace {
 
-// The whole number that Count digit characters write, eight at a time.
+// The whole number that eight digit bytes write, the first in the lowest byte:
+// pairs, then fours, then the eight in one.
+inline uint32_t EightDigits(uint64_t chunk) {
+  chunk -= 0x3030303030303030ull;
+  chunk = chunk * 10 + (chunk >> 8);
+  chunk = ((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+           ((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
+          32;
+  return static_cast<uint32_t>(chunk);
+}
+
+// The whole number that Count digit characters write, eight at a time; the
+// last few of eight or more are read as the last eight with the ones already
+// taken turned into leading zeros. Nothing beyond Count is read.
 uint64_t DigitsValue(const char* digits, int count) {
   uint64_t v = 0;
-  int k = 0;
-  for (; k + 8 <= count; k += 8) {
-    // Eight digit bytes, the first in the lowest byte: pairs, then fours, then
-    // the eight in one.
-    uint64_t chunk;
-    std::memcpy(&chunk, digits + k, 8);
-    chunk -= 0x3030303030303030ull;
-    chunk = chunk * 10 + (chunk >> 8);
-    chunk = ((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
-             ((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
-            32;
-    v = v * 100000000 + static_cast<uint32_t>(chunk);
+  if (count < 8) {
+    for (int k = 0; k < count; ++k) v = v * 10 + static_cast<uint64_t>(digits[k] - '0');
+    return v;
   }
-  for (; k < count; ++k) v = v * 10 + static_cast<uint64_t>(digits[k] - '0');
+  int k = 0;
+  uint64_t chunk;
+  for (; k + 8 <= count; k += 8) {
+    std::memcpy(&chunk, digits + k, 8);
+    v = v * 100000000 + EightDigits(chunk);
+  }
+  if (const int rest = count - k) {
+    std::memcpy(&chunk, digits + count - 8, 8);
+    const uint64_t taken = (uint64_t{1} << (8 * (8 - rest))) - 1;  // the low bytes
+    chunk = (chunk & ~taken) | (0x3030303030303030ull & taken);
+    v = v * kPow10U64[static_cast<size_t>(rest)] + EightDigits(chunk);
+  }
   return v;
 }
 

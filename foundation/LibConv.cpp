@@ -80,7 +80,10 @@ inline bool ReadShortDecimal(const char* p, const char* end, long double& value)
   if (digits == 0 || digits > 19) return false;
   while (q < end && *q == ' ') ++q;
   if (q != end) return false;
-  value = DecimalToFloat(negative, n, decimals);
+  // N and 10^d are exact 80-bit values, and one division of exact values
+  // rounds correctly (as DecimalToFloat does).
+  const long double v = static_cast<long double>(n) / kPow10Float[static_cast<size_t>(decimals)];
+  value = negative ? -v : v;
   return true;
 }
 
@@ -153,8 +156,11 @@ long double DecimalToFloat(bool negative, uint128 n, int decimals) {
   return v;
 }
 
-bool IsFloatStr(std::string_view s, long double& value) {
-  if (ReadShortDecimal(s.data(), s.data() + s.size(), value)) return true;
+namespace {
+
+// Every form of number text, and the refusals. Apart from IsFloatStr so that
+// its buffers cost nothing on the short way.
+[[gnu::noinline]] bool ReadAnyNumber(std::string_view s, long double& value) {
   size_t i = 0;
   const size_t n = s.size();
   while (i < n && s[i] == ' ') ++i;
@@ -237,6 +243,12 @@ bool IsFloatStr(std::string_view s, long double& value) {
   if (end != text + number.size() || !std::isfinite(v)) return false;
   value = v;  // underflow to zero or a subnormal value is no error
   return true;
+}
+
+}  // namespace
+
+bool IsFloatStr(std::string_view s, long double& value) {
+  return ReadShortDecimal(s.data(), s.data() + s.size(), value) || ReadAnyNumber(s, value);
 }
 
 int32_t StrToIntLoose(std::string_view s) {
