@@ -148,12 +148,16 @@ void BM_CoreFormatValue(benchmark::State& state) {
 }
 BENCHMARK(BM_CoreFormatValue);
 
-// DecCalcSmall on the digits of note values, Arg the operation (0 + 1 - 2 * 3 /).
+// DecCalcSmall on the digits of note values, Arg 0 the operation (0 + 1 - 2
+// * 3 /), Arg 1 whether the digits' whole number is handed over.
 void BM_DecCalcSmall(benchmark::State& state) {
   const auto& values = NoteValues();
   std::vector<TRPPatternDigits> digits(values.size());
   for (size_t k = 0; k < values.size(); ++k) RPPatternDigits(values[k], digits[k]);
-  auto operand = [](const TRPPatternDigits& d) { return TDecOperand{d.Negative, d.Digits, d.Count, d.Exp}; };
+  const bool coef = state.range(1) != 0;
+  auto operand = [coef](const TRPPatternDigits& d) {
+    return TDecOperand{d.Negative, d.Digits, d.Count, d.Exp, coef, d.Coef};
+  };
   const int op = static_cast<int>(state.range(0));
   size_t i = 0;
   for (auto _ : state) {
@@ -165,7 +169,7 @@ void BM_DecCalcSmall(benchmark::State& state) {
     i = (i + 1) & 4095;
   }
 }
-BENCHMARK(BM_DecCalcSmall)->DenseRange(0, 3);
+BENCHMARK(BM_DecCalcSmall)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 
 // RoundValue to 2 decimals half up (Arg 0) and to a whole number down (Arg 1).
 void BM_RoundValue(benchmark::State& state) {

@@ -599,7 +599,7 @@ struct TSmall {
 
 bool ReadSmall(const TDecOperand& a, TSmall& out) {
   if (a.Count < 0 || a.Count > 18) return false;
-  out.Coef = DigitsValue(a.Digits, a.Count);
+  out.Coef = a.CoefGiven ? a.Coef : DigitsValue(a.Digits, a.Count);
   out.Scale = a.Count > 0 ? a.Count - a.Exp : 0;
   out.NonNeg = !(a.Negative && a.Count > 0);
   return out.Scale >= -18 && out.Scale <= 18;

@@ -51,6 +51,10 @@ struct TDecOperand {
   const char* Digits = nullptr;
   int Count = 0;
   int Exp = 0;
+  // The digits as a whole number (TRPPatternDigits::Coef), when the caller
+  // has it: DecCalcSmall then reads no digit.
+  bool CoefGiven = false;
+  uint64_t Coef = 0;
 };
 // Room for any output text while it is written: "-", 41 integer digits, "."
 // and 27 decimals, of which the last 7 are then cut.

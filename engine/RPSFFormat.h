@@ -20,11 +20,14 @@ std::string RPPatternText(long double value, bool grouping, int minDecimals);
 // significant digits and point: the magnitude is 0.Digits x 10^Exp (Count
 // digits, none for zero, which has no sign). False when that text is the
 // general text instead (the value rounds to 1e18 or more, or is not finite).
+// Coef: the Count digits as a whole number (0 for zero), for exact decimal
+// arithmetic without reading the digits again (TDecOperand::Coef).
 struct TRPPatternDigits {
   bool Negative = false;
   int Count = 0;
   int Exp = 0;
   char Digits[20];
+  uint64_t Coef = 0;
 };
 bool RPPatternDigits(long double value, TRPPatternDigits& out);
 // The general text of Value, then that text's number written with the pattern:

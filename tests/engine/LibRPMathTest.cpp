@@ -461,6 +461,10 @@ TEST(LibRPMath, SmallOperandsGiveTheLimbPathsValue) {
     const int low = count - 18, high = 18;
     o.op.Exp = count == 0 ? 0 : low + static_cast<int>(next() % static_cast<uint64_t>(high - low + 1));
     o.op.Negative = count > 0 && next() % 2;
+    // Half of them with their digits' whole number given.
+    o.op.CoefGiven = next() % 2;
+    o.op.Coef = 0;
+    for (int k = 0; k < count; ++k) o.op.Coef = o.op.Coef * 10 + static_cast<uint64_t>(o.digits[k] - '0');
   };
   int answered[4] = {}, asked[4] = {}, compared = 0;
   for (int n = 0; n < 200000; ++n) {

@@ -106,6 +106,7 @@ TEST(NumberDifferential, ValueTextsAndDigitsAsBefore) {
     TRPPatternDigits d;
     frozen::TRPPatternDigits old;
     ASSERT_EQ(RPPatternDigits(v, d), frozen::RPPatternDigits(v, old)) << Bits(v);
+    ASSERT_EQ(d.Coef, std::stoull("0" + std::string(d.Digits, static_cast<size_t>(d.Count)))) << Bits(v);
     ASSERT_EQ(
         std::string(d.Digits, static_cast<size_t>(d.Count)) + "e" + std::to_string(d.Exp) + (d.Negative ? "-" : ""),
         std::string(old.Digits, static_cast<size_t>(old.Count)) + "e" + std::to_string(old.Exp) +
