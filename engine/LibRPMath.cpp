@@ -565,10 +565,12 @@ inline uint32_t EightDigits(uint64_t chunk) {
   return static_cast<uint32_t>(chunk);
 }
 
-// The whole number that Count digit characters write, eight at a time; the
-// last few of eight or more are read as the last eight with the ones already
-// taken turned into leading zeros. Nothing beyond Count is read.
-uint64_t DigitsValue(const char* digits, int count) {
+}  // namespace
+
+// Eight at a time; the last few of eight or more are read as the last eight
+// with the ones already taken turned into leading zeros. Nothing beyond Count
+// is read.
+uint64_t DecDigitsValue(const char* digits, int count) {
   uint64_t v = 0;
   if (count < 8) {
     for (int k = 0; k < count; ++k) v = v * 10 + static_cast<uint64_t>(digits[k] - '0');
@@ -589,6 +591,8 @@ uint64_t DigitsValue(const char* digits, int count) {
   return v;
 }
 
+namespace {
+
 // An operand as coefficient x 10^-Scale (Scale its decimals, negative for
 // trailing zeros of a whole number).
 struct TSmall {
@@ -599,7 +603,7 @@ struct TSmall {
 
 bool ReadSmall(const TDecOperand& a, TSmall& out) {
   if (a.Count < 0 || a.Count > 18) return false;
-  out.Coef = a.CoefGiven ? a.Coef : DigitsValue(a.Digits, a.Count);
+  out.Coef = a.CoefGiven ? a.Coef : DecDigitsValue(a.Digits, a.Count);
   out.Scale = a.Count > 0 ? a.Count - a.Exp : 0;
   out.NonNeg = !(a.Negative && a.Count > 0);
   return out.Scale >= -18 && out.Scale <= 18;

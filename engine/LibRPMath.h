@@ -56,6 +56,8 @@ struct TDecOperand {
   bool CoefGiven = false;
   uint64_t Coef = 0;
 };
+// The whole number that Count (at most 19) digit characters write.
+uint64_t DecDigitsValue(const char* digits, int count);
 // Room for any output text while it is written: "-", 41 integer digits, "."
 // and 27 decimals, of which the last 7 are then cut.
 constexpr int DEC_TEXT_SIZE = 72;

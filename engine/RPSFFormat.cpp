@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/LibConv.h"
+#include "engine/LibRPMath.h"
 #include "engine/LibRPSF.h"
 #include "engine/RPValueMemo.h"
 
@@ -188,9 +189,7 @@ bool RPPatternDigits(long double value, TRPPatternDigits& out) {
   out.Count = d.Count;
   out.Exp = d.Count > 0 ? d.Exp : 0;
   std::copy(d.D, d.D + d.Count, out.Digits);
-  uint64_t coef = 0;
-  for (int k = 0; k < d.Count; ++k) coef = coef * 10 + static_cast<uint64_t>(d.D[k] - '0');
-  out.Coef = coef;
+  out.Coef = DecDigitsValue(d.D, d.Count);
   return true;
 }
 
