@@ -5,6 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "foundation/LibConv.h"
+#include "foundation/LibUInt128.h"
+
 namespace {
 
 constexpr int kFracPos = DEC_FRAC_DIGITS;  // byte of the units digit
@@ -515,28 +518,6 @@ std::string_view DecCalc(int op, const TDecOperand& a, const TDecOperand& b, cha
   return std::string_view(buffer, static_cast<size_t>(WriteLimbs(r.v, r.minus, buffer)));
 }
 
-// Powers of ten that fit 64 bits.
-constexpr uint64_t kPow10u64[] = {1,
-                                  10,
-                                  100,
-                                  1000,
-                                  10000,
-                                  100000,
-                                  1000000,
-                                  10000000,
-                                  100000000,
-                                  1000000000,
-                                  10000000000,
-                                  100000000000,
-                                  1000000000000,
-                                  10000000000000,
-                                  100000000000000,
-                                  1000000000000000,
-                                  10000000000000000,
-                                  100000000000000000,
-                                  1000000000000000000,
-                                  10000000000000000000u};
-
 bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long double& value) {
   const Signed r = Calculate(op, DigitOperands(a, b));
   const Limbs& v = r.v;
@@ -565,28 +546,52 @@ bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long doubl
     m = m * kBase + v.d[k];
     if (m >> 64) return false;
   }
-  m = m * kPow10u64[decimals] + fraction;
+  m = m * kPow10U64[decimals] + fraction;
   if (m >> 64) return false;
-  // M and 10^decimals are exact 80-bit values: one division rounds as
-  // reading the text does.
-  static const auto pow10 = [] {
-    std::array<long double, 2 * kBaseDigits + 1> t{};
-    t[0] = 1;
-    for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
-    return t;
-  }();
-  const long double x = static_cast<long double>(static_cast<uint64_t>(m)) / pow10[static_cast<size_t>(decimals)];
-  value = r.minus ? -x : x;
+  value = DecimalToFloat(r.minus, m, decimals);
   return true;
 }
 
 namespace {
 
-using uint128 = unsigned __int128;
-
-uint128 Pow10(int k) {  // 0 <= k <= 38
-  return k <= 19 ? uint128{kPow10u64[k]} : uint128{kPow10u64[19]} * Pow10(k - 19);
+// The whole number that eight digit bytes write, the first in the lowest byte:
+// pairs, then fours, then the eight in one.
+inline uint32_t EightDigits(uint64_t chunk) {
+  chunk -= 0x3030303030303030ull;
+  chunk = chunk * 10 + (chunk >> 8);
+  chunk = ((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+           ((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
+          32;
+  return static_cast<uint32_t>(chunk);
 }
+
+}  // namespace
+
+// Eight at a time; the last few of eight or more are read as the last eight
+// with the ones already taken turned into leading zeros. Nothing beyond Count
+// is read.
+uint64_t DecDigitsValue(const char* digits, int count) {
+  uint64_t v = 0;
+  if (count < 8) {
+    for (int k = 0; k < count; ++k) v = v * 10 + static_cast<uint64_t>(digits[k] - '0');
+    return v;
+  }
+  int k = 0;
+  uint64_t chunk;
+  for (; k + 8 <= count; k += 8) {
+    std::memcpy(&chunk, digits + k, 8);
+    v = v * 100000000 + EightDigits(chunk);
+  }
+  if (const int rest = count - k) {
+    std::memcpy(&chunk, digits + count - 8, 8);
+    const uint64_t taken = (uint64_t{1} << (8 * (8 - rest))) - 1;  // the low bytes
+    chunk = (chunk & ~taken) | (0x3030303030303030ull & taken);
+    v = v * kPow10U64[static_cast<size_t>(rest)] + EightDigits(chunk);
+  }
+  return v;
+}
+
+namespace {
 
 // An operand as coefficient x 10^-Scale (Scale its decimals, negative for
 // trailing zeros of a whole number).
@@ -598,83 +603,49 @@ struct TSmall {
 
 bool ReadSmall(const TDecOperand& a, TSmall& out) {
   if (a.Count < 0 || a.Count > 18) return false;
-  uint64_t c = 0;
-  for (int k = 0; k < a.Count; ++k) c = c * 10 + static_cast<uint64_t>(a.Digits[k] - '0');
-  out.Coef = c;
+  out.Coef = a.CoefGiven ? a.Coef : DecDigitsValue(a.Digits, a.Count);
   out.Scale = a.Count > 0 ? a.Count - a.Exp : 0;
   out.NonNeg = !(a.Negative && a.Count > 0);
   return out.Scale >= -18 && out.Scale <= 18;
 }
 
-// The result M x 10^-Decimals (Decimals <= 20) of a sign and a magnitude.
-// Trailing zeros of the decimals dropped, a whole number of fewer than 2^64
-// units with at most 27 decimals is one division of exact 80-bit values, which
-// rounds as reading its text does (10^27 is still exact). A wider one gets
-// the text DecCalc writes: "-" when Minus, the integer digits, "." and exactly
-// 20 decimals.
-TDecSmall SmallResult(uint128 m, int decimals, bool minus, long double& value, char* buffer, size_t& textLen) {
-  uint128 r = m;
-  int d = decimals;
-  while (d > 0 && (r >> 64) != 0 && r % 10 == 0) {
-    r /= 10;
-    --d;
+// floor(Ca x 10^E / Cb) for Cb > 0, by long division nineteen digits at a
+// time (each step one 128-by-64-bit division). False when the quotient
+// reaches 10^38.
+bool ScaledQuotient(uint64_t ca, int e, uint64_t cb, uint128& quotient) {
+  uint128 q = ca / cb;
+  uint64_t rest = ca % cb;
+  for (int left = e; left > 0;) {
+    const int step = left < 19 ? left : 19;
+    if (q >= kPow10U128[static_cast<size_t>(38 - step)]) return false;
+    const uint128 t = static_cast<uint128>(rest) * kPow10U64[static_cast<size_t>(step)];  // below Cb x 2^64
+    const uint64_t digits = DivRem128By64(static_cast<uint64_t>(t >> 64), static_cast<uint64_t>(t), cb, rest);
+    q = q * kPow10U64[static_cast<size_t>(step)] + digits;
+    left -= step;
   }
-  if ((r >> 64) == 0) {
-    uint64_t small = static_cast<uint64_t>(r);
-    while (d > 0 && small % 10 == 0) {
-      small /= 10;
-      --d;
-    }
-    if (small == 0) d = 0;
-    static const auto pow10 = [] {
-      std::array<long double, 28> t{};
-      t[0] = 1;
-      for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
-      return t;
-    }();
-    const long double x = static_cast<long double>(small) / pow10[static_cast<size_t>(d)];
-    value = minus ? -x : x;
-    return TDecSmall::Value;
-  }
-  // The integer part and the decimals filled up to 20.
-  const uint128 unit = Pow10(decimals);
-  uint128 whole = m / unit;
-  uint128 fraction = m % unit * Pow10(DEC_FRAC_DIGITS - decimals);
-  char digits[40];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + static_cast<int>(whole % 10));
-    whole /= 10;
-  } while (whole != 0);
-  size_t len = 0;
-  if (minus) buffer[len++] = '-';
-  while (n > 0) buffer[len++] = digits[--n];
-  buffer[len++] = '.';
-  for (int k = DEC_FRAC_DIGITS - 1; k >= 0; --k) {
-    buffer[len + static_cast<size_t>(k)] = static_cast<char>('0' + static_cast<int>(fraction % 10));
-    fraction /= 10;
-  }
-  len += DEC_FRAC_DIGITS;
-  textLen = len;
-  return TDecSmall::Text;
+  quotient = q;
+  return true;
 }
 
 }  // namespace
 
-TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value,
-                       char (&buffer)[DEC_TEXT_SIZE], size_t& textLen) {
+TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value, char (&)[DEC_TEXT_SIZE],
+                       size_t&) {
   TSmall x, y;
   if (!ReadSmall(a, x) || !ReadSmall(b, y)) return TDecSmall::None;
-  auto result = [&](uint128 m, int decimals, bool minus) {
-    return SmallResult(m, decimals, minus, value, buffer, textLen);
+  // The result M x 10^-Decimals (M below 10^38, Decimals at most 20) is read
+  // as its text would be.
+  auto result = [&value](uint128 m, int decimals, bool minus) {
+    value = DecimalToFloat(minus, m, decimals);
+    return TDecSmall::Value;
   };
   switch (op) {
     case 0:
     case 1: {
       // Both in units of 10^-s, s the larger scale (at least 0): below 10^36.
       const int scale = std::max({x.Scale, y.Scale, 0});
-      const uint128 p = uint128{x.Coef} * Pow10(scale - x.Scale);
-      const uint128 q = uint128{y.Coef} * Pow10(scale - y.Scale);
+      const uint128 p = uint128{x.Coef} * kPow10U128[static_cast<size_t>(scale - x.Scale)];
+      const uint128 q = uint128{y.Coef} * kPow10U128[static_cast<size_t>(scale - y.Scale)];
       // The sign table of Calculate: a sum of magnitudes or a difference
       // whose sign the larger one decides (equal ones keep the first sign).
       const bool sameSigns = (x.NonNeg == y.NonNeg) == (op == 0);
@@ -692,10 +663,10 @@ TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long 
       uint128 m = uint128{x.Coef} * y.Coef;  // below 10^36
       int scale = x.Scale + y.Scale;
       if (scale > DEC_FRAC_DIGITS) {
-        m /= Pow10(scale - DEC_FRAC_DIGITS);  // cut after the 20th decimal
+        m /= kPow10U64[static_cast<size_t>(scale - DEC_FRAC_DIGITS)];  // cut after the 20th decimal
         scale = DEC_FRAC_DIGITS;
       } else if (scale < 0) {
-        m *= Pow10(-scale);  // the product stays below 10^36
+        m *= kPow10U128[static_cast<size_t>(-scale)];  // the product stays below 10^36
         scale = 0;
       }
       return result(m, scale, minus);
@@ -705,14 +676,13 @@ TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long 
       const bool minus = x.NonNeg != y.NonNeg;
       // floor(a / b x 10^20) = floor(Ca x 10^(Sb - Sa + 20) / Cb).
       const int e = y.Scale - x.Scale + DEC_FRAC_DIGITS;
-      uint128 n = x.Coef, d = y.Coef;
+      uint128 m;
       if (e >= 0) {
-        if (e > 19) return TDecSmall::None;  // Ca x 10^e must stay within 128 bits
-        n *= Pow10(e);
+        if (!ScaledQuotient(x.Coef, e, y.Coef, m)) return TDecSmall::None;
       } else {
-        d *= Pow10(-e);
+        m = x.Coef / (uint128{y.Coef} * kPow10U64[static_cast<size_t>(-e)]);  // 10^-e at most 10^16
       }
-      return result(n / d, DEC_FRAC_DIGITS, minus);
+      return result(m, DEC_FRAC_DIGITS, minus);
     }
   }
 }

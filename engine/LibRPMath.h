@@ -51,7 +51,13 @@ struct TDecOperand {
   const char* Digits = nullptr;
   int Count = 0;
   int Exp = 0;
+  // The digits as a whole number (TRPPatternDigits::Coef), when the caller
+  // has it: DecCalcSmall then reads no digit.
+  bool CoefGiven = false;
+  uint64_t Coef = 0;
 };
+// The whole number that Count (at most 19) digit characters write.
+uint64_t DecDigitsValue(const char* digits, int count);
 // Room for any output text while it is written: "-", 41 integer digits, "."
 // and 27 decimals, of which the last 7 are then cut.
 constexpr int DEC_TEXT_SIZE = 72;
@@ -67,9 +73,10 @@ bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long doubl
 // DecCalc and DecCalcValue for operands of at most 18 significant digits and
 // 18 decimals (as the engine's 18-decimal operand texts are), computed on
 // 128-bit whole numbers. Value: the result as an 80-bit value, the same bits
-// as DecCalcValue gives or as reading DecCalc's text gives. Text: the result
-// is too wide for one exact division; Buffer holds DecCalc's text of it, of
-// length TextLen. None: neither; the caller takes DecCalcValue and DecCalc.
+// as reading DecCalc's text gives. None: a quotient of 38 digits or more, or
+// operands beyond those limits; the caller takes DecCalcValue and DecCalc.
+// Text (Buffer holding DecCalc's text, of length TextLen) is no longer given:
+// every result here is read directly.
 enum class TDecSmall { None, Value, Text };
 TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value,
                        char (&buffer)[DEC_TEXT_SIZE], size_t& textLen);

@@ -1,9 +1,12 @@
 #include "engine/LibRound.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "foundation/LibConv.h"
 
@@ -11,20 +14,50 @@ static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended l
 
 namespace {
 
-// 10^n for n >= 0. Small powers by repeated multiplication, exact up to 10^27;
-// larger ones through the decimal reader, which rounds them correctly.
+// 10^0 to 10^27, all exact.
+constexpr std::array<long double, 28> kPow10 = [] {
+  std::array<long double, 28> t{};
+  t[0] = 1.0L;
+  for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10.0L;
+  return t;
+}();
+
+// 10^n for n >= 0. Small powers exact up to 10^27; larger ones through the
+// decimal reader, which rounds them correctly.
 long double PowerOfTen(int n) {
-  if (n <= 27) {
-    long double p = 1.0L;
-    for (int i = 0; i < n; ++i) p *= 10.0L;
-    return p;
-  }
+  if (n <= 27) return kPow10[static_cast<size_t>(n)];
+  char text[16] = "1e";
+  const char* end = std::to_chars(text + 2, text + sizeof text, n).ptr;
   long double p;
-  if (!IsFloatStr("1e" + std::to_string(n), p) || !std::isfinite(p)) throw ERoundOverflow();
+  if (!IsFloatStr(std::string_view(text, static_cast<size_t>(end - text)), p) || !std::isfinite(p))
+    throw ERoundOverflow();
   return p;
 }
 
-long double ReadBack(const std::string& text) {
+// FloatToText18's text of a value, without allocating unless it is long
+// (values below about 1e-40 write every zero after the point).
+class TText18 {
+ public:
+  explicit TText18(long double value) {
+    const size_t length = FloatToText18(value, small_, sizeof small_);
+    if (length <= sizeof small_) {
+      text_ = std::string_view(small_, length);
+    } else {
+      large_ = FloatToText18(value);
+      text_ = large_;
+    }
+  }
+  TText18(const TText18&) = delete;
+  TText18& operator=(const TText18&) = delete;
+  std::string_view Text() const { return text_; }
+
+ private:
+  char small_[64];
+  std::string large_;
+  std::string_view text_;
+};
+
+long double ReadBack(std::string_view text) {
   long double v;
   if (!IsFloatStr(text, v))  // only the 18-digit text of the largest values can overflow
     throw ERoundOverflow();
@@ -36,21 +69,22 @@ long double Checked(long double v) {
   return v;
 }
 
-bool HasExponent(const std::string& t) { return t.find('E') != std::string::npos; }
+bool HasExponent(std::string_view t) { return t.find('E') != std::string_view::npos; }
 
 // 1-based position of ".", 0 when there is none.
-size_t PointPos(const std::string& t) {
+size_t PointPos(std::string_view t) {
   size_t i = t.find('.');
-  return i == std::string::npos ? 0 : i + 1;
+  return i == std::string_view::npos ? 0 : i + 1;
 }
 
-size_t Decimals(const std::string& t, size_t p) { return t.size() - p; }
+size_t Decimals(std::string_view t, size_t p) { return t.size() - p; }
 
 // The first n characters of t (the whole text when it is shorter), read back.
-long double ReadPrefix(const std::string& t, size_t n) { return ReadBack(t.substr(0, n)); }
+long double ReadPrefix(std::string_view t, size_t n) { return ReadBack(t.substr(0, n)); }
 
 long double RoundFraction(int digits, int16_t mode, long double value) {
-  const std::string t = FloatToText18(value);
+  const TText18 text(value);
+  const std::string_view t = text.Text();
   if (HasExponent(t)) return value;
   const size_t p = PointPos(t);
   if (p == 0) return value;
@@ -61,10 +95,10 @@ long double RoundFraction(int digits, int16_t mode, long double value) {
 
   if (mode == ROUND_HALF_UP) {
     const long double half = 5.0L / PowerOfTen(digits + 1);
-    const std::string t2 = FloatToText18(value >= 0 ? value + half : value - half);
+    const TText18 t2(value >= 0 ? value + half : value - half);
     // The cut keeps p from the unrounded text: a carry into a new integer
     // digit drops one decimal, which is always a zero there.
-    return ReadPrefix(t2, keep);
+    return ReadPrefix(t2.Text(), keep);
   }
   const long double g = ReadPrefix(t, keep);
   const long double unit = 1.0L / PowerOfTen(digits);
@@ -73,7 +107,8 @@ long double RoundFraction(int digits, int16_t mode, long double value) {
 
 long double RoundWhole(int digits, int16_t mode, long double value) {
   const long double f = PowerOfTen(-digits);
-  const std::string t = FloatToText18(value / f);
+  const TText18 text(value / f);
+  const std::string_view t = text.Text();
   if (HasExponent(t)) return Checked(ReadBack(t) * f);
   long double g = ReadBack(t);
   // Without an exponent the text is below 10^18, so the truncation fits 64 bits.

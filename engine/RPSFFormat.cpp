@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "foundation/LibConv.h"
+#include "engine/LibRPMath.h"
 #include "engine/LibRPSF.h"
 #include "engine/RPValueMemo.h"
 
@@ -56,59 +58,56 @@ void RoundTo(TDecimal& d, int keep) {
   if (d.Count == 0) d.Exp = 0;
 }
 
-std::string NonFiniteText(long double value) {
-  if (std::isnan(value)) return "NAN";
-  return value < 0 ? "-INF" : "INF";
+// Writes Text at Out; returns the end.
+char* Put(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
+
+char* PutNonFinite(char* out, long double value) {
+  if (std::isnan(value)) return Put(out, "NAN");
+  return Put(out, value < 0 ? "-INF" : "INF");
 }
 
 // General notation of digits already cut to 15.
-std::string GeneralOf(const TDecimal& d) {
-  if (d.Count == 0) return "0";
-  std::string s;
-  if (d.Negative) s.push_back('-');
+char* PutGeneral(const TDecimal& d, char* out) {
+  if (d.Count == 0) return Put(out, "0");
+  if (d.Negative) *out++ = '-';
   int x = d.Exp - 1;  // exponent of the first digit
   if (x >= -4 && x < 15) {
     if (d.Exp <= 0) {
-      s.append("0.");
-      s.append(static_cast<size_t>(-d.Exp), '0');
-      s.append(d.D, static_cast<size_t>(d.Count));
+      out = Put(out, "0.");
+      out = std::fill_n(out, -d.Exp, '0');
+      out = std::copy(d.D, d.D + d.Count, out);
     } else if (d.Count <= d.Exp) {
-      s.append(d.D, static_cast<size_t>(d.Count));
-      s.append(static_cast<size_t>(d.Exp - d.Count), '0');
+      out = std::copy(d.D, d.D + d.Count, out);
+      out = std::fill_n(out, d.Exp - d.Count, '0');
     } else {
-      s.append(d.D, static_cast<size_t>(d.Exp));
-      s.push_back('.');
-      s.append(d.D + d.Exp, static_cast<size_t>(d.Count - d.Exp));
+      out = std::copy(d.D, d.D + d.Exp, out);
+      *out++ = '.';
+      out = std::copy(d.D + d.Exp, d.D + d.Count, out);
     }
   } else {
-    s.push_back(d.D[0]);
+    *out++ = d.D[0];
     if (d.Count > 1) {
-      s.push_back('.');
-      s.append(d.D + 1, static_cast<size_t>(d.Count - 1));
+      *out++ = '.';
+      out = std::copy(d.D + 1, d.D + d.Count, out);
     }
-    s.push_back('E');
-    char buf[8];
-    auto r = std::to_chars(buf, buf + sizeof buf, x);
-    s.append(buf, r.ptr);
+    *out++ = 'E';
+    out = std::to_chars(out, out + 8, x).ptr;
   }
-  return s;
+  return out;
 }
 
 // Pattern notation of digits already cut to 18 decimals, below 1e18.
-std::string PatternOf(const TDecimal& d, bool grouping, int minDecimals) {
-  std::string s;
-  if (d.Negative && d.Count > 0) s.push_back('-');
+char* PutPattern(const TDecimal& d, bool grouping, int minDecimals, char* out) {
+  if (d.Negative && d.Count > 0) *out++ = '-';
   // Integer part: the digits above the point, at least "0".
-  char intPart[24];
-  int intLen = 0;
   if (d.Exp <= 0 || d.Count == 0) {
-    intPart[intLen++] = '0';
+    *out++ = '0';
   } else {
-    for (int i = 0; i < d.Exp; ++i) intPart[intLen++] = i < d.Count ? d.D[i] : '0';
-  }
-  for (int i = 0; i < intLen; ++i) {
-    if (grouping && i > 0 && (intLen - i) % 3 == 0) s.push_back(',');
-    s.push_back(intPart[i]);
+    const int intLen = d.Exp;
+    for (int i = 0; i < intLen; ++i) {
+      if (grouping && i > 0 && (intLen - i) % 3 == 0) *out++ = ',';
+      *out++ = i < d.Count ? d.D[i] : '0';
+    }
   }
   // Decimals: leading zeros below the point, the remaining digits, then the
   // zero fill up to MinDecimals.
@@ -116,18 +115,18 @@ std::string PatternOf(const TDecimal& d, bool grouping, int minDecimals) {
   if (d.Count == 0 || decimals < 0) decimals = 0;
   int shown = decimals > minDecimals ? decimals : minDecimals;
   if (shown > 0) {
-    s.push_back('.');
+    *out++ = '.';
     if (decimals > 0) {
       if (d.Exp < 0) {
-        s.append(static_cast<size_t>(-d.Exp), '0');
-        s.append(d.D, static_cast<size_t>(d.Count));
+        out = std::fill_n(out, -d.Exp, '0');
+        out = std::copy(d.D, d.D + d.Count, out);
       } else {
-        s.append(d.D + d.Exp, static_cast<size_t>(decimals));
+        out = std::copy(d.D + d.Exp, d.D + d.Count, out);
       }
     }
-    s.append(static_cast<size_t>(shown - decimals), '0');
+    out = std::fill_n(out, shown - decimals, '0');
   }
-  return s;
+  return out;
 }
 
 constexpr int MaxDecimals = 18;
@@ -136,19 +135,49 @@ int ClampDecimals(int n) { return n < 0 ? 0 : (n > MaxDecimals ? MaxDecimals : n
 
 }  // namespace
 
-std::string RPGeneralText(long double value) {
-  if (!std::isfinite(value)) return NonFiniteText(value);
+namespace {
+
+char* PutGeneralText(long double value, char* out) {
+  if (!std::isfinite(value)) return PutNonFinite(out, value);
   TDecimal d = Digits18(value);
   RoundTo(d, 15);
-  return GeneralOf(d);
+  return PutGeneral(d, out);
+}
+
+char* PutPatternText(long double value, bool grouping, int minDecimals, char* out) {
+  if (!std::isfinite(value)) return PutNonFinite(out, value);
+  TDecimal d = Digits18(value);
+  RoundTo(d, d.Exp + MaxDecimals);
+  if (d.Exp > 18) return PutGeneralText(value, out);
+  return PutPattern(d, grouping, ClampDecimals(minDecimals), out);
+}
+
+char* PutGeneralPatternText(long double value, bool grouping, int minDecimals, char* out) {
+  if (!std::isfinite(value)) return PutNonFinite(out, value);
+  TDecimal d = Digits18(value);
+  RoundTo(d, 15);
+  int x = d.Exp - 1;
+  if (d.Count == 0 || (x >= -4 && x < 15)) {
+    // At most 15 + 3 decimals: the pattern keeps every digit.
+    return PutPattern(d, grouping, ClampDecimals(minDecimals), out);
+  }
+  return PutGeneral(d, out);
+}
+
+// The longest text of the three writers: "-", 18 integer digits with 5
+// commas, "." and 18 decimals.
+constexpr size_t MaxNumberText = 48;
+
+}  // namespace
+
+std::string RPGeneralText(long double value) {
+  char buf[MaxNumberText];
+  return std::string(buf, PutGeneralText(value, buf));
 }
 
 std::string RPPatternText(long double value, bool grouping, int minDecimals) {
-  if (!std::isfinite(value)) return NonFiniteText(value);
-  TDecimal d = Digits18(value);
-  RoundTo(d, d.Exp + MaxDecimals);
-  if (d.Exp > 18) return RPGeneralText(value);
-  return PatternOf(d, grouping, ClampDecimals(minDecimals));
+  char buf[MaxNumberText];
+  return std::string(buf, PutPatternText(value, grouping, minDecimals, buf));
 }
 
 bool RPPatternDigits(long double value, TRPPatternDigits& out) {
@@ -160,30 +189,44 @@ bool RPPatternDigits(long double value, TRPPatternDigits& out) {
   out.Count = d.Count;
   out.Exp = d.Count > 0 ? d.Exp : 0;
   std::copy(d.D, d.D + d.Count, out.Digits);
+  out.Coef = DecDigitsValue(d.D, d.Count);
   return true;
 }
 
 std::string RPGeneralPatternText(long double value, bool grouping, int minDecimals) {
-  if (!std::isfinite(value)) return NonFiniteText(value);
-  TDecimal d = Digits18(value);
-  RoundTo(d, 15);
-  int x = d.Exp - 1;
-  if (d.Count == 0 || (x >= -4 && x < 15)) {
-    // At most 15 + 3 decimals: the pattern keeps every digit.
-    return PatternOf(d, grouping, ClampDecimals(minDecimals));
+  char buf[MaxNumberText];
+  return std::string(buf, PutGeneralPatternText(value, grouping, minDecimals, buf));
+}
+
+size_t RPFormatValueText(const TINIDoc& doc, long double value, char* out) {
+  const int minDecimals = doc.UmeZeroFlg ? doc.UmeZeroClm : 0;
+  char* end;
+  if (doc.SisuFlg) {
+    if (doc.UmeZeroFlg || doc.KanmaFlg)
+      end = PutGeneralPatternText(value, doc.KanmaFlg, minDecimals, out);
+    else
+      end = PutGeneralText(value, out);
+  } else {
+    end = PutPatternText(value, doc.KanmaFlg, minDecimals, out);
   }
-  return GeneralOf(d);
+  const auto length = static_cast<int32_t>(end - out);
+  if (doc.StrFixedFlg) {
+    const int32_t width = doc.StrFixedCnt < RP_MAX_FIXED_WIDTH ? doc.StrFixedCnt : RP_MAX_FIXED_WIDTH;
+    if (length < width) {
+      const auto pad = static_cast<size_t>(width - length);
+      if (doc.StrRightFlg) {
+        std::copy_backward(out, end, end + pad);
+        std::fill_n(out, pad, ' ');
+      } else {
+        std::fill_n(end, pad, ' ');
+      }
+      return static_cast<size_t>(width);
+    }
+  }
+  return static_cast<size_t>(length);
 }
 
 // ---- The engine object's value text
-
-namespace {
-
-// Padding never grows beyond what the settings dialog allows, whatever a file
-// or the options store hand in.
-constexpr int32_t MaxFixedWidth = 100;
-
-}  // namespace
 
 std::string TRPSF::FormatValue(long double value) {
   const TINIDoc& doc = *Doc;
@@ -193,8 +236,8 @@ std::string TRPSF::FormatValue(long double value) {
   // clamped, the padding width as clamped), so a change of the settings
   // between two calculations never finds another setting's text.
   const int32_t zeros = doc.UmeZeroFlg ? ClampDecimals(doc.UmeZeroClm) : 0;
-  const int32_t pad = doc.StrFixedFlg ? std::clamp<int32_t>(doc.StrFixedCnt, 0, MaxFixedWidth) : 0;
-  static_assert(MaxDecimals < (1 << 5) && MaxFixedWidth < (1 << 7), "the key's fields overlap");
+  const int32_t pad = doc.StrFixedFlg ? std::clamp<int32_t>(doc.StrFixedCnt, 0, RP_MAX_FIXED_WIDTH) : 0;
+  static_assert(MaxDecimals < (1 << 5) && RP_MAX_FIXED_WIDTH < (1 << 7), "the key's fields overlap");
   const uint32_t shape = static_cast<uint32_t>(doc.SisuFlg) | static_cast<uint32_t>(doc.UmeZeroFlg) << 1 |
                          static_cast<uint32_t>(doc.KanmaFlg) << 2 | static_cast<uint32_t>(doc.StrRightFlg) << 3 |
                          static_cast<uint32_t>(zeros) << 4 | static_cast<uint32_t>(pad) << 9;
@@ -206,26 +249,6 @@ std::string TRPSF::FormatValue(long double value) {
 }
 
 std::string TRPSF::FormatValueText(long double value) {
-  const TINIDoc& doc = *Doc;
-  const int minDecimals = doc.UmeZeroFlg ? doc.UmeZeroClm : 0;
-  std::string text;
-  if (doc.SisuFlg) {
-    if (doc.UmeZeroFlg || doc.KanmaFlg)
-      text = RPGeneralPatternText(value, doc.KanmaFlg, minDecimals);
-    else
-      text = RPGeneralText(value);
-  } else {
-    text = RPPatternText(value, doc.KanmaFlg, minDecimals);
-  }
-  if (doc.StrFixedFlg) {
-    const int32_t width = doc.StrFixedCnt < MaxFixedWidth ? doc.StrFixedCnt : MaxFixedWidth;
-    const auto length = static_cast<int32_t>(text.size());
-    if (length < width) {
-      if (doc.StrRightFlg)
-        text.insert(0, static_cast<size_t>(width - length), ' ');
-      else
-        text.append(static_cast<size_t>(width - length), ' ');
-    }
-  }
-  return text;
+  char buf[RP_VALUE_TEXT_SIZE];
+  return std::string(buf, RPFormatValueText(*Doc, value, buf));
 }

@@ -3,7 +3,11 @@
 // 15 significant digits and the "0"/"#"/","/"." pattern with up to 18 decimals.
 // Both round half away from zero on the value's 18-significant-digit digits, so
 // the digits the user would see decide, as in rounding.
+#include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "documents/LibINI.h"
 
 // The general text: 15 significant digits without trailing zeros, plain from
 // 0.0001 up to below 1e15, else "1.5E-5", "1E20". Zero is "0".
@@ -16,14 +20,28 @@ std::string RPPatternText(long double value, bool grouping, int minDecimals);
 // significant digits and point: the magnitude is 0.Digits x 10^Exp (Count
 // digits, none for zero, which has no sign). False when that text is the
 // general text instead (the value rounds to 1e18 or more, or is not finite).
+// Coef: the Count digits as a whole number (0 for zero), for exact decimal
+// arithmetic without reading the digits again (TDecOperand::Coef).
 struct TRPPatternDigits {
   bool Negative = false;
   int Count = 0;
   int Exp = 0;
   char Digits[20];
+  uint64_t Coef = 0;
 };
 bool RPPatternDigits(long double value, TRPPatternDigits& out);
 // The general text of Value, then that text's number written with the pattern:
 // used for exponent display with grouping or zero fill. A text in exponent
 // notation is returned as it is.
 std::string RPGeneralPatternText(long double value, bool grouping, int minDecimals);
+
+// Padding never grows beyond what the settings dialog allows, whatever a file
+// or the options store hand in.
+constexpr int32_t RP_MAX_FIXED_WIDTH = 100;
+// Room for any value text of RPFormatValueText: the longest number text and
+// the widest padding.
+constexpr size_t RP_VALUE_TEXT_SIZE = 160;
+// The value text of the note engine object (TRPSF::FormatValue) by the display
+// settings of Doc, written into Out (room for RP_VALUE_TEXT_SIZE characters)
+// without allocating; returns its length.
+size_t RPFormatValueText(const TINIDoc& doc, long double value, char* out);

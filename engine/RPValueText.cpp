@@ -1,9 +1,8 @@
-#include <charconv>
-#include <cmath>
 #include <string>
 
 #include "engine/LibRPCore.h"
 #include "engine/LibRound.h"
+#include "engine/RPSFFormat.h"
 #include "engine/RPValueMemo.h"
 
 // The general text of a value: rounded half away from zero to 15 significant
@@ -12,45 +11,7 @@
 // decided on the value's 18 significant digits, the digits the rest of the
 // engine shows and rounds on, so a typed 0.1234567890123455 gives
 // 0.123456789012346 whichever side of the half its binary value lies.
-std::string TRPCore::FormatValue(long double value) {
-  if (value == 0) return "0";
-  if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 17);
-  std::string sci(buf, res.ptr);  // d.ddddddddddddddddde[+-]x
-  size_t e = sci.find('e');
-  int exponent = std::stoi(sci.substr(e + 1));
-  std::string all = sci.substr(0, 1) + sci.substr(2, e - 2);  // 18 digits
-  std::string digits = all.substr(0, 15);
-  if (all[15] >= '5') {
-    int i = 14;
-    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
-    if (i >= 0) {
-      ++digits[static_cast<size_t>(i)];
-    } else {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
-      ++exponent;
-    }
-  }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  std::string text = value < 0 ? "-" : "";
-  if (exponent >= -4 && exponent < 15) {
-    if (exponent < 0) {
-      text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-    } else if (static_cast<int>(digits.size()) <= exponent + 1) {
-      text += digits + std::string(static_cast<size_t>(exponent + 1) - digits.size(), '0');
-    } else {
-      text +=
-          digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
-    }
-  } else {
-    text += digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
-    text += "E" + std::to_string(exponent);
-  }
-  return text;
-}
+std::string TRPCore::FormatValue(long double value) { return RPGeneralText(value); }
 
 long double TRPCore::RawValue(const TRPItem* item) const { return item ? item->Value : 0; }
 

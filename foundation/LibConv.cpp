@@ -1,5 +1,6 @@
 #include "foundation/LibConv.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -10,6 +11,7 @@
 #include <locale.h>
 
 #include "foundation/LibStr.h"
+#include "foundation/LibUInt128.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the 80-bit extended type");
 
@@ -42,58 +44,101 @@ std::string NumericChars(std::string_view s) {
 
 namespace {
 
-using uint128 = unsigned __int128;
+// 10^k as 80-bit values, exact up to 10^27 (5^27 < 2^64).
+constexpr std::array<long double, 28> kPow10Float = [] {
+  std::array<long double, 28> t{};
+  t[0] = 1;
+  for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+  return t;
+}();
 
-// Sign x N / 10^Decimals to the nearest 80-bit value (a tie to the even
-// mantissa), exactly as strtold rounds, for N below 10^38 and at most 27
-// decimals: the quotient and its rest in 128-bit integers. Whole numbers and
-// short decimals, the numbers of a note, need no multi-precision conversion.
-long double PlainDecimalToFloat(bool negative, uint128 n, int decimals) {
+// 5^k for k = 0 to 27, the powers below 2^63.
+constexpr std::array<uint64_t, 28> kPow5 = [] {
+  std::array<uint64_t, 28> t{};
+  t[0] = 1;
+  for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 5;
+  return t;
+}();
+
+// The plain form " [+-]digits[.digits] " of at most 19 digits, the numbers a
+// note holds: one pass, one exact division. False, Value unchanged, for every
+// other text, which the general reading takes.
+inline bool ReadShortDecimal(const char* p, const char* end, long double& value) {
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  uint64_t n = 0;  // wraps beyond 19 digits, which are refused below
+  const char* q = p;
+  while (q < end && IsDigit(*q)) n = n * 10 + static_cast<unsigned>(*q++ - '0');
+  int digits = static_cast<int>(q - p), decimals = 0;
+  if (q < end && *q == '.') {
+    const char* f = ++q;
+    while (q < end && IsDigit(*q)) n = n * 10 + static_cast<unsigned>(*q++ - '0');
+    decimals = static_cast<int>(q - f);
+    digits += decimals;
+  }
+  if (digits == 0 || digits > 19) return false;
+  while (q < end && *q == ' ') ++q;
+  if (q != end) return false;
+  // N and 10^d are exact 80-bit values, and one division of exact values
+  // rounds correctly (as DecimalToFloat does).
+  const long double v = static_cast<long double>(n) / kPow10Float[static_cast<size_t>(decimals)];
+  value = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
+long double DecimalToFloat(bool negative, uint128 n, int decimals) {
   if (n == 0) return negative ? -0.0L : 0.0L;
-  if (!(n >> 64)) {
-    // Both N and 10^d (d <= 27, 5^27 < 2^64) are exact 80-bit values, and one
-    // division of exact values rounds correctly.
-    static const auto pow10 = [] {
-      std::array<long double, 28> t{};
-      t[0] = 1;
-      for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
-      return t;
-    }();
-    const long double v = static_cast<long double>(static_cast<uint64_t>(n)) / pow10[static_cast<size_t>(decimals)];
+  const uint64_t high = static_cast<uint64_t>(n >> 64);
+  if (high == 0) {
+    // Both N and 10^d are exact 80-bit values, and one division of exact
+    // values rounds correctly.
+    const long double v =
+        static_cast<long double>(static_cast<uint64_t>(n)) / kPow10Float[static_cast<size_t>(decimals)];
     return negative ? -v : v;
   }
-  uint64_t five = 1;  // 5^decimals; 10^d = 5^d x 2^d
-  for (int k = 0; k < decimals; ++k) five *= 5;
-  const int bitsN = 128 - (static_cast<uint64_t>(n >> 64) ? __builtin_clzll(static_cast<uint64_t>(n >> 64))
-                                                          : 64 + __builtin_clzll(static_cast<uint64_t>(n)));
-  // k such that the mantissa Q = N x 2^k / 10^d lies in [2^63, 2^64).
+  // The mantissa Q = floor(N x 2^k / 10^d) in [2^63, 2^64) and the rest
+  // against one half, with 10^d = 5^d x 2^d: one 128-by-64-bit division.
+  const uint64_t five = kPow5[static_cast<size_t>(decimals)];
+  const int bitsN = 128 - __builtin_clzll(high);
   int k = 64 - bitsN + ((decimals * 217706) >> 16);  // floor(d log2 10)
   uint64_t q = 0;
   int half = 0;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int j = k - decimals;
-    uint128 quotient, rest, divisor;
-    if (j >= 0) {
-      const uint128 x = n << j;  // below 2^64 x 5^27 < 2^127 for a mantissa in range
-      divisor = five;
-      quotient = x / five;
-      rest = x % five;
-    } else {
-      divisor = static_cast<uint128>(five) << -j;
-      quotient = n / divisor;
-      rest = n % divisor;
-    }
-    if (quotient >> 64) {
+    // Floor(N x 2^j) divided by 5^d; for j < 0 the bits shifted out are the
+    // low part of the rest.
+    const uint128 x = j >= 0 ? n << j : n >> -j;
+    const uint64_t xHigh = static_cast<uint64_t>(x >> 64);
+    if (xHigh >= five) {  // the quotient reaches 2^64
       --k;
       continue;
     }
+    uint64_t rest;
+    const uint64_t quotient = DivRem128By64(xHigh, static_cast<uint64_t>(x), five, rest);
     if (!(quotient >> 63)) {
       ++k;
       continue;
     }
-    q = static_cast<uint64_t>(quotient);
-    const uint128 twice = rest * 2;
-    half = twice < divisor ? -1 : (twice == divisor ? 0 : 1);
+    q = quotient;
+    if (j >= 0) {
+      const uint64_t twice = rest * 2;  // rest < 5^d < 2^63
+      half = twice < five ? -1 : (twice == five ? 0 : 1);
+    } else {
+      // The whole rest is Rest x 2^s + Low against (5^d - 1) / 2 x 2^s +
+      // 2^(s-1), 5^d being odd: Rest decides unless it equals (5^d - 1) / 2.
+      const int s = -j;
+      const uint64_t h = five >> 1;
+      if (rest != h) {
+        half = rest < h ? -1 : 1;
+      } else {
+        const uint128 low = n & ((uint128{1} << s) - 1);
+        const uint128 halfUnit = uint128{1} << (s - 1);
+        half = low < halfUnit ? -1 : (low == halfUnit ? 0 : 1);
+      }
+    }
     break;
   }
   if (half > 0 || (half == 0 && (q & 1))) {
@@ -111,9 +156,11 @@ long double PlainDecimalToFloat(bool negative, uint128 n, int decimals) {
   return v;
 }
 
-}  // namespace
+namespace {
 
-bool IsFloatStr(std::string_view s, long double& value) {
+// Every form of number text, and the refusals. Apart from IsFloatStr so that
+// its buffers cost nothing on the short way.
+[[gnu::noinline]] bool ReadAnyNumber(std::string_view s, long double& value) {
   size_t i = 0;
   const size_t n = s.size();
   while (i < n && s[i] == ' ') ++i;
@@ -173,7 +220,7 @@ bool IsFloatStr(std::string_view s, long double& value) {
       }
     }
     if (fits) {
-      value = PlainDecimalToFloat(negative, mantissa, decimals);
+      value = DecimalToFloat(negative, mantissa, decimals);
       return true;
     }
   }
@@ -196,6 +243,12 @@ bool IsFloatStr(std::string_view s, long double& value) {
   if (end != text + number.size() || !std::isfinite(v)) return false;
   value = v;  // underflow to zero or a subnormal value is no error
   return true;
+}
+
+}  // namespace
+
+bool IsFloatStr(std::string_view s, long double& value) {
+  return ReadShortDecimal(s.data(), s.data() + s.size(), value) || ReadAnyNumber(s, value);
 }
 
 int32_t StrToIntLoose(std::string_view s) {
@@ -221,22 +274,11 @@ std::string IntToText(int32_t value) {
 
 namespace {
 
-// 10^k for k = 0 to 38, the powers that fit 128 bits.
-const uint128* PowersOfTen() {
-  static const auto table = [] {
-    static uint128 t[39];
-    t[0] = 1;
-    for (int k = 1; k < 39; ++k) t[k] = t[k - 1] * 10;
-    return t;
-  }();
-  return table;
-}
-
 // floor(m x 2^e2 x 10^p) into q and the rest compared with one half into half
 // (-1 below, 0 exactly, 1 above), exactly, in 64 to 192-bit integers. False
 // when the numbers do not fit: the caller takes the slow way then.
 bool ScaledValue(uint64_t m, int e2, int p, uint64_t& q, int& half) {
-  const uint128* pow10 = PowersOfTen();
+  const auto& pow10 = kPow10U128;
   if (p >= 0) {
     if (p > 38 || e2 >= 0) return false;
     if (p <= 19 && e2 > -128) {
@@ -377,47 +419,68 @@ int FloatDigits18(long double value, char* digits, int& exponent) {
   return count;
 }
 
-std::string FloatToText18(long double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0) return "0";
+size_t FloatToText18(long double value, char* out, size_t size) {
+  auto put = [out, size](std::string_view text) {
+    if (text.size() <= size) text.copy(out, text.size());
+    return text.size();
+  };
+  if (std::isnan(value)) return put("NAN");
+  if (std::isinf(value)) return put(value < 0 ? "-INF" : "INF");
+  if (value == 0) return put("0");
 
-  const bool negative = std::signbit(value);
+  const size_t negative = std::signbit(value) ? 1 : 0;
   char digits[18];
   int e = 0;
   const int count = FloatDigits18(value, digits, e);
   // The magnitude is 0.digits x 10^e.
   const int decimals = count - e;
+  char expBuf[8];
+  std::to_chars_result er{expBuf, {}};
+  size_t length;
+  if (decimals > 0) {
+    const size_t intDigits = e > 0 ? static_cast<size_t>(e) : 0;
+    length = negative + (intDigits ? intDigits : 1) + 1 + (e < 0 ? static_cast<size_t>(-e) : 0) +
+             (static_cast<size_t>(count) - intDigits);
+  } else if (e <= 18) {
+    length = negative + static_cast<size_t>(e);  // a whole number below 10^18 in full
+  } else {
+    er = std::to_chars(expBuf, expBuf + sizeof expBuf, e - 1);
+    length = negative + 1 + (count > 1 ? static_cast<size_t>(count) : 0) + 1 + static_cast<size_t>(er.ptr - expBuf);
+  }
+  if (length > size) return length;
 
-  std::string result;
+  char* p = out;
+  if (negative) *p++ = '-';
   if (decimals > 0) {
     const int intDigits = e > 0 ? e : 0;
-    result.reserve(static_cast<size_t>(negative + (intDigits ? intDigits : 1) + 1 + decimals));
-    if (negative) result.push_back('-');
-    if (intDigits)
-      result.append(digits, intDigits);
-    else
-      result.push_back('0');
-    result.push_back('.');
-    if (e < 0) result.append(static_cast<size_t>(-e), '0');
-    result.append(digits + intDigits, count - intDigits);
-  } else if (e <= 18) {
-    // A whole number below 10^18 in full.
-    result.reserve(static_cast<size_t>(negative + e));
-    if (negative) result.push_back('-');
-    result.append(digits, count);
-    result.append(static_cast<size_t>(e - count), '0');
-  } else {
-    if (negative) result.push_back('-');
-    result.push_back(digits[0]);
-    if (count > 1) {
-      result.push_back('.');
-      result.append(digits + 1, count - 1);
+    if (intDigits) {
+      p = std::copy(digits, digits + intDigits, p);
+    } else {
+      *p++ = '0';
     }
-    result.push_back('E');
-    char expBuf[8];
-    auto er = std::to_chars(expBuf, expBuf + sizeof expBuf, e - 1);
-    result.append(expBuf, er.ptr);
+    *p++ = '.';
+    if (e < 0) p = std::fill_n(p, -e, '0');
+    p = std::copy(digits + intDigits, digits + count, p);
+  } else if (e <= 18) {
+    p = std::copy(digits, digits + count, p);
+    p = std::fill_n(p, e - count, '0');
+  } else {
+    *p++ = digits[0];
+    if (count > 1) {
+      *p++ = '.';
+      p = std::copy(digits + 1, digits + count, p);
+    }
+    *p++ = 'E';
+    p = std::copy(expBuf, er.ptr, p);
   }
-  return result;
+  return length;
+}
+
+std::string FloatToText18(long double value) {
+  char buf[64];
+  const size_t length = FloatToText18(value, buf, sizeof buf);
+  if (length <= sizeof buf) return std::string(buf, length);
+  std::string text(length, '\0');
+  FloatToText18(value, text.data(), length);
+  return text;
 }

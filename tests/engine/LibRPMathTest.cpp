@@ -442,7 +442,9 @@ TEST(LibRPMath, TextOperationsAgreeWithTheDigitBuffers) {
 
 // The 128-bit path against the limb path for operands as the engine hands
 // them over (at most 18 digits, at most 18 decimals, below 1e18): the same
-// bits, the sign of a zero included, or the same text, whenever it answers.
+// bits as reading the limb path's text, the sign of a zero included, whenever
+// it answers; it answers every sum, difference and product, and every
+// quotient below 10^18.
 TEST(LibRPMath, SmallOperandsGiveTheLimbPathsValue) {
   XorShift64 next(0x5DEECE66Dull);
   struct Operand {
@@ -459,8 +461,12 @@ TEST(LibRPMath, SmallOperandsGiveTheLimbPathsValue) {
     const int low = count - 18, high = 18;
     o.op.Exp = count == 0 ? 0 : low + static_cast<int>(next() % static_cast<uint64_t>(high - low + 1));
     o.op.Negative = count > 0 && next() % 2;
+    // Half of them with their digits' whole number given.
+    o.op.CoefGiven = next() % 2;
+    o.op.Coef = 0;
+    for (int k = 0; k < count; ++k) o.op.Coef = o.op.Coef * 10 + static_cast<uint64_t>(o.digits[k] - '0');
   };
-  int answered[4] = {}, compared = 0, texts = 0;
+  int answered[4] = {}, asked[4] = {}, compared = 0;
   for (int n = 0; n < 200000; ++n) {
     Operand a, b;
     make(a);
@@ -472,13 +478,15 @@ TEST(LibRPMath, SmallOperandsGiveTheLimbPathsValue) {
       char text[DEC_TEXT_SIZE], expectedText[DEC_TEXT_SIZE];
       size_t length = 0;
       const TDecSmall kind = DecCalcSmall(op, a.op, b.op, fast, text, length);
-      if (kind == TDecSmall::None) continue;
-      ++answered[op];
-      if (kind == TDecSmall::Text) {
-        ASSERT_EQ(std::string_view(text, length), DecCalc(op, a.op, b.op, expectedText));
-        ++texts;
+      ++asked[op];
+      ASSERT_NE(kind, TDecSmall::Text);
+      if (kind == TDecSmall::None) {
+        // Only a quotient of 38 digits or more is left to the limb path.
+        ASSERT_EQ(op, 3);
+        ASSERT_GE(DecCalc(op, a.op, b.op, expectedText).find('.'), 18u);
         continue;
       }
+      ++answered[op];
       if (!DecCalcValue(op, a.op, b.op, reference)) {
         char buffer[DEC_TEXT_SIZE];
         const std::string_view text = DecCalc(op, a.op, b.op, buffer);
@@ -490,9 +498,9 @@ TEST(LibRPMath, SmallOperandsGiveTheLimbPathsValue) {
       ++compared;
     }
   }
-  for (int op = 0; op < 4; ++op) EXPECT_GT(answered[op], 1000) << "op " << op;
+  for (int op = 0; op < 3; ++op) EXPECT_EQ(answered[op], asked[op]) << "op " << op;
+  EXPECT_GT(answered[3], asked[3] * 9 / 10);
   EXPECT_GT(compared, 100000);
-  EXPECT_GT(texts, 1000);
 }
 
 TEST(LibRPMath, AgreesWithTheGeneralDecimalArithmeticTestCases) {

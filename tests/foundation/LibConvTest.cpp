@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/LibConv.h"
@@ -155,6 +156,149 @@ TEST(LibConv, FloatToText18) {
     const std::string got = FloatToText18(c.value);
     EXPECT_EQ(got, c.want);
     EXPECT_LE(got.size(), 5000u);
+    // Into a buffer: written when it fits, its length either way, and not a
+    // character written beyond a buffer too short.
+    std::string buf(c.want.size() + 1, '#');
+    EXPECT_EQ(FloatToText18(c.value, buf.data(), buf.size()), c.want.size());
+    EXPECT_EQ(buf, c.want + "#");
+    std::string shorter(c.want.size() - 1, '#');
+    EXPECT_EQ(FloatToText18(c.value, shorter.data(), shorter.size()), c.want.size());
+    EXPECT_EQ(shorter, std::string(c.want.size() - 1, '#'));
+  }
+}
+
+// IsFloatStr as it was before its one-pass reading of short decimals: every
+// text goes through the general scan.
+bool OldIsFloatStr(std::string_view s, long double& value) {
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n && s[i] == ' ') ++i;
+  const size_t start = i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const size_t mantissaStart = i;
+  bool anyDigit = false;
+  while (i < n && isDigit(s[i])) ++i, anyDigit = true;
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && isDigit(s[i])) ++i, anyDigit = true;
+  }
+  if (i == mantissaStart) return false;
+  size_t numberEnd = i;
+  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    int exponent = 0;
+    bool expDigit = false;
+    while (i < n && isDigit(s[i]) && exponent < 500) exponent = exponent * 10 + (s[i++] - '0'), expDigit = true;
+    if (expDigit) numberEnd = i;
+  }
+  while (i < n && s[i] == ' ') ++i;
+  if (i != n) return false;
+  if (!anyDigit) {
+    value = negative ? -0.0L : 0.0L;
+    return true;
+  }
+  // Plain decimals of up to 38 digits were converted exactly, the rest by
+  // strtold; both round as strtold does.
+  const std::string number(s.substr(start, numberEnd - start));
+  char* end = nullptr;
+  const long double v = std::strtold(number.c_str(), &end);
+  if (end != number.c_str() + number.size() || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+// Texts of every shape around the short form: blanks, signs, points, 18 to
+// 20 digits, exponents, letters. Accepted or refused as before, and to the
+// same bits.
+TEST(LibConv, IsFloatStrAcceptsAndReadsAsBefore) {
+  const char* const pieces[] = {
+      " ", "  ", "+",  "-",   ".",    "0",    "00", "5", "9",  "1234567", "99999999",
+      "e", "E",  "e5", "e-3", "E+20", "e500", "x",  ",", "\t", "1e4000",  "18446744073709551615"};
+  XorShift64 next(0x853C49E6748FEA9Bull);
+  std::vector<std::string> texts = {"1234567890123456789",
+                                    "12345678901234567890",
+                                    "123456789012345678",
+                                    "-0.0000000000000000001",
+                                    "9999999999999999999",
+                                    ".1234567890123456789",
+                                    " -.5 ",
+                                    "+.",
+                                    "-",
+                                    "",
+                                    " ",
+                                    "1 2",
+                                    "0.5e",
+                                    "5e+",
+                                    "1e-4950",
+                                    "1e-5000"};
+  for (int n = 0; n < 200000; ++n) {
+    std::string t;
+    const int count = 1 + static_cast<int>(next() % 6);
+    for (int k = 0; k < count; ++k) t += pieces[next() % std::size(pieces)];
+    texts.push_back(t);
+    // Plain decimals of 17 to 21 digits with blanks and a sign.
+    std::string d = next() % 2 ? " " : "";
+    d += next() % 3 == 0 ? "-" : (next() % 5 == 0 ? "+" : "");
+    const int digits = 17 + static_cast<int>(next() % 5);
+    const int point = static_cast<int>(next() % static_cast<uint64_t>(digits + 2)) - 1;
+    for (int k = 0; k < digits; ++k) {
+      if (k == point) d += '.';
+      d += static_cast<char>('0' + next() % 10);
+    }
+    if (next() % 2) d += ' ';
+    texts.push_back(d);
+  }
+  for (const std::string& t : texts) {
+    long double got = 12345, want = 12345;
+    const bool ok = IsFloatStr(t, got);
+    ASSERT_EQ(ok, OldIsFloatStr(t, want)) << "[" << t << "]";
+    if (!ok) continue;
+    ASSERT_EQ(std::memcmp(&got, &want, 10), 0) << "[" << t << "]";
+  }
+}
+
+// Exact halves between two 64-bit mantissas, and one unit of the last
+// decimal to either side: to the even mantissa, and away from the half, as
+// strtold rounds the number's text.
+TEST(LibConv, DecimalToFloatRoundsHalvesAsTheRunTime) {
+  XorShift64 next(0xDA942042E4DD58B5ull);
+  auto text = [](unsigned __int128 n, int decimals) {
+    std::string digits;
+    do {
+      digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+      n /= 10;
+    } while (n);
+    if (decimals > 0) {
+      if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+      digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+    }
+    return digits;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    // (2q + 1) / 2^d = (2q + 1) x 5^d / 10^d lies halfway between q and q + 1
+    // units of 2^(1-d); for d up to 20 the numerator stays below 2^112.
+    const uint64_t q = next() | uint64_t{1} << 63;
+    const int decimals = static_cast<int>(next() % 21);
+    unsigned __int128 half = (static_cast<unsigned __int128>(q) * 2 + 1);
+    for (int k = 0; k < decimals; ++k) half *= 5;
+    for (unsigned __int128 m : {half - 1, half, half + 1, static_cast<unsigned __int128>(next()) << 40 | next()}) {
+      const bool negative = next() % 2;
+      const long double got = DecimalToFloat(negative, m, decimals);
+      const std::string t = (negative ? "-" : "") + text(m, decimals);
+      const long double want = std::strtold(t.c_str(), nullptr);
+      ASSERT_EQ(std::memcmp(&got, &want, 10), 0) << t;
+    }
+  }
+  // Mantissas up to 2^128 - 1 and up to 27 decimals.
+  for (int n = 0; n < 20000; ++n) {
+    const unsigned __int128 m = (static_cast<unsigned __int128>(next()) << 64 | next()) >> (next() % 64);
+    const int decimals = static_cast<int>(next() % 28);
+    const long double got = DecimalToFloat(false, m, decimals);
+    const long double want = std::strtold(text(m, decimals).c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&got, &want, 10), 0) << text(m, decimals);
   }
 }
 
