@@ -145,7 +145,7 @@ long double TRPSF::DecimalCalc(TRPItem* leftItem, TRPItem* rightItem, int op) {
     if (!std::isfinite(item->Value)) RaiseError(EMathError(RPErrorText(RPERR_MATH)), item);
     // The general text instead: the magnitude reaches 1e18, beyond the digits kept.
     if (!PatternDigitsCached(item->Value, digits)) RaiseError(ERPKAfure(), item);
-    return TDecOperand{digits.Negative, digits.Digits, digits.Count, digits.Exp};
+    return TDecOperand{digits.Negative, digits.Digits, digits.Count, digits.Exp, true, digits.Coef};
   };
   TRPPatternDigits left, right;
   const TDecOperand a = operand(leftItem, left);

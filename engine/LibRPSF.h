@@ -29,6 +29,8 @@ class TRPSF : public TRPCore {
   void OpMul(TRPItem* op) override;
   void OpDiv(TRPItem* op) override;
   std::string FormatValue(long double value) override;
+  // FormatValue's text, valid until the next value text is made.
+  std::string_view KeptValueText(long double value);
   // Writes the note's display replacements and hidden functions into the table.
   virtual void ApplyDisplaySettings();
   // Puts the whole settings record into effect before an evaluation: the

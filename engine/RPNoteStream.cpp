@@ -224,7 +224,8 @@ void TRPNoteStream::WriteBefore(int32_t line) {
     valueItem_.Value = t.Value;
     valueItem_.RoundMode = t.RoundMode;
     valueItem_.RoundDigits = t.RoundDigits;
-    return engine_.ValueText(&valueItem_);
+    // The text as the note's engine writes it, without a copy.
+    return engine_.KeptValueText(engine_.ItemValue(&valueItem_));
   };
   for (; written_ < static_cast<int>(tokens_.size()); ++written_) {
     const TRPNoteToken& t = tokens_[static_cast<size_t>(written_)];

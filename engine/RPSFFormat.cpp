@@ -228,7 +228,9 @@ size_t RPFormatValueText(const TINIDoc& doc, long double value, char* out) {
 
 // ---- The engine object's value text
 
-std::string TRPSF::FormatValue(long double value) {
+std::string TRPSF::FormatValue(long double value) { return std::string(KeptValueText(value)); }
+
+std::string_view TRPSF::KeptValueText(long double value) {
   const TINIDoc& doc = *Doc;
   // A value is shown wherever its variable is used: the texts are kept per
   // value and per display setting that shapes them. The key holds every
@@ -243,9 +245,8 @@ std::string TRPSF::FormatValue(long double value) {
                          static_cast<uint32_t>(zeros) << 4 | static_cast<uint32_t>(pad) << 9;
   const TRPValueKey key = RPValueKey(value, shape);
   if (const std::string* known = sfMemos_->Texts.Find(key)) return *known;
-  std::string text = FormatValueText(value);
-  sfMemos_->Texts.Put(key, text);
-  return text;
+  char buf[RP_VALUE_TEXT_SIZE];
+  return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatValueText(doc, value, buf)));
 }
 
 std::string TRPSF::FormatValueText(long double value) {

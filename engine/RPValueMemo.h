@@ -39,11 +39,14 @@ class TRPValueMemo {
     const Slot& slot = slots_[Index(key)];
     return slot.Used && slot.Key == key ? &slot.Value : nullptr;
   }
-  void Put(const TRPValueKey& key, const T& value) {
+  // Keeps Value for Key and returns the kept value.
+  template <class V>
+  const T& Put(const TRPValueKey& key, const V& value) {
     Slot& slot = slots_[Index(key)];
     slot.Key = key;
     slot.Value = value;
     slot.Used = true;
+    return slot.Value;
   }
 
  private:
