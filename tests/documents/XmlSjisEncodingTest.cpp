@@ -99,7 +99,9 @@ void StreamLikeTheParser(int (*fn)(unsigned char*, int*, const unsigned char*, i
   std::string expected;
   size_t stop = text.size();
   while (!whole(text.substr(0, stop), expected)) --stop;  // the longest convertible start
-  if (rc == -2) EXPECT_EQ(pos, stop);
+  if (rc == -2) {
+    EXPECT_EQ(pos, stop);
+  }
   if (rc == -2 || pos < text.size()) {
     EXPECT_LT(stop, text.size());
   }
