@@ -1,6 +1,8 @@
 // The add-in's TabuloGetDsp on a data file of 20,000 lines, as a spreadsheet
 // calls it: the options and the file are read, the note evaluated and the
-// reference text copied out on every call.
+// reference text copied out on every call. Beside it, the reading of the data
+// file alone (unpacking, XML, code page 932), the part of every call that is
+// not the engine's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,12 +36,23 @@ BenchFolder& Folder() {
   return folder;
 }
 
+// The data file of the benchmark's note; empty when it cannot be written.
+std::string NoteFile(int lines, bool binary) {
+  const std::string file = Folder().path + "/note" + std::to_string(lines) + (binary ? "b" : "d") + ".kqd";
+  std::string error;
+  return WriteDataFile(file, BenchSettings(binary), MakeNote(lines), error) ? file : std::string();
+}
+
+void PerLine(benchmark::State& state, int lines) {
+  state.counters["per_line"] = benchmark::Counter(
+      static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_TabuloGetDsp(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const bool binary = state.range(1) != 0;
-  const std::string file = Folder().path + "/note" + std::to_string(lines) + (binary ? "b" : "d") + ".kqd";
-  std::string error;
-  if (!WriteDataFile(file, BenchSettings(binary), MakeNote(lines), error)) {
+  const std::string file = NoteFile(lines, binary);
+  if (file.empty()) {
     state.SkipWithError("the data file could not be written");
     return;
   }
@@ -51,14 +64,36 @@ void BM_TabuloGetDsp(benchmark::State& state) {
     const int32_t rc = TabuloGetDsp(file.c_str(), buffer.data(), &len, 0);
     benchmark::DoNotOptimize(rc);
   }
-  state.counters["per_line"] = benchmark::Counter(
-      static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  PerLine(state, lines);
   state.SetLabel(binary ? "binary" : "decimal");
+}
+
+void BM_ReadDataFile(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const std::string file = NoteFile(lines, false);
+  if (file.empty()) {
+    state.SkipWithError("the data file could not be written");
+    return;
+  }
+  TINIDoc doc;
+  std::string text, error;
+  for (auto _ : state) {
+    const bool ok = ReadDataFile(file, doc, text, error);
+    benchmark::DoNotOptimize(ok);
+  }
+  if (text.empty()) state.SkipWithError("the data file does not read");
+  PerLine(state, lines);
 }
 
 BENCHMARK(BM_TabuloGetDsp)
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{20000}, {0, 1}})
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReadDataFile)
+    ->ArgNames({"lines"})
+    ->Arg(20000)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond);
 

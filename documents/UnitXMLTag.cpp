@@ -195,8 +195,11 @@ const char* TXMLTag::GetText(TDomNode node, std::string_view name) {
 }
 
 std::string TXMLTag::ReadString(TDomNode node, std::string_view name, std::string_view defaultText) {
-  const char* text = GetText(node, name);
-  return text != nullptr ? std::string(text) : std::string(defaultText);
+  // The text is handed over, not copied: a note's formula text can be long.
+  if (GetText(node, name) == nullptr) return std::string(defaultText);
+  std::string text = std::move(textBuf_);
+  textBuf_.clear();
+  return text;
 }
 
 TDomNode TXMLTag::WriteText(TDomNode node, std::optional<std::string_view> text, std::string_view name) {

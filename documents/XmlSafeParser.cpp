@@ -110,14 +110,20 @@ xmlParserInputPtr ResolveEntity(void* ctx, const xmlChar*, const xmlChar*) {
 }
 
 // The XML text from the file: first the bytes read ahead to find the declared
-// encoding, then the rest; more than the limit fails the read.
+// encoding, then the rest; more than the limit fails the read. The rest is
+// read from the file in large blocks but handed to the parser in the slices
+// it asks for, as a direct read of a regular file would give them.
 struct TSource {
   int fd = -1;
   std::string head;
   size_t headPos = 0;
+  std::string block;
+  size_t blockPos = 0;
   int64_t total = 0;
   bool tooLarge = false;
 };
+
+constexpr size_t kReadBlock = 65536;
 
 ssize_t ReadRaw(TSource& source, char* buffer, size_t len) {
   ssize_t n;
@@ -142,7 +148,22 @@ int ReadSource(void* context, char* buffer, int len) {
     source.headPos += n;
     return static_cast<int>(n);
   }
-  return static_cast<int>(ReadRaw(source, buffer, static_cast<size_t>(len)));
+  size_t given = 0;
+  while (given < static_cast<size_t>(len)) {
+    if (source.blockPos == source.block.size()) {
+      source.block.resize(kReadBlock);
+      source.blockPos = 0;
+      const ssize_t n = ReadRaw(source, source.block.data(), source.block.size());
+      source.block.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      if (n < 0) return -1;
+      if (n == 0) break;
+    }
+    const size_t n = std::min(static_cast<size_t>(len) - given, source.block.size() - source.blockPos);
+    std::memcpy(buffer + given, source.block.data() + source.blockPos, n);
+    source.blockPos += n;
+    given += n;
+  }
+  return static_cast<int>(given);
 }
 
 // The encoding named in the XML declaration at the start of head; empty when

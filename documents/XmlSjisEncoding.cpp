@@ -1,14 +1,14 @@
 #include "documents/XmlSjisEncoding.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "platform/Cp932.h"
 
 namespace {
-
-using TConvert = bool (*)(std::string_view, std::string&);
 
 // Byte length of the character that starts with `lead`.
 size_t SjisCharLength(unsigned char lead) { return plat::IsSjisLead(lead) ? 2 : 1; }
@@ -20,11 +20,25 @@ size_t Utf8CharLength(unsigned char lead) {
   return 1;  // a stray continuation byte: one byte, which the converter refuses
 }
 
+// The number of ASCII bytes that `in` starts with, looking at most at n bytes.
+size_t AsciiSpan(const unsigned char* in, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < n && in[i] < 0x80) ++i;
+  return i;
+}
+
 // Both directions work alike: ASCII is the same in either encoding and is
-// copied; runs of other characters go through the converter, cut at character
-// boundaries and sized so that their worst-case output fits.
-int ConvertChunk(unsigned char* out, int* outlen, const unsigned char* in, int* inlen, TConvert convert,
-                 size_t (*charLength)(unsigned char), size_t worstOut) {
+// copied; runs of other characters go straight into `out` through the
+// converter, cut at character boundaries and sized so that their worst-case
+// output fits.
+// The steps are template arguments so that the walk over each run inlines them.
+template <size_t (*convert)(std::string_view, char*, size_t&), size_t (*charLength)(unsigned char), size_t worstOut>
+int ConvertChunk(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
   if (out == nullptr || outlen == nullptr || inlen == nullptr) return -1;
   if (in == nullptr) {
     *outlen = 0;
@@ -35,11 +49,13 @@ int ConvertChunk(unsigned char* out, int* outlen, const unsigned char* in, int* 
   const size_t outSize = *outlen < 0 ? 0 : static_cast<size_t>(*outlen);
   size_t inPos = 0;
   size_t outPos = 0;
-  std::string converted;
   while (inPos < inSize) {
     if (in[inPos] < 0x80) {
-      if (outPos >= outSize) break;
-      out[outPos++] = in[inPos++];
+      const size_t copied = AsciiSpan(in + inPos, std::min(inSize - inPos, outSize - outPos));
+      if (copied == 0) break;  // no room left
+      std::memcpy(out + outPos, in + inPos, copied);
+      inPos += copied;
+      outPos += copied;
       continue;
     }
     size_t runEnd = inPos;
@@ -53,23 +69,16 @@ int ConvertChunk(unsigned char* out, int* outlen, const unsigned char* in, int* 
     }
     if (runEnd == inPos) break;
     std::string_view run(reinterpret_cast<const char*>(in + inPos), runEnd - inPos);
-    if (!convert(run, converted)) {
-      // Convert character by character up to the one that fails.
-      while (inPos < runEnd) {
-        size_t len = charLength(in[inPos]);
-        std::string_view one(reinterpret_cast<const char*>(in + inPos), len);
-        if (!convert(one, converted)) break;
-        std::memcpy(out + outPos, converted.data(), converted.size());
-        outPos += converted.size();
-        inPos += len;
-      }
+    size_t written = 0;
+    const size_t read = convert(run, reinterpret_cast<char*>(out + outPos), written);
+    outPos += written;
+    inPos += read;
+    if (read < run.size()) {
+      // Stopped before the character that cannot be converted.
       *inlen = static_cast<int>(inPos);
       *outlen = static_cast<int>(outPos);
       return -2;
     }
-    std::memcpy(out + outPos, converted.data(), converted.size());
-    outPos += converted.size();
-    inPos = runEnd;
   }
   *inlen = static_cast<int>(inPos);
   *outlen = static_cast<int>(outPos);
@@ -81,12 +90,12 @@ int ConvertChunk(unsigned char* out, int* outlen, const unsigned char* in, int* 
 // A code page 932 character is one or two bytes and becomes at most three bytes
 // of UTF-8 (a half-width katakana grows from one byte to three).
 int SjisToUtf8Chunk(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
-  return ConvertChunk(out, outlen, in, inlen, plat::Cp932ToUtf8, SjisCharLength, 3);
+  return ConvertChunk<plat::Cp932ToUtf8Some, SjisCharLength, 3>(out, outlen, in, inlen);
 }
 
 // A non-ASCII UTF-8 character is at least two bytes and becomes at most two.
 int Utf8ToSjisChunk(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
-  return ConvertChunk(out, outlen, in, inlen, plat::Utf8ToCp932, Utf8CharLength, 2);
+  return ConvertChunk<plat::Utf8ToCp932Some, Utf8CharLength, 2>(out, outlen, in, inlen);
 }
 
 TSjisEncoding::TSjisEncoding() {

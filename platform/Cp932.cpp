@@ -1,64 +1,130 @@
 #include "platform/Cp932.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include <cstdint>
+#include <cstring>
 
-#include <mutex>
+#include "platform/Cp932Tables.h"
 
 namespace plat {
 namespace {
 
-// One converter per direction, used by one thread at a time: an iconv handle
-// keeps shift state. No thread-local storage: the add-in library is loaded
-// into other programs with dlopen, and a module with dynamic thread-local
-// blocks keeps per-thread state the host never asked for (and trips the
-// leak checker's scan of such blocks).
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+using cp932::kNone;
 
-  bool Run(std::string_view in, std::string& out) {
-    std::lock_guard<std::mutex> hold(lock_);
-    out.clear();
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) return false;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char buf[1024];
-    while (srcLeft > 0) {
-      char* dst = buf;
-      size_t dstLeft = sizeof buf;
-      size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      out.append(buf, dst - buf);
-      if (r == static_cast<size_t>(-1) && errno != E2BIG) return false;
-    }
-    char* dst = buf;
-    size_t dstLeft = sizeof buf;
-    if (iconv(cd_, nullptr, nullptr, &dst, &dstLeft) == static_cast<size_t>(-1)) return false;
-    out.append(buf, dst - buf);
-    return true;
-  }
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
- private:
-  std::mutex lock_;
-  iconv_t cd_;
-};
+// Copies the ASCII bytes at in[i] on, eight at a time while it can; ASCII is
+// the same in both encodings (the table maker checks it).
+inline void CopyAscii(const unsigned char* in, size_t n, size_t& i, char*& out) {
+  while (i + 8 <= n) {
+    uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if (word & kHighBits) break;
+    std::memcpy(out, &word, 8);
+    out += 8;
+    i += 8;
+  }
+  while (i < n && in[i] < 0x80) *out++ = static_cast<char>(in[i++]);
+}
+
+inline char* PutUtf8(char* out, uint32_t cp) {
+  if (cp < 0x80) {
+    *out++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out++ = static_cast<char>(0xC0 | cp >> 6);
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xE0 | cp >> 12);
+    *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+inline bool IsTrail(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 }  // namespace
 
+size_t Cp932ToUtf8Some(std::string_view in, char* out, size_t& written) {
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  const size_t n = in.size();
+  char* o = out;
+  size_t i = 0;
+  for (;;) {
+    CopyAscii(p, n, i, o);
+    if (i >= n) break;
+    const unsigned char b = p[i];
+    uint32_t cp = cp932::kSingle[b];
+    size_t len = 1;
+    if (cp == kNone) {
+      const uint8_t row = cp932::kLeadRow[b];
+      if (row == cp932::kNoRow || i + 1 >= n) break;
+      cp = cp932::kDouble[row][p[i + 1]];
+      if (cp == kNone) break;
+      len = 2;
+    }
+    o = PutUtf8(o, cp);
+    i += len;
+  }
+  written = static_cast<size_t>(o - out);
+  return i;
+}
+
+size_t Utf8ToCp932Some(std::string_view in, char* out, size_t& written) {
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  const size_t n = in.size();
+  char* o = out;
+  size_t i = 0;
+  for (;;) {
+    CopyAscii(p, n, i, o);
+    if (i >= n) break;
+    const unsigned char b = p[i];
+    // Strict UTF-8: no overlong forms, nothing beyond U+10FFFF; the
+    // surrogates decode but no table entry holds them.
+    uint32_t cp;
+    size_t len;
+    if (b >= 0xC2 && b <= 0xDF) {
+      len = 2;
+      if (i + 1 >= n || !IsTrail(p[i + 1])) break;
+      cp = (b & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu);
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      len = 3;
+      if (i + 2 >= n || !IsTrail(p[i + 1]) || !IsTrail(p[i + 2])) break;
+      cp = (b & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+      if (cp < 0x800) break;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      if (i + 3 >= n || !IsTrail(p[i + 1]) || !IsTrail(p[i + 2]) || !IsTrail(p[i + 3])) break;
+      cp = (b & 0x07u) << 18 | (p[i + 1] & 0x3Fu) << 12 | (p[i + 2] & 0x3Fu) << 6 | (p[i + 3] & 0x3Fu);
+      // Beyond the BMP the converter only drops the tag characters.
+      if (cp < cp932::kDroppedFirst || cp > cp932::kDroppedLast) break;
+      i += 4;
+      continue;
+    } else {
+      break;
+    }
+    const uint16_t code = cp932::kEncode[cp932::kBlockOf[cp >> 8]][cp & 0xFF];
+    if (code == kNone) break;
+    if (code >= 0x100) *o++ = static_cast<char>(code >> 8);
+    *o++ = static_cast<char>(code & 0xFF);
+    i += len;
+  }
+  written = static_cast<size_t>(o - out);
+  return i;
+}
+
 bool Cp932ToUtf8(std::string_view sjis, std::string& out) {
-  static Converter conv("UTF-8", "CP932");
-  return conv.Run(sjis, out);
+  out.resize(sjis.size() * 3);
+  size_t written = 0;
+  const size_t read = Cp932ToUtf8Some(sjis, out.data(), written);
+  out.resize(written);
+  return read == sjis.size();
 }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {
-  static Converter conv("CP932", "UTF-8");
-  return conv.Run(utf8, out);
+  out.resize(utf8.size());
+  size_t written = 0;
+  const size_t read = Utf8ToCp932Some(utf8, out.data(), written);
+  out.resize(written);
+  return read == utf8.size();
 }
 
 }  // namespace plat

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/Cp932.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -69,6 +71,58 @@ TEST(XmlSjisEncodingTest, Utf8ToShiftJisChunks) {
     EXPECT_EQ(r.rc, c.rc);
     EXPECT_EQ(r.consumed, c.consumed);
     EXPECT_EQ(r.out, c.out);
+  }
+}
+
+// Fed in slices of any size into outputs of any room, as libxml2 does, a text
+// comes out as the whole-text converter makes it, and a bad character stops
+// the stream exactly where it stands.
+void StreamLikeTheParser(int (*fn)(unsigned char*, int*, const unsigned char*, int*),
+                         bool (*whole)(std::string_view, std::string&), const std::string& text, XorShift64& rng) {
+  std::string streamed;
+  size_t pos = 0;
+  int rc = 0;
+  for (int calls = 0; pos < text.size() && calls < 10000; ++calls) {
+    const std::string in = text.substr(pos, 1 + rng() % 24);
+    ChunkResult r = Convert(fn, in, 1 + static_cast<int>(rng() % 24));
+    if (r.consumed == 0 && r.rc != -2) {
+      // Too little room or a cut-off character: with all the rest and room
+      // enough, only a character cut off at the very end stays.
+      r = Convert(fn, text.substr(pos), static_cast<int>(3 * (text.size() - pos)));
+      if (r.consumed == 0 && r.rc != -2) break;
+    }
+    streamed += r.out;
+    pos += static_cast<size_t>(r.consumed);
+    rc = r.rc;
+    if (rc == -2) break;
+  }
+  std::string expected;
+  size_t stop = text.size();
+  while (!whole(text.substr(0, stop), expected)) --stop;  // the longest convertible start
+  if (rc == -2) {
+    EXPECT_EQ(pos, stop);
+  }
+  if (rc == -2 || pos < text.size()) {
+    EXPECT_LT(stop, text.size());
+  }
+  EXPECT_EQ(streamed, expected);
+}
+
+TEST(XmlSjisEncodingTest, SlicesAndRoomsOfAnySizeGiveTheWholeConversion) {
+  XorShift64 rng(77);
+  const std::vector<std::string> sjisPieces = {"abc", "\\", SJ("表示"), SJ("ｱｲｳ"), SJ("①㎡～"), "\x80", "\x81"};
+  const std::vector<std::string> utf8Pieces = {"abc", "表示", "ｱｲｳ", "①㎡～", "\xF0\x9F\x98\x80", "\x80", "\xE3\x81"};
+  for (int round = 0; round < 2000; ++round) {
+    const bool bad = round % 4 == 0;  // one text in four has a piece that cannot convert
+    std::string sjis, utf8;
+    for (int i = 0; i < 12; ++i) {
+      const size_t k = rng() % (bad ? sjisPieces.size() : sjisPieces.size() - 2);
+      sjis += sjisPieces[k];
+      utf8 += utf8Pieces[std::min(k, utf8Pieces.size() - 1)];
+    }
+    SCOPED_TRACE(round);
+    StreamLikeTheParser(SjisToUtf8Chunk, plat::Cp932ToUtf8, sjis, rng);
+    StreamLikeTheParser(Utf8ToSjisChunk, plat::Utf8ToCp932, utf8, rng);
   }
 }
 
