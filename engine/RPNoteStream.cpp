@@ -19,11 +19,6 @@ struct TTokensPass {
   void Truncate(int n) { Tokens.resize(static_cast<size_t>(n)); }
 };
 
-bool HasCapital(std::string_view s) {
-  for (char c : s)
-    if (c >= 'A' && c <= 'Z') return true;
-  return false;
-}
 
 // The statement being filled, as the splitting rules read it.
 struct TOpenStatement {
@@ -96,14 +91,17 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
     // Tokens of one-byte characters are cut here; a two-byte character
     // anywhere near leaves the token to the engine's scanner.
     size_t len = 0;
+    bool capitals = false;
     const uint8_t kind = classes[p[pos]];
     if (kind == RPByteOrdinary || (kind == RPByteDelimiter && p[pos] == ' ')) {
-      const bool blank = kind != RPByteOrdinary;
       size_t end = pos + 1;
-      if (blank)
+      if (kind != RPByteOrdinary) {
         while (end < n && p[end] == ' ') ++end;
-      else
-        while (end < n && classes[p[end]] == RPByteOrdinary) ++end;
+      } else {
+        capitals = static_cast<unsigned char>(p[pos] - 'A') < 26;
+        for (; end < n && classes[p[end]] == RPByteOrdinary; ++end)
+          capitals |= static_cast<unsigned char>(p[end] - 'A') < 26;
+      }
       if (end == n || classes[p[end]] != RPByteLead) len = end - pos;
     } else if (kind == RPByteDelimiter) {
       len = 1;
@@ -116,7 +114,7 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
     token.Col = static_cast<int32_t>(pos);
     token.Line = line;
     // Folding lowers the capitals of one-byte tokens and maps the others.
-    if (!plain || HasCapital(token.OrgText)) {
+    if (!plain || capitals) {
       std::string folded;
       if (plain) {
         folded.assign(token.OrgText);
