@@ -19,7 +19,6 @@ struct TTokensPass {
   void Truncate(int n) { Tokens.resize(static_cast<size_t>(n)); }
 };
 
-
 // The statement being filled, as the splitting rules read it.
 struct TOpenStatement {
   const std::vector<int>& Indices;

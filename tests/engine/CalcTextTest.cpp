@@ -404,6 +404,34 @@ TEST_F(CalcTextTest, ANewEvaluationReplacesItemsNotMadeYet) {
   EXPECT_EQ(len, 1);
 }
 
+// A long note, so that the one-pass evaluation drops the lines it has
+// written while it goes, with tokens of every kind: folded names (capitals,
+// full-width letters), joined operators and exponents, hidden calls and spans,
+// printed notes, comments, page breaks and a "$" statement.
+TEST_F(CalcTextTest, ALongNoteInOnePassGivesTheTextOfTheFullSteps) {
+  std::string note;
+  for (int i = 0; i < 400; ++i) {
+    const std::string n = std::to_string(i);
+    note += "1.5 = Ａ" + n + "\nＡ" + n + " * 2 = B" + n + "\nif(b" + n + " >= 3, b" + n + ", 0) = c" + n +
+            "\nround(c" + n + " / 3, 2) = d" + n + "\n“注記” d" + n + " + 1E+2 = e" + n + "\n@ e" + n + " - 1 = f" + n +
+            " @\n<P>\n# コメント # $ g" + n + " = f" + n + " ＋ １\n";
+  }
+  Settings([](TINIDoc& d) { d.NoDispROUND = d.NoDispIF = true; });
+  for (const int width : {1000, 17}) {
+    for (const bool print : {false, true}) {
+      std::string result, error;
+      ASSERT_TRUE(CalcText(SJ(note), result, error, print, width)) << U8(error);
+      ASSERT_TRUE(CalcEngine->HasPending());
+      CompleteCalcState();
+      std::vector<std::string> lines;
+      CalcEngine->MakeDispLines(lines, *CalcItems, width, print);
+      std::string full;
+      for (const std::string& line : lines) full += line + "\r\n";
+      EXPECT_EQ(result, full) << "width " << width << ", print " << print;
+    }
+  }
+}
+
 TEST(CalcTextLifecycleTest, WithoutEngineObjectsCalcTextFails) {
   FreeCalcEngine();
   std::string result = "old", error;
