@@ -1,5 +1,7 @@
 #include "platform/Cp932.h"
 
+#include "platform/Utf8Encode.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -24,20 +26,6 @@ inline void CopyAscii(const unsigned char* in, size_t n, size_t& i, char*& out) 
     i += 8;
   }
   while (i < n && in[i] < 0x80) *out++ = static_cast<char>(in[i++]);
-}
-
-inline char* PutUtf8(char* out, uint32_t cp) {
-  if (cp < 0x80) {
-    *out++ = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *out++ = static_cast<char>(0xC0 | cp >> 6);
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xE0 | cp >> 12);
-    *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
 }
 
 inline bool IsTrail(unsigned char c) { return (c & 0xC0) == 0x80; }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Utf8Encode.h"
+
 namespace {
 
 constexpr uint16_t kNone = 0xFFFF;
@@ -60,25 +62,7 @@ class Converter {
   iconv_t cd_;
 };
 
-std::string Utf8(uint32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | cp >> 6);
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | cp >> 12);
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | cp >> 18);
-    s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
+std::string Utf8(uint32_t cp) { return plat::Utf8Of(cp); }
 
 // The one BMP code point that utf8 holds; fails the run otherwise.
 uint16_t OneCodePoint(const std::string& utf8, const std::string& what) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "platform/Utf8Encode.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -43,25 +44,7 @@ class Iconv {
   iconv_t cd_;
 };
 
-std::string Utf8(uint32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | cp >> 6);
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | cp >> 12);
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | cp >> 18);
-    s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
+std::string Utf8(uint32_t cp) { return plat::Utf8Of(cp); }
 
 std::string Hex(std::string_view bytes) {
   std::string s;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/Cp932.h"
+#include "platform/Utf8Encode.h"
 #include "platform/SysText.h"
 #include "tests/support/TestSupport.h"
 
@@ -44,25 +45,6 @@ TEST(Cp932, LeadBytes) {
   for (int b = 0; b < 256; ++b) {
     bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     EXPECT_EQ(plat::IsSjisLead(static_cast<unsigned char>(b)), lead) << b;
-  }
-}
-
-// Appends the UTF-8 form of the code point cp.
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
 
@@ -121,7 +103,7 @@ bool LiteralArgument(const std::string& src, size_t pos, std::string& text, std:
         case 'u':
         case 'U': {
           const size_t digits = e == 'u' ? 4 : 8;
-          AppendUtf8(text, static_cast<char32_t>(std::stoul(src.substr(pos + 1, digits), nullptr, 16)));
+          plat::AppendUtf8(text, static_cast<uint32_t>(std::stoul(src.substr(pos + 1, digits), nullptr, 16)));
           pos += digits;
           break;
         }
