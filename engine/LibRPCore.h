@@ -214,10 +214,15 @@ class TRPLinks : public TRPRefs<TRPItem> {
 // storing the variables needs is made on demand by SortedEntries.
 class TRPVarTable {
  public:
-  // Looked up by views as well as by texts.
+  // Looked up by views as well as by texts. Names are short: FNV-1a costs a
+  // few instructions a byte, where the library's hash costs dozens a call.
   struct THash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    size_t operator()(std::string_view s) const {
+      uint64_t h = 0xcbf29ce484222325ull;
+      for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+      return static_cast<size_t>(h);
+    }
   };
   using TEntries = std::unordered_map<std::string, TRPItem*, THash, std::equal_to<>>;
   using TEntry = std::pair<std::string_view, TRPItem*>;  // name and item
