@@ -234,8 +234,13 @@ class TRPVarTable {
   TRPItem*& Slot(std::string_view name);
   void AddAll(const TRPItems& items);
   void Clear() { entries_.clear(); }
-  int Count() const { return static_cast<int>(entries_.size()); }
-  const TEntries& Entries() const { return entries_; }  // in no particular order
+  // Empties the table for one that is filled again with mostly the same
+  // names, as the next evaluation of a note is: the names stay, as empty
+  // entries that Find, Count and the walks pass over, so that they are not
+  // made again one by one. A table holding far more names than it had
+  // variables is emptied for good.
+  void Forget();
+  int Count() const;
 
   // The entries whose item Keep accepts, in byte order of their names
   // (compared as unsigned bytes). The names stay valid until the table changes.
@@ -243,7 +248,7 @@ class TRPVarTable {
   std::vector<TEntry> SortedEntries(Keep keep) const {
     std::vector<TEntry> entries;
     for (const auto& [name, item] : entries_)
-      if (keep(item)) entries.emplace_back(name, item);
+      if (item && keep(item)) entries.emplace_back(name, item);
     SortEntries(entries);
     return entries;
   }
@@ -462,7 +467,14 @@ class TRPDispWriter {
 
  private:
   // Appends Text to the line and cuts off the pieces that reach Width.
-  void AddDispText(std::string_view text);
+  void AddDispText(std::string_view text) {
+    // Most texts fit on the line: appended at once.
+    if (out_ && out_->size() - lineStart_ + text.size() <= width_)
+      out_->append(text);
+    else
+      AddCutting(text);
+  }
+  void AddCutting(std::string_view text);
   void PageBreak(std::string_view text);
   void EndOfLine();
 

@@ -12,7 +12,7 @@ TRPDispWriter::TRPDispWriter(int32_t width, bool printMode, TEmit emit)
 TRPDispWriter::TRPDispWriter(int32_t width, bool printMode, std::string& out)
     : width_(static_cast<size_t>(width < 2 ? 2 : width)), printMode_(printMode), out_(&out), lineStart_(out.size()) {}
 
-void TRPDispWriter::AddDispText(std::string_view text) {
+void TRPDispWriter::AddCutting(std::string_view text) {
   // Cut into pieces of at most Width bytes, never splitting a two-byte character.
   if (!out_) {
     line_ += text;

@@ -151,6 +151,21 @@ TRPItem* TRPVarTable::Find(std::string_view name) const {
   return it == entries_.end() ? nullptr : it->second;
 }
 
+void TRPVarTable::Forget() {
+  size_t used = 0;
+  for (auto& entry : entries_) {
+    used += entry.second != nullptr;
+    entry.second = nullptr;
+  }
+  if (entries_.size() > 2 * used + 4096) entries_.clear();
+}
+
+int TRPVarTable::Count() const {
+  int count = 0;
+  for (const auto& entry : entries_) count += entry.second != nullptr;
+  return count;
+}
+
 TRPItem*& TRPVarTable::Slot(std::string_view name) {
   auto it = entries_.find(name);
   if (it == entries_.end()) it = entries_.emplace(std::string(name), nullptr).first;

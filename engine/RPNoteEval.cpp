@@ -37,7 +37,8 @@ TRPNoteEval::TRPNoteEval(TRPSF& engine) : engine_(engine) {
 void TRPNoteEval::Begin() {
   engine_.Stack.Clear();
   engine_.ErrItems.Clear();
-  engine_.VarTable.Clear();
+  // The names of the last note are kept: the next one mostly has them again.
+  engine_.VarTable.Forget();
   engine_.Results.Clear();
   assigned_.Clear();
   // The operations worked here are those of the note's engine class; a class
