@@ -144,6 +144,9 @@ void RPClassifyTokens(List& list, int first, TRPFunc* operand, const TRPNameStar
     Item* item = list.At(i);
     const std::string_view t = item->Text;
     const char c = t.empty() ? '\0' : t[0];
+    // A run of blanks outside every span stays a blank: half of a note's
+    // tokens need nothing more.
+    if (c == ' ' && !quoteSpan && !atSpan && item->Kind == rkBlank) continue;
     if ((t.size() == 1 && c == '"') || (t.size() == 2 && (t == RPOpenQuote() || t == RPCloseQuote()))) {
       item->Kind = rkNote;
       item->Mark = rmNote;
