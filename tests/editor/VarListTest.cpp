@@ -68,6 +68,13 @@ class TestVarList : public QObject {
     QCOMPARE(popup->minimumSize(), QSize(100, 50));
   }
 
+  void ListsTheVariablesOfANoteThatEvaluates() {
+    Open("2 = b\r\n1 = A\r\na + b = c");
+    TFrmAutoComp* popup = Popup();
+    QVERIFY(popup && popup->isVisible());
+    QCOMPARE(Rows(), (QStringList{"A=1", "b=2", "c=3"}));
+  }
+
   void SelectionFiltersByTheBeginningAndEnterReplacesIt() {
     w_->MemInp->SetText(SJ("1 = abc\r\n2 = ＡＢｘ\r\n3 = xab\r\n4 = aBz\r\nab"));
     w_->MemInp->setFocus();
