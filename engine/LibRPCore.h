@@ -377,6 +377,8 @@ class TRPCore {
   // The message of Code; with WithLine and Items, codes -15 and -12..-1 get
   // the line of Items' error item when that item is one of Items' tokens.
   static std::string ErrorMessage(const TRPItems* items, int32_t code, bool withLine);
+  // The message of Code pinned to the token on line Line (counted from 0).
+  static std::string ErrorMessageAt(int32_t code, int32_t line);
 
   // Hiding and the reference text.
   // Marks the hidden parts of the hidden functions' calls in every statement;

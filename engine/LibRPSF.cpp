@@ -235,7 +235,7 @@ TRPNoteStream& TRPSF::NoteStream() {
   return *stream_;
 }
 
-void TRPSF::CompletePending() {
+void TRPSF::CompletePending() const {
   if (!pending_) return;
   // Taken out first: making the items is a calculation, which drops it.
   std::function<void()> make = std::move(pending_);
@@ -253,6 +253,7 @@ TRPItem* TRPSF::FindVar(std::string_view name) {
 }
 
 bool TRPSF::GetErrorPos(const TRPItems& items, int32_t& pos, int32_t& len) const {
+  CompletePending();
   pos = -1;
   len = -1;
   const int index = items.ErrItem ? items.IndexOf(items.ErrItem) : -1;

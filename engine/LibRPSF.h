@@ -67,7 +67,9 @@ class TRPSF : public TRPCore {
   void SetPending(std::function<void()> make) { pending_ = std::move(make); }
   void DropPending() { pending_ = nullptr; }
   bool HasPending() const { return static_cast<bool>(pending_); }
-  void CompletePending();
+  // Makes pending items now; a view of the last calculation, so it may be
+  // asked for through a const engine.
+  void CompletePending() const;
 
   TRPItems Vars;           // variables not starting with "%", sorted by folded name
   TRPItems PctVars;        // variables starting with "%"
@@ -85,5 +87,5 @@ class TRPSF : public TRPCore {
 
   std::unique_ptr<TRPSFMemos> sfMemos_;
   std::unique_ptr<TRPNoteStream> stream_;
-  std::function<void()> pending_;
+  mutable std::function<void()> pending_;
 };

@@ -208,10 +208,11 @@ std::function<void()> PendingSteps(std::string_view text) {
   };
 }
 
-// CalcText in one pass (TRPNoteStream), when the note evaluates without a
-// failure: the reference text at once, the items, statements and variables
-// when asked for. False when the note needs the full steps.
-bool CalcInOnePass(std::string_view text, std::string& result, bool printMode, int width) {
+// CalcText in one pass (TRPNoteStream): the reference text and the message at
+// once, the items, statements and variables when asked for. False when the
+// note needs the full steps; else Ok tells whether it evaluated.
+bool CalcInOnePass(std::string_view text, std::string& result, std::string& errorText, bool& ok, bool printMode,
+                   int width) {
   TRPSF& engine = *CalcEngine;
   engine.DropPending();
   TRPNoteStream& stream = engine.NoteStream();
@@ -227,6 +228,8 @@ bool CalcInOnePass(std::string_view text, std::string& result, bool printMode, i
   CalcItems->Clear();
   CalcLines->Clear();
   engine.SetPending(PendingSteps(text));
+  ok = stream.Code() == 0;
+  if (!ok) errorText = TRPCore::ErrorMessageAt(stream.Code(), stream.ErrorLine());
   return true;
 }
 
@@ -245,7 +248,7 @@ bool CalcText(std::string_view text, std::string& result, std::string& errorText
     return false;
   }
   try {
-    if (CalcInOnePass(text, result, printMode, width)) return true;
+    if (CalcInOnePass(text, result, errorText, ok, printMode, width)) return ok;
     result.clear();
     TRPDispBuilder display(*CalcEngine, *CalcItems, width, printMode, result);
     ok = Evaluate(text, errorText, [&display](int32_t line) { display.AddBefore(line); });

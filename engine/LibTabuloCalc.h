@@ -21,9 +21,9 @@ extern TRPLines* CalcLines;
 // adds no empty line.
 std::vector<std::string> SplitNoteLines(std::string_view text);
 
-// CalcText makes the tokens, statements and variables of a note that evaluates
-// without a failure only when they are asked for: FindVar asks itself; a
-// reader of CalcItems, CalcLines, Vars or PctVars calls this first.
+// CalcText makes the tokens, statements and variables of a note only when they
+// are asked for: FindVar and GetErrorPos ask themselves; a reader of
+// CalcItems, CalcLines, Vars or PctVars calls this first.
 void CompleteCalcState();
 
 // Creates the engine (with the display settings INIDoc holds now) and the

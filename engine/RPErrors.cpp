@@ -52,3 +52,27 @@ long double RPCheckFinite(long double value) {
   if (!std::isfinite(value)) throw EMathError(RPErrorText(RPERR_MATH));
   return value;
 }
+
+// The code of a failure raised while an operation ran. The engine's own
+// exceptions and division by zero are tested before their base class.
+int32_t RPCodeOfCurrentException() {
+  try {
+    throw;
+  } catch (const ERPFormat&) {
+    return RPERR_FORMAT;
+  } catch (const ERPNotRef&) {
+    return RPERR_NOTREF;
+  } catch (const ERPNotLet&) {
+    return RPERR_NOTLET;
+  } catch (const ERPKAfure&) {
+    return RPERR_OVERFLOW;
+  } catch (const EZeroDivide&) {
+    return RPERR_ZERODIV;
+  } catch (const EMathError&) {
+    return RPERR_MATH;
+  } catch (const EListError&) {
+    return RPERR_LIST;
+  } catch (...) {
+    return RPERR_UNKNOWN;
+  }
+}

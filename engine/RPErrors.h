@@ -30,6 +30,9 @@ std::string RPErrorText(int32_t code);
 // Value itself, or EMathError when it is infinite or not a number: operations
 // check their results this way instead of relying on floating-point traps.
 long double RPCheckFinite(long double value);
+// The code of the failure being handled (called in a catch block): the
+// engine's own exceptions and division by zero before their base classes.
+int32_t RPCodeOfCurrentException();
 // Pattern with its first "%d" replaced by Value (no "%" is ever a trail byte).
 std::string RPFormatInt(std::string_view pattern, int32_t value);
 

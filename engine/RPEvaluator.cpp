@@ -3,34 +3,6 @@
 #include "engine/LibRound.h"
 #include "platform/SysText.h"
 
-namespace {
-
-// The code of a failure raised while an operation ran. The engine's own
-// exceptions and division by zero are tested before their base class.
-int32_t CodeOfCurrentException() {
-  try {
-    throw;
-  } catch (const ERPFormat&) {
-    return RPERR_FORMAT;
-  } catch (const ERPNotRef&) {
-    return RPERR_NOTREF;
-  } catch (const ERPNotLet&) {
-    return RPERR_NOTLET;
-  } catch (const ERPKAfure&) {
-    return RPERR_OVERFLOW;
-  } catch (const EZeroDivide&) {
-    return RPERR_ZERODIV;
-  } catch (const EMathError&) {
-    return RPERR_MATH;
-  } catch (const EListError&) {
-    return RPERR_LIST;
-  } catch (...) {
-    return RPERR_UNKNOWN;
-  }
-}
-
-}  // namespace
-
 int32_t TRPCore::CalcLine(TRPItems& items, TRPLinks& statement, long double& value) {
   return CalcStatement(items, statement, value, true);
 }
@@ -64,7 +36,7 @@ int32_t TRPCore::CalcStatement(TRPItems& items, TRPLinks& statement, long double
         try {
           (this->*(item->Func->Proc))(item);
         } catch (...) {
-          code = CodeOfCurrentException();
+          code = RPCodeOfCurrentException();
         }
       } else if (item->Kind == rkReserved) {
         code = RPERR_RESERVED;
@@ -152,9 +124,14 @@ TRPItem* TRPCore::TakeUnary() {
 }
 
 std::string TRPCore::ErrorMessage(const TRPItems* items, int32_t code, bool withLine) {
+  if (withLine && items && items->ErrItem && items->IndexOf(items->ErrItem) >= 0)
+    return ErrorMessageAt(code, items->ErrItem->Line);
+  return RPErrorText(code);
+}
+
+std::string TRPCore::ErrorMessageAt(int32_t code, int32_t line) {
   std::string text = RPErrorText(code);
-  bool lineCode = code == RPERR_OVERFLOW || (code >= RPERR_BADNUMBER && code <= RPERR_UNKNOWN);
-  if (withLine && items && lineCode && items->ErrItem && items->IndexOf(items->ErrItem) >= 0)
-    text += RPFormatInt(JText("(%d行目)"), items->ErrItem->Line + 1);
+  const bool lineCode = code == RPERR_OVERFLOW || (code >= RPERR_BADNUMBER && code <= RPERR_UNKNOWN);
+  if (lineCode) text += RPFormatInt(JText("(%d行目)"), line + 1);
   return text;
 }

@@ -5,11 +5,11 @@
 
 namespace {
 
-// The statement fails: the note is left to the engine's full steps, which
-// find the failure and its message again.
-struct EStatementFails {};
+// Something the engine would do that is not worked here: the note is left
+// to the engine's full steps.
+struct EUnsure {};
 
-[[noreturn]] void Fails() { throw EStatementFails(); }
+[[noreturn]] void Unsure() { throw EUnsure(); }
 
 }  // namespace
 
@@ -53,33 +53,57 @@ TRPNoteEval::TOp TRPNoteEval::OpOf(const TRPFunc* func) const {
   return it == ops_.end() ? TOp::Other : it->second;
 }
 
-bool TRPNoteEval::Evaluate(const TRPRefs<TRPNoteToken>& statement) {
+int32_t TRPNoteEval::Evaluate(const TRPRefs<TRPNoteToken>& statement, TRPNoteToken*& errorToken) {
+  errorToken = nullptr;
+  // An engine of another class evaluates the whole note itself.
+  if (!own_) return kRPNoteUnsure;
   const int count = statement.Count();
-  // A value or a sign and a value alone fail; an engine of another class
-  // keeps the whole note.
-  if (count == 1 || count == 2 || !own_) return false;
+  // A value or a sign and a value alone: nothing is computed.
+  if (count == 1 || count == 2) {
+    errorToken = statement.GetItem(0);
+    return RPERR_FORMAT;
+  }
   stack_.clear();
   results_ = false;
-  try {
-    for (int i = 0; i < count; ++i) {
-      TRPNoteToken* item = statement.GetItem(i);
-      if (item->Kind == rkNumber || item->Kind == rkIdent) {
-        // A name is looked up again when an operation takes it.
-        if (item->Kind == rkIdent) item->State = 0;
-        stack_.push_back({item, item->Value, item->RoundMode, item->RoundDigits, item->State, item->Kind, {}});
-      } else if (item->Func && item->Func->Proc) {
+  engine_.ErrItems.Clear();
+  int32_t code = 0;
+  TRPNoteToken* current = nullptr;  // the token a failure is pinned to
+  for (int i = 0; i < count && code == 0; ++i) {
+    TRPNoteToken* item = statement.GetItem(i);
+    current = item;
+    if (item->Kind == rkNumber || item->Kind == rkIdent) {
+      // A name is looked up again when an operation takes it.
+      if (item->Kind == rkIdent) item->State = 0;
+      stack_.push_back({item, item->Value, item->RoundMode, item->RoundDigits, item->State, item->Kind, {}});
+    } else if (item->Func && item->Func->Proc) {
+      raisedBy_ = nullptr;
+      try {
         Operate(item);
-      } else if (item->Kind == rkClose && i + 1 < count && statement.GetItem(i + 1)->Kind == rkOpen) {
-        ++i;  // a bracketed group leaves ")" and "(" right after its contents
-      } else {
-        return false;
+      } catch (const EUnsure&) {
+        return kRPNoteUnsure;
+      } catch (...) {
+        code = RPCodeOfCurrentException();
+        // The token an operation named wins.
+        if (raisedBy_) current = raisedBy_;
       }
+    } else if (item->Kind == rkReserved) {
+      code = RPERR_RESERVED;
+    } else if (item->Kind == rkOpen) {
+      code = RPERR_BRACKET;
+    } else if (item->Kind == rkClose) {
+      // A bracketed group leaves ")" and "(" right after its contents.
+      if (i + 1 < count && statement.GetItem(i + 1)->Kind == rkOpen)
+        ++i;
+      else
+        code = RPERR_BRACKET;
+    } else {
+      code = RPERR_FORMAT;
     }
-  } catch (...) {
-    return false;
   }
+  if (code == 0 && stack_.size() > 1) code = RPERR_FORMAT;
   if (results_) engine_.Results.Clear();
-  return stack_.size() <= 1;
+  if (code != 0) errorToken = current;
+  return code;
 }
 
 void TRPNoteEval::Operate(TRPNoteToken* op) {
@@ -127,9 +151,9 @@ void TRPNoteEval::Operate(TRPNoteToken* op) {
 
 void TRPNoteEval::Resolve(TValue& v) {
   if (v.Kind != rkIdent || v.State != 0) return;
-  if (!v.Token) Fails();
+  if (!v.Token) Unsure();
   const TRPItem* var = engine_.VarTable.Find(v.Token->Text);
-  if (!var) Fails();
+  if (!var) Raise<ERPNotRef>(v.Token);
   v.RoundMode = var->RoundMode;
   v.RoundDigits = var->RoundDigits;
   // Only the low 16 bits of mode and digits take part in rounding.
@@ -144,7 +168,8 @@ void TRPNoteEval::Resolve(TValue& v) {
 }
 
 TRPNoteEval::TValue TRPNoteEval::TakeBinary() {
-  if (stack_.size() < 2) Fails();
+  // A missing operand fails as the engine's lookup of a null item does.
+  if (stack_.size() < 2) Raise<ERPFormat>(nullptr);
   TValue right = stack_.back();
   stack_.pop_back();
   Resolve(stack_.back());
@@ -153,13 +178,13 @@ TRPNoteEval::TValue TRPNoteEval::TakeBinary() {
 }
 
 TRPNoteEval::TValue& TRPNoteEval::TakeUnary() {
-  if (stack_.empty()) Fails();
+  if (stack_.empty()) Raise<ERPFormat>(nullptr);
   Resolve(stack_.back());
   return stack_.back();
 }
 
 void TRPNoteEval::PutResult(long double value) {
-  if (!std::isfinite(value)) Fails();
+  RPCheckFinite(value);
   stack_.back() = TValue{nullptr, value, -1, 0, 0, rkNumber, {}};
 }
 
@@ -167,7 +192,7 @@ void TRPNoteEval::Arithmetic(TOp op) {
   const TValue right = TakeBinary();
   const long double a = stack_.back().Value;
   const long double b = right.Value;
-  if (op == TOp::Div && b == 0) Fails();
+  if (op == TOp::Div && b == 0) Raise<EZeroDivide>(right.Token);
   if (binary_) {
     PutResult(op == TOp::Add ? a + b : op == TOp::Sub ? a - b : op == TOp::Mul ? a * b : a / b);
     return;
@@ -176,16 +201,25 @@ void TRPNoteEval::Arithmetic(TOp op) {
   left_.Value = a;
   right_.Value = b;
   const int code = op == TOp::Add ? 0 : op == TOp::Sub ? 1 : op == TOp::Mul ? 2 : 3;
-  stack_.back() = TValue{nullptr, engine_.DecimalCalc(&left_, &right_, code), -1, 0, 0, rkNumber, {}};
+  long double value;
+  try {
+    value = engine_.DecimalCalc(&left_, &right_, code);
+  } catch (...) {
+    // The operand it named, when that is a token.
+    const TRPItem* named = engine_.ErrItems.Top();
+    raisedBy_ = named == &left_ ? stack_.back().Token : named == &right_ ? right.Token : nullptr;
+    throw;
+  }
+  stack_.back() = TValue{nullptr, value, -1, 0, 0, rkNumber, {}};
 }
 
 void TRPNoteEval::Assign() {
-  if (stack_.size() < 2) Fails();
+  if (stack_.size() < 2) Raise<ERPFormat>(nullptr);
   const TValue target = stack_.back();
   stack_.pop_back();
   TValue& value = stack_.back();
   Resolve(value);
-  if (target.Kind != rkIdent) Fails();
+  if (target.Kind != rkIdent) Raise<ERPNotLet>(target.Token);
   const std::string_view name = target.Token ? target.Token->Text : target.Name;
   // Off: no rounding at all. On: the value's own rounding (a number's
   // written decimals, a variable, round()) wins over the note's.
@@ -246,10 +280,39 @@ void TRPNoteEval::EngineOperation(TRPNoteToken* op) {
   opItem_.State = op->State;
   opItem_.Kind = op->Kind;
   results_ = true;
-  (engine_.*(op->Func->Proc))(&opItem_);
+  try {
+    (engine_.*(op->Func->Proc))(&opItem_);
+  } catch (...) {
+    // The names it looked up keep their values; the item it named, when
+    // that stands for a token, is where it failed.
+    KeepResolved(n);
+    const TRPItem* named = engine_.ErrItems.Top();
+    const TRPItem* const first = items_.data();
+    if (named >= first && named < first + n)
+      raisedBy_ = stack_[static_cast<size_t>(named - first)].Token;
+    else if (named == &opItem_)
+      raisedBy_ = op;
+    throw;
+  }
   // What the operation left in the operator (an "if" keeps its condition)
   // and in the names it looked up.
   op->Value = opItem_.Value;
+  KeepResolved(n);
+  // The stack it left: entries kept, and its results.
+  next_.clear();
+  const TRPItem* const first = items_.data();
+  for (int k = 0; k < engine_.Stack.Count(); ++k) {
+    const TRPItem* item = engine_.Stack.GetItem(k);
+    if (item >= first && item < first + n)
+      next_.push_back(stack_[static_cast<size_t>(item - first)]);
+    else
+      next_.push_back(
+          {nullptr, item->Value, item->RoundMode, item->RoundDigits, item->State, static_cast<int8_t>(item->Kind), {}});
+  }
+  stack_.swap(next_);
+}
+
+void TRPNoteEval::KeepResolved(size_t n) {
   for (size_t k = 0; k < n; ++k) {
     TValue& v = stack_[k];
     const TRPItem& item = items_[k];
@@ -264,16 +327,4 @@ void TRPNoteEval::EngineOperation(TRPNoteToken* op) {
       t->State = item.State;
     }
   }
-  // The stack it left: entries kept, and its results.
-  next_.clear();
-  const TRPItem* const first = items_.data();
-  for (int k = 0; k < engine_.Stack.Count(); ++k) {
-    const TRPItem* item = engine_.Stack.GetItem(k);
-    if (item >= first && item < first + n)
-      next_.push_back(stack_[static_cast<size_t>(item - first)]);
-    else
-      next_.push_back(
-          {nullptr, item->Value, item->RoundMode, item->RoundDigits, item->State, static_cast<int8_t>(item->Kind), {}});
-  }
-  stack_.swap(next_);
 }

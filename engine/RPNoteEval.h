@@ -6,6 +6,7 @@
 // condition in an "if"). Names, numbers, assignments, + - * /, signs and
 // comparisons are worked here, on a stack of values; every other operation
 // is the engine's own, run on items made for the moment.
+#include <climits>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,9 @@ struct TRPNoteToken {
   bool Folded = false;  // Text lies in the stream's buffer
 };
 
+// What TRPNoteEval::Evaluate gives for a statement the engine must evaluate itself.
+constexpr int32_t kRPNoteUnsure = INT32_MIN;
+
 class TRPNoteEval {
  public:
   explicit TRPNoteEval(TRPSF& engine);
@@ -39,8 +43,10 @@ class TRPNoteEval {
   // Starts a note: the engine's variable table, stack and results are
   // emptied; the arithmetic mode is read from its settings.
   void Begin();
-  // Evaluates Statement; false when the engine's evaluation of it fails.
-  bool Evaluate(const TRPRefs<TRPNoteToken>& statement);
+  // Evaluates Statement: 0, or the code the engine's evaluation of it fails
+  // with, ErrorToken then being the token the engine pins the failure to;
+  // kRPNoteUnsure when the engine must evaluate the note itself.
+  int32_t Evaluate(const TRPRefs<TRPNoteToken>& statement, TRPNoteToken*& errorToken);
 
  private:
   // An entry of the stack: a number or name (Token) or a result. The result
@@ -67,6 +73,16 @@ class TRPNoteEval {
   void Arithmetic(TOp op);
   void Assign();
   void EngineOperation(TRPNoteToken* op);
+  // What the engine left in the first N items of the stack goes back to it
+  // and to their tokens.
+  void KeepResolved(size_t n);
+  // Raises E as the engine raises it naming Token (a number or name of the
+  // note; null for a result).
+  template <class E>
+  [[noreturn]] void Raise(TRPNoteToken* token) {
+    raisedBy_ = token;
+    throw E();
+  }
 
   TRPSF& engine_;
   bool own_ = false;  // the engine's operations are the note engine's own
@@ -74,8 +90,9 @@ class TRPNoteEval {
   std::unordered_map<const TRPFunc*, TOp> ops_;
   std::vector<TValue> stack_;
   std::vector<TValue> next_;
-  bool results_ = false;  // the engine made result items for this statement
-  TRPItems assigned_;     // the variables' items, one per name, for the whole note
+  bool results_ = false;              // the engine made result items for this statement
+  TRPNoteToken* raisedBy_ = nullptr;  // the token a failing operation named
+  TRPItems assigned_;                 // the variables' items, one per name, for the whole note
   std::vector<TRPItem> items_;
   TRPItem opItem_, left_, right_;
 };

@@ -64,6 +64,8 @@ void TRPNoteStream::Begin(std::string& result, int32_t width, bool printMode) {
   prev_ = -1;
   written_ = 0;
   failed_ = false;
+  code_ = 0;
+  errorLine_ = -1;
   writer_ = std::make_unique<TRPDispWriter>(width, printMode, result);
 }
 
@@ -206,7 +208,17 @@ bool TRPNoteStream::CompleteStatement() {
   converted_.Clear();
   if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore<TRPNoteToken>) != 0)
     return Fail();
-  if (!eval_.Evaluate(converted_)) return Fail();
+  // Once a statement has failed, the later ones are only prepared and
+  // marked, as the engine leaves them.
+  if (code_ == 0) {
+    TRPNoteToken* errorToken = nullptr;
+    const int32_t code = eval_.Evaluate(converted_, errorToken);
+    if (code == kRPNoteUnsure) return Fail();
+    if (code != 0) {
+      code_ = code;
+      errorLine_ = errorToken->Line;
+    }
+  }
   if (!RPHasHiddenCall(converted_)) return true;
   try {
     RPMarkHidden<TRPNoteToken>(converted_, ops_, hideCommas_, LiesBefore, HideRange, Ignore<TRPNoteToken>);

@@ -38,8 +38,14 @@ class TRPNoteStream {
   bool AddLine(std::string_view text, int32_t line);
   // Completes the last statement and writes the remaining lines.
   bool Finish();
-  // Each of the three is false once a step has failed: the note then needs
-  // the engine's full steps, and Result holds an unfinished text.
+  // Each of the three is false once the note turns out to need the engine's
+  // full steps (a statement that cannot be converted, a hidden call whose
+  // parts are not where they must be); Result then holds an unfinished text.
+
+  // After Finish: 0, or the code of the first statement that failed to
+  // evaluate and the line its failure is pinned to.
+  int32_t Code() const { return code_; }
+  int32_t ErrorLine() const { return errorLine_; }
 
  private:
   void TokenizeLine(std::string_view text, int32_t line);
@@ -72,6 +78,8 @@ class TRPNoteStream {
   int prev_ = -1;                     // the token put into a statement last
   int written_ = 0;                   // tokens_ before this one are written out
   bool failed_ = false;
+  int32_t code_ = 0;
+  int32_t errorLine_ = -1;
 
   TRPRefs<TRPNoteToken> statement_;  // the statement being completed
   TRPRefs<TRPNoteToken> converted_;  // the same in reverse-Polish order

@@ -394,14 +394,19 @@ TEST_F(CalcTextTest, ANewEvaluationReplacesItemsNotMadeYet) {
   ASSERT_NE(CalcEngine->FindVar("b"), nullptr);
 
   ASSERT_TRUE(CalcText(SJ("1 = a"), result, error, false, 1000));
-  // A failing note is evaluated by the full steps at once.
+  // A statement that fails to evaluate is found in one pass too; where it
+  // failed is made when asked for.
   EXPECT_FALSE(CalcText(SJ("1 = a\nx + 1 = y"), result, error, false, 1000));
-  EXPECT_FALSE(CalcEngine->HasPending());
-  ASSERT_NE(CalcEngine->FindVar("a"), nullptr);
+  EXPECT_EQ(U8(error), "変数未定義(2行目)");
+  EXPECT_TRUE(CalcEngine->HasPending());
   int32_t pos, len;
   ASSERT_TRUE(CalcEngine->GetErrorPos(*CalcItems, pos, len));
   EXPECT_EQ(pos, 7);
   EXPECT_EQ(len, 1);
+  ASSERT_NE(CalcEngine->FindVar("a"), nullptr);
+  // A statement that cannot be converted leaves the note to the full steps.
+  EXPECT_FALSE(CalcText(SJ("1 = a\n2) = b"), result, error, false, 1000));
+  EXPECT_FALSE(CalcEngine->HasPending());
 }
 
 // A long note, so that the one-pass evaluation drops the lines it has

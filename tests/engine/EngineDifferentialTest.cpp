@@ -291,7 +291,7 @@ NoteRun RunCurrent(std::string_view text, bool print, int width, bool answerOnly
   CalcEngine->ApplyDocSettings();
   NoteRun r;
   r.ok = answerOnly ? EvaluateNote(text, r.error) : CalcText(text, r.result, r.error, print, width);
-  // A note that evaluates is evaluated in one pass, its items made afterwards.
+  // A note is evaluated in one pass when it can be, its items made afterwards.
   r.onePass = CalcEngine->HasPending();
   CompleteCalcState();
   r.outputs = Outputs(CalcEngine, CalcItems, CalcLines);
@@ -327,7 +327,7 @@ class EngineDifferentialTest : public ::testing::Test {
     const NoteRun b = RunCurrent(text, print, width, answerOnly);
     // Every note that evaluates goes through the one-pass evaluation.
     const bool same = a.ok == b.ok && a.result == b.result && a.error == b.error && a.outputs == b.outputs &&
-                      (answerOnly || b.onePass == b.ok);
+                      (answerOnly || !b.ok || b.onePass);
     EXPECT_TRUE(same) << what << "\nnote:\n"
                       << U8(text) << "\nok " << a.ok << " / " << b.ok << "\nerror " << U8(a.error) << " / "
                       << U8(b.error) << "\nresult same " << (a.result == b.result) << ", outputs same "
