@@ -162,9 +162,7 @@ void BM_DecCalcSmall(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     long double v;
-    char buffer[DEC_TEXT_SIZE];
-    size_t length;
-    benchmark::DoNotOptimize(DecCalcSmall(op, operand(digits[i]), operand(digits[(i + 1) & 4095]), v, buffer, length));
+    benchmark::DoNotOptimize(DecCalcSmall(op, operand(digits[i]), operand(digits[(i + 1) & 4095]), v));
     benchmark::DoNotOptimize(v);
     i = (i + 1) & 4095;
   }

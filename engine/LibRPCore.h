@@ -363,9 +363,6 @@ class TRPCore {
 
   // Evaluation.
   int32_t CalcLine(TRPItems& items, TRPLinks& statement, long double& value);
-  // CalcLine; with ReadNumbers false a number keeps the value it holds, for
-  // items whose texts were read when they were made.
-  int32_t CalcStatement(TRPItems& items, TRPLinks& statement, long double& value, bool readNumbers);
   TRPItem* NewResult(const TRPItem* op);
   // Records Item (when given) as the failing item and raises E. Operations
   // raise every failure of their own through it.

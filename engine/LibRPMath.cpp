@@ -629,8 +629,7 @@ bool ScaledQuotient(uint64_t ca, int e, uint64_t cb, uint128& quotient) {
 
 }  // namespace
 
-TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value, char (&)[DEC_TEXT_SIZE],
-                       size_t&) {
+TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value) {
   TSmall x, y;
   if (!ReadSmall(a, x) || !ReadSmall(b, y)) return TDecSmall::None;
   // The result M x 10^-Decimals (M below 10^38, Decimals at most 20) is read

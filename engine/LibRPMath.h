@@ -75,8 +75,5 @@ bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long doubl
 // 128-bit whole numbers. Value: the result as an 80-bit value, the same bits
 // as reading DecCalc's text gives. None: a quotient of 38 digits or more, or
 // operands beyond those limits; the caller takes DecCalcValue and DecCalc.
-// Text (Buffer holding DecCalc's text, of length TextLen) is no longer given:
-// every result here is read directly.
-enum class TDecSmall { None, Value, Text };
-TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value,
-                       char (&buffer)[DEC_TEXT_SIZE], size_t& textLen);
+enum class TDecSmall { None, Value };
+TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value);

@@ -154,20 +154,9 @@ long double TRPSF::DecimalCalc(TRPItem* leftItem, TRPItem* rightItem, int op) {
   // division cannot take it, so it is a division by zero.
   if (op == OpDivKind && b.Count == 0) RaiseError(EZeroDivide(), rightItem);
   long double value;
+  if (DecCalcSmall(op, a, b, value) == TDecSmall::Value || DecCalcValue(op, a, b, value)) return value;
   char buffer[DEC_TEXT_SIZE];
-  size_t length = 0;
-  std::string_view result;
-  switch (DecCalcSmall(op, a, b, value, buffer, length)) {
-    case TDecSmall::Value:
-      return value;
-    case TDecSmall::Text:
-      result = std::string_view(buffer, length);
-      break;
-    case TDecSmall::None:
-      if (DecCalcValue(op, a, b, value)) return value;
-      result = DecCalc(op, a, b, buffer);
-      break;
-  }
+  const std::string_view result = DecCalc(op, a, b, buffer);
   if (result.empty()) return 0;
   if (!IsFloatStr(result, value)) RaiseError(EMathError(RPErrorText(RPERR_MATH)), nullptr);
   return value;

@@ -79,8 +79,6 @@ class TRPSF : public TRPCore {
 
  private:
   void Arithmetic(TRPItem* op, int kind);
-  // FormatValue without its memo.
-  std::string FormatValueText(long double value);
 
   // RPPatternDigits, remembered per value: a value is an operand many times.
   bool PatternDigitsCached(long double value, TRPPatternDigits& out);

@@ -4,10 +4,6 @@
 #include "platform/SysText.h"
 
 int32_t TRPCore::CalcLine(TRPItems& items, TRPLinks& statement, long double& value) {
-  return CalcStatement(items, statement, value, true);
-}
-
-int32_t TRPCore::CalcStatement(TRPItems& items, TRPLinks& statement, long double& value, bool readNumbers) {
   Stack.Clear();
   ErrItems.Clear();
   value = 0;
@@ -22,12 +18,10 @@ int32_t TRPCore::CalcStatement(TRPItems& items, TRPLinks& statement, long double
       items.Current = item;
       if (item->Kind == rkNumber) {
         long double v;
-        if (readNumbers) {
-          if (IsFloatStr(item->Text, v))
-            item->Value = v;
-          else
-            code = RPERR_BADNUMBER;
-        }
+        if (IsFloatStr(item->Text, v))
+          item->Value = v;
+        else
+          code = RPERR_BADNUMBER;
         Stack.Push(item);
       } else if (item->Kind == rkIdent) {
         item->State = 0;  // looked up again when an operation takes it

@@ -190,21 +190,16 @@ bool TRPNoteStream::StartStatement() {
   return true;
 }
 
-void TRPNoteStream::SetSign(TRPNoteToken* token) const {
-  if (token->Text == "+") {
-    token->Kind = rkUnary;
-    token->Func = plus_;
-  } else if (token->Text == "-") {
-    token->Kind = rkUnary;
-    token->Func = minus_;
-  }
-}
-
 bool TRPNoteStream::CompleteStatement() {
   statement_.Clear();
   for (int i : open_) statement_.Push(&tokens_[static_cast<size_t>(i)]);
   rpsteps::PrepareStatement(
-      statement_, compare_, [this](TRPNoteToken* t) { SetSign(t); }, Ignore<TRPNoteToken>);
+      statement_, compare_,
+      [this](TRPNoteToken* t) {
+        // The two entries are looked up once, not for every sign.
+        rpsteps::SetSign(t, [this](std::string_view name) { return name == "++" ? plus_ : minus_; });
+      },
+      Ignore<TRPNoteToken>);
   converted_.Clear();
   if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore<TRPNoteToken>) != 0)
     return Fail();

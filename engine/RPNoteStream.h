@@ -55,7 +55,6 @@ class TRPNoteStream {
   bool FeedStatements(int first);
   bool StartStatement();
   bool CompleteStatement();
-  void SetSign(TRPNoteToken* token) const;
   // Writes the tokens of every line before Line.
   void WriteBefore(int32_t line);
   // Drops the tokens already written.

@@ -130,13 +130,7 @@ class TStatementBuilder {
 }  // namespace
 
 void TRPCore::SetUnarySign(TRPItem* item) {
-  if (item->Text == "+") {
-    item->Kind = rkUnary;
-    item->Func = Funcs.Find("++");
-  } else if (item->Text == "-") {
-    item->Kind = rkUnary;
-    item->Func = Funcs.Find("--");
-  }
+  SetSign(item, [this](std::string_view name) { return Funcs.Find(name); });
 }
 
 int32_t TRPCore::Parse(TRPItems& items, TRPLines& lines) {

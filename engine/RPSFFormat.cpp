@@ -234,7 +234,7 @@ std::string_view TRPSF::KeptValueText(long double value) {
   const TINIDoc& doc = *Doc;
   // A value is shown wherever its variable is used: the texts are kept per
   // value and per display setting that shapes them. The key holds every
-  // setting FormatValueText reads, as it takes effect there (the zero fill as
+  // setting RPFormatValueText reads, as it takes effect there (the zero fill as
   // clamped, the padding width as clamped), so a change of the settings
   // between two calculations never finds another setting's text.
   const int32_t zeros = doc.UmeZeroFlg ? ClampDecimals(doc.UmeZeroClm) : 0;
@@ -247,9 +247,4 @@ std::string_view TRPSF::KeptValueText(long double value) {
   if (const std::string* known = sfMemos_->Texts.Find(key)) return *known;
   char buf[RP_VALUE_TEXT_SIZE];
   return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatValueText(doc, value, buf)));
-}
-
-std::string TRPSF::FormatValueText(long double value) {
-  char buf[RP_VALUE_TEXT_SIZE];
-  return std::string(buf, RPFormatValueText(*Doc, value, buf));
 }

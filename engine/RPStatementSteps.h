@@ -68,6 +68,19 @@ int RewriteStatementMark(Statement& st) {
   return at;
 }
 
+// Turns a "+" or "-" into a sign: the kind rkUnary and the table entry
+// FindSign("++") or FindSign("--").
+template <class Item, class FindSign>
+void SetSign(Item* item, FindSign findSign) {
+  if (item->Text == "+") {
+    item->Kind = rkUnary;
+    item->Func = findSign("++");
+  } else if (item->Text == "-") {
+    item->Kind = rkUnary;
+    item->Func = findSign("--");
+  }
+}
+
 template <class Statement>
 bool IsSignPosition(const Statement& st, int j) {
   if (j == 0) return true;

@@ -475,11 +475,10 @@ TEST(LibRPMath, SmallOperandsGiveTheLimbPathsValue) {
     for (int op = 0; op < 4; ++op) {
       if (op == 3 && b.op.Count == 0) continue;
       long double fast = 12345, reference;
-      char text[DEC_TEXT_SIZE], expectedText[DEC_TEXT_SIZE];
-      size_t length = 0;
-      const TDecSmall kind = DecCalcSmall(op, a.op, b.op, fast, text, length);
+      char expectedText[DEC_TEXT_SIZE];
+      const TDecSmall kind = DecCalcSmall(op, a.op, b.op, fast);
       ++asked[op];
-      ASSERT_NE(kind, TDecSmall::Text);
+      ASSERT_TRUE(kind == TDecSmall::Value || kind == TDecSmall::None);
       if (kind == TDecSmall::None) {
         // Only a quotient of 38 digits or more is left to the limb path.
         ASSERT_EQ(op, 3);
