@@ -122,17 +122,22 @@ int32_t ColorOfName(const char* name) {
 
 const std::string& DefaultFontName() { return JText("ＭＳ ゴシック"); }
 
+namespace {
+
+int FontIndex(const std::vector<std::string>& fonts, const std::string& name) {
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    if (SameTextCp932(fonts[i], name)) return int(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
 TFontChoice ChooseFont(const std::vector<std::string>& fonts, const std::string& stored) {
   TFontChoice choice;
-  const std::string& wanted = stored.empty() ? DefaultFontName() : stored;
-  for (size_t i = 0; i < fonts.size(); ++i) {
-    if (SameTextCp932(fonts[i], wanted)) {
-      choice.Index = int(i);
-      choice.Name = fonts[i];
-      return choice;
-    }
-  }
-  choice.Name = wanted;
+  if (!stored.empty()) choice.Index = FontIndex(fonts, stored);
+  if (choice.Index < 0) choice.Index = FontIndex(fonts, DefaultFontName());
+  choice.Name = choice.Index >= 0 ? fonts[choice.Index] : DefaultFontName();
   return choice;
 }
 

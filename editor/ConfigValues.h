@@ -43,8 +43,9 @@ int32_t ColorOfName(const char* name);
 // "ＭＳ ゴシック", the font a pane falls back to.
 const std::string& DefaultFontName();
 // Which entry a font list shows for a stored name: the installed font of that
-// name (ASCII case ignored), or -1 when there is none; the name to keep is the
-// stored one, or the fallback font when nothing is stored.
+// name (ASCII case ignored); otherwise, also for a name that is not installed,
+// the fallback font, whose index is -1 when it is not installed either. Name
+// is the entry's font name.
 struct TFontChoice {
   int Index = -1;
   std::string Name;

@@ -99,9 +99,9 @@ void TFrmConfig::FillPane(TPaneControls& c, const TPaneFields& f) {
   }
 }
 
-// Every installed fixed-pitch font; a stored name that is none of them keeps an
-// entry of its own (so OK stores it unchanged) that says which font the panes
-// draw with in its place.
+// Every installed fixed-pitch font. A stored name that is none of them shows
+// the fallback font; where that is not installed under its own name, it gets
+// an entry of its own that says which font the panes draw with in its place.
 void TFrmConfig::FillFontList(QComboBox* list, const std::string& stored) {
   list->clear();
   std::vector<std::string> names;

@@ -100,10 +100,15 @@ class UnitConfigTest : public QObject {
     // A trail byte that looks like a lower-case letter is not folded.
     QCOMPARE(ChooseFont(fonts, "X\x83\x61").Index, -1);
     QCOMPARE(ChooseFont(fonts, SJ("Xア")).Index, 2);
-    const TFontChoice missing = ChooseFont(fonts, "Consolas");
-    QCOMPARE(missing.Index, -1);
-    QCOMPARE(missing.Name, std::string("Consolas"));
-    QCOMPARE(ChooseFont(fonts, "").Name, SJ("ＭＳ ゴシック"));
+    // A name that is not installed, or none, gives the fallback font: its
+    // entry when it is installed, else none.
+    const std::vector<std::string> withFallback = {"DejaVu Sans Mono", SJ("ＭＳ ゴシック"), "IPAGothic"};
+    for (const std::string& stored : {std::string("Consolas"), std::string()}) {
+      QCOMPARE(ChooseFont(fonts, stored).Index, -1);
+      QCOMPARE(ChooseFont(fonts, stored).Name, SJ("ＭＳ ゴシック"));
+      QCOMPARE(ChooseFont(withFallback, stored).Index, 1);
+      QCOMPARE(ChooseFont(withFallback, stored).Name, SJ("ＭＳ ゴシック"));
+    }
   }
 
   void ExchangeKeepsRecordAndHoldsRanges() {
@@ -294,16 +299,20 @@ class UnitConfigTest : public QObject {
     QCOMPARE(INIRec.CONF_InpColorBack, clWhite);
   }
 
-  void FontThatIsNotInstalledKeepsItsName() {
+  // A stored font that is not installed opens on the fallback font, as an
+  // empty one does, and OK stores the fallback.
+  void FontThatIsNotInstalledSelectsTheFallback() {
     INIRec.CONF_InpFontType = "No Such Mono";
     INIRec.CONF_DspFontType.clear();
     TFrmConfig dialog(nullptr);
-    auto* inp = Control<QComboBox>(&dialog, "CmbInpFontType");
-    QVERIFY(inp->currentText().startsWith(QStringLiteral("No Such Mono (")));
-    QVERIFY(inp->currentText().size() > QStringLiteral("No Such Mono ()").size());
-    QVERIFY(Control<QComboBox>(&dialog, "CmbDspFontType")->currentText().startsWith(QStringLiteral("ＭＳ ゴシック (")));
+    for (const char* name : {"CmbInpFontType", "CmbDspFontType"}) {
+      auto* list = Control<QComboBox>(&dialog, name);
+      QCOMPARE(list->currentData().toString(), QStringLiteral("ＭＳ ゴシック"));
+      QVERIFY(list->currentText().startsWith(QStringLiteral("ＭＳ ゴシック")));
+      QCOMPARE(list->findText(QStringLiteral("No Such Mono"), Qt::MatchStartsWith), -1);
+    }
     Control<QPushButton>(&dialog, "BtnOK")->click();
-    QCOMPARE(INIRec.CONF_InpFontType, std::string("No Such Mono"));
+    QCOMPARE(INIRec.CONF_InpFontType, SJ("ＭＳ ゴシック"));
     QCOMPARE(INIRec.CONF_DspFontType, SJ("ＭＳ ゴシック"));
   }
 
