@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "forms/XcbButtonPress.h"
+
 namespace forms {
 
 QRect FitToWorkArea(QRect b, const QRect& wa) {
@@ -92,52 +94,6 @@ namespace {
 
 constexpr char kCloseDisabledFlags[] = "tabuloFlagsWithClose";
 
-// The wire layouts of an X11 button press as the xcb connection hands it over:
-// the core event, and the XInput 2 event that Qt selects where the server has
-// the extension.
-struct TXcbButtonPress {
-  uint8_t responseType;
-  uint8_t detail;  // the button: 1 left, 2 middle, 3 right, 4 to 7 the wheel
-  uint16_t sequence;
-  uint32_t time;
-  uint32_t root;
-  uint32_t event;  // the window the press happened in
-};
-struct TXcbInputButtonPress {
-  uint8_t responseType;
-  uint8_t extension;
-  uint16_t sequence;
-  uint32_t length;
-  uint16_t eventType;
-  uint16_t deviceId;
-  uint32_t time;
-  uint32_t detail;
-  uint32_t root;
-  uint32_t event;
-};
-constexpr uint8_t kXcbButtonPress = 4;
-constexpr uint8_t kXcbGenericEvent = 35;
-constexpr uint16_t kXiButtonPress = 4;
-
-// The button and window of a press, when the event is one.
-bool XcbButtonPress(const void* message, uint32_t& button, uint32_t& window) {
-  const auto type = static_cast<const TXcbButtonPress*>(message)->responseType & 0x7F;
-  if (type == kXcbButtonPress) {
-    const auto* press = static_cast<const TXcbButtonPress*>(message);
-    button = press->detail;
-    window = press->event;
-    return true;
-  }
-  if (type == kXcbGenericEvent) {
-    const auto* press = static_cast<const TXcbInputButtonPress*>(message);
-    if (press->eventType != kXiButtonPress) return false;
-    button = press->detail;
-    window = press->event;
-    return true;
-  }
-  return false;
-}
-
 class TBlockedFeedback : public QObject, public QAbstractNativeEventFilter {
  public:
   static TBlockedFeedback& Instance() {
@@ -194,10 +150,10 @@ class TBlockedFeedback : public QObject, public QAbstractNativeEventFilter {
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     if (blocked_.isEmpty() || eventType != "xcb_generic_event_t") return false;
-    uint32_t detail = 0, xWindow = 0;
-    if (!XcbButtonPress(message, detail, xWindow)) return false;
+    const std::optional<TXcbButtonPress> event = ReadXcbButtonPress(message);
+    if (!event) return false;
     Qt::MouseButton button = Qt::NoButton;
-    switch (detail) {
+    switch (event->Button) {
       case 1:
         button = Qt::LeftButton;
         break;
@@ -212,8 +168,9 @@ class TBlockedFeedback : public QObject, public QAbstractNativeEventFilter {
     }
     for (QWidget* window : std::as_const(blocked_)) {
       const QWindow* handle = window->windowHandle();
-      if (handle && handle->handle() && handle->winId() == xWindow) {
-        NotePress(window, button);
+      if (handle && handle->handle() && handle->winId() == event->Window) {
+        // One beep for each press, however many copies of it arrive.
+        if (repeats_.IsNewPress(*event)) NotePress(window, button);
         break;
       }
     }
@@ -245,6 +202,7 @@ class TBlockedFeedback : public QObject, public QAbstractNativeEventFilter {
   }
 
   QSet<QWidget*> blocked_;
+  TPressRepeats repeats_;
   std::function<void()> beep_;
 };
 

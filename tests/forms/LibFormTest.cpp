@@ -1,6 +1,7 @@
 // The base form: placement on given rectangles and on the offscreen screen,
 // the hourglass and beep of a window blocked by a modal dialog, and the Close
 // command of the frame.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
@@ -10,6 +11,9 @@
 
 #include "tests/support/QtTestMain.h"
 #include "forms/LibForm.h"
+
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +28,38 @@ class TTestDialog : public forms::TFormEx<QDialog> {
     QDialog::closeEvent(event);
   }
 };
+
+// Button events as the xcb connection hands them over (32 bytes, or more for
+// XInput 2): the core event, and the XInput 2 event from a device.
+enum class TWire { Core, Master, Slave };
+struct TXEvent {
+  TWire Wire;
+  bool Press;
+  uint8_t Button;
+  uint32_t Time;
+};
+
+std::array<unsigned char, 80> XcbBytes(const TXEvent& e, uint32_t window) {
+  std::array<unsigned char, 80> bytes{};
+  const auto put = [&bytes](size_t at, auto value) { std::memcpy(bytes.data() + at, &value, sizeof value); };
+  if (e.Wire == TWire::Core) {
+    bytes[0] = e.Press ? 4 : 5;
+    bytes[1] = e.Button;
+    put(4, e.Time);
+    put(12, window);
+    return bytes;
+  }
+  bytes[0] = 35;   // a generic event
+  bytes[1] = 131;  // the extension's opcode
+  put(8, uint16_t(e.Press ? 4 : 5));
+  const uint16_t device = e.Wire == TWire::Master ? 2 : 11;
+  put(10, device);
+  put(12, e.Time);
+  put(16, uint32_t(e.Button));
+  put(24, window);
+  put(56, uint16_t(11));  // the source: the physical device
+  return bytes;
+}
 
 }  // namespace
 
@@ -143,6 +179,75 @@ class LibFormTest : public QObject {
     QVERIFY(main.windowHandle()->cursor().shape() != Qt::WaitCursor);
     QVERIFY(!forms::NoteBlockedButtonPress(&main, Qt::LeftButton));
     QCOMPARE(beeps, 3);
+    forms::SetBeep({});
+  }
+
+  // The X events of the presses on a blocked window: one beep for each press
+  // of a button, whether it arrives once or from the master pointer and the
+  // physical device, or as a core and an XInput 2 event.
+  void BlockedWindowBeepsOncePerXPress() {
+    using enum TWire;
+    const struct {
+      const char* name;
+      std::vector<TXEvent> events;
+      int beeps;
+    } cases[] = {
+        {"master only", {{Master, true, 1, 100}, {Master, false, 1, 180}}, 1},
+        {"slave, then master",
+         {{Slave, true, 1, 100}, {Master, true, 1, 100}, {Slave, false, 1, 180}, {Master, false, 1, 180}},
+         1},
+        {"releases between",
+         {{Slave, true, 1, 100}, {Slave, false, 1, 100}, {Master, true, 1, 100}, {Master, false, 1, 100}},
+         1},
+        {"master, then slave", {{Master, true, 2, 100}, {Slave, true, 2, 100}}, 1},
+        {"core and XInput 2", {{Master, true, 3, 100}, {Core, true, 3, 100}}, 1},
+        {"core only", {{Core, true, 3, 100}, {Core, false, 3, 120}}, 1},
+        {"each button",
+         {{Slave, true, 1, 100},
+          {Master, true, 1, 100},
+          {Slave, true, 2, 100},
+          {Master, true, 2, 100},
+          {Master, true, 3, 120},
+          {Slave, true, 3, 120}},
+         3},
+        {"two clicks",
+         {{Slave, true, 1, 100},
+          {Master, true, 1, 100},
+          {Slave, false, 1, 150},
+          {Master, false, 1, 150},
+          {Slave, true, 1, 300},
+          {Master, true, 1, 300}},
+         2},
+        {"wheel and releases", {{Master, true, 4, 100}, {Slave, true, 4, 100}, {Master, false, 1, 120}}, 0},
+    };
+    int beeps = 0;
+    forms::SetBeep([&] { ++beeps; });
+    TTestDialog main;
+    main.resize(200, 100);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QTRY_VERIFY(forms::IsBlockedByModal(&main));
+    const auto window = uint32_t(main.windowHandle()->winId());
+    uint32_t start = 1000;
+    for (const auto& c : cases) {
+      beeps = 0;
+      for (TXEvent e : c.events) {
+        e.Time += start;  // each case in its own moment
+        auto bytes = XcbBytes(e, window);
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", bytes.data(), &result);
+      }
+      QVERIFY2(beeps == c.beeps, qPrintable(QStringLiteral("%1: %2 beeps").arg(c.name).arg(beeps)));
+      start += 1000;
+    }
+    // A press on another window does not beep.
+    auto other = XcbBytes({Master, true, 1, start}, window + 1);
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", other.data(), &result);
+    QCOMPARE(beeps, 0);
     forms::SetBeep({});
   }
 
