@@ -1,8 +1,11 @@
 #include "forms/Prompts.h"
 
 #include <QColorDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QPushButton>
+
+#include <optional>
 
 namespace forms {
 
@@ -14,6 +17,53 @@ TQtPrompts& QtPrompts() {
   static TQtPrompts prompts;
   return prompts;
 }
+
+QMargins FrameMargins(const QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect inner = window->geometry();
+  return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                  frame.bottom() - inner.bottom());
+}
+
+// Places a window by its outer frame. The window manager frames it only after
+// it is shown; until then the frame of the parent's window stands in, and once
+// the real frame is known (or whenever it changes) the window is placed again.
+class TPlaceByFrame : public QObject {
+ public:
+  TPlaceByFrame(QWidget& window, std::function<QPoint(const QSize&)> place, const QWidget* parent)
+      : window_(window), place_(std::move(place)) {
+    const QMargins guess =
+        parent != nullptr && parent->window()->isVisible() ? FrameMargins(parent->window()) : QMargins();
+    PlaceWith(guess);
+    window_.installEventFilter(this);
+  }
+  ~TPlaceByFrame() override { window_.removeEventFilter(this); }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Expose:
+        if (window_.isVisible() && FrameMargins(&window_) != margins_) PlaceWith(FrameMargins(&window_));
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void PlaceWith(const QMargins& margins) {
+    margins_ = margins;
+    // move() places a window's outer frame.
+    window_.move(place_(window_.size().grownBy(margins)));
+  }
+
+  QWidget& window_;
+  std::function<QPoint(const QSize&)> place_;
+  QMargins margins_;
+};
 
 }  // namespace
 
@@ -44,11 +94,11 @@ QMessageBox::StandardButton TQtPrompts::Message(QWidget* parent, const TMessageR
   for (const auto& [which, text] : request.ButtonTexts) {
     if (QAbstractButton* button = box.button(which)) button->setText(text);
   }
+  std::optional<TPlaceByFrame> placement;
   if (request.Place) {
-    // A moved window keeps its place when shown; the box's size is known once
-    // its layout has run.
+    // The box's size is known once its layout has run.
     box.adjustSize();
-    box.move(request.Place(box.frameGeometry().size()));
+    placement.emplace(box, request.Place, parent);
   }
   box.exec();
   QAbstractButton* clicked = box.clickedButton();

@@ -42,10 +42,11 @@ void ReplaceSelectedHit(TPane& pane, std::string_view replacement, uint16_t opti
   if (!(options & SearchForward)) pane.SetSelStart(pane.SelStart() - static_cast<int>(replacement.size()));
 }
 
-// Top left of the confirmation dialog: above the caret's row (`caret` is the
-// caret's top left on the screen), or below it when it would pass the top of
-// the work area; 2 pixels right of the caret, or moved left to end 4 pixels
-// before the work area's right edge.
+// Top left of the confirmation dialog's outer frame: above the caret's row
+// (`caret` is the caret's top left on the screen), or below it when it would
+// pass the top of the work area; 2 pixels right of the caret, or moved left to
+// end 4 pixels before the work area's right edge. `width` and `height` are the
+// outer frame's, title bar included, so the frame ends a row above the caret.
 TPoint ConfirmPosition(TPoint caret, int rowHeight, int width, int height, const TBounds& workArea);
 
 }  // namespace editor

@@ -137,6 +137,44 @@ class PromptsTest : public QObject {
     QVERIFY2(texts[2].startsWith(QStringLiteral("キャンセル")), qPrintable(texts[2]));
     QCOMPARE(texts[3], QStringLiteral("すべて(&A)"));
   }
+
+  // A placed box stands where the placement puts its outer frame: the bottom
+  // of the frame, title bar included, ends on the given line.
+  void QtMessageBoxPlacedByItsFrame() {
+    constexpr int kBottom = 400;
+    QSize placedBy;
+    QRect frame, inner;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      // The window system frames the window some time after it is shown.
+      QTest::qWaitFor([box] { return box->frameGeometry() != box->geometry(); }, 2000);
+      QTest::qWaitFor([box] { return box->frameGeometry().bottom() + 1 == kBottom; }, 2000);
+      frame = box->frameGeometry();
+      inner = box->geometry();
+      box->button(QMessageBox::Yes)->click();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    guard.start(10000);
+
+    forms::TMessageRequest request;
+    request.Caption = QStringLiteral("確認");
+    request.Text = QStringLiteral("置換しますか？");
+    request.Buttons = QMessageBox::Yes | QMessageBox::No;
+    request.Place = [&](const QSize& size) {
+      placedBy = size;
+      return QPoint(120, kBottom - size.height());
+    };
+    forms::TQtPrompts prompts;
+    QCOMPARE(prompts.Message(nullptr, request), QMessageBox::Yes);
+    QVERIFY2(frame.height() > inner.height(), "the window has a frame");
+    QCOMPARE(placedBy, frame.size());
+    QCOMPARE(frame.topLeft(), QPoint(120, kBottom - frame.height()));
+  }
 };
 
 TABULO_QTEST_MAIN(PromptsTest)
