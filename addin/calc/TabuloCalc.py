@@ -1,8 +1,8 @@
 # The Tabulo add-in for LibreOffice Calc: the worksheet functions TABULOANS and
 # TABULODSP, and the cell context-menu command "タブロ起動" that starts the
 # editor with the text of the active cell. All three go through
-# libTabuloAddin.so (tabulo_library.py; the menu in tabulo_menu.py; both found
-# through the extension's pythonpath folder).
+# libTabuloAddin.so (tabulo_library.py; the cells in tabulo_cells.py, the menu
+# in tabulo_menu.py; all found through the extension's pythonpath folder).
 #
 # Nothing may escape into Calc: a failure becomes the cell's text (the
 # library's own message) or, for the menu command, a message box.
@@ -16,6 +16,7 @@ from com.sun.star.ui import XContextMenuInterceptor
 from org.tabulo.calc import XTabuloFunctions
 
 import tabulo_library
+from tabulo_cells import ActiveCell, CellText
 from tabulo_menu import START_COMMAND, AddStartItem
 
 FUNCTIONS_IMPL = "org.tabulo.calc.TabuloFunctions"
@@ -23,11 +24,6 @@ COMMAND_IMPL = "org.tabulo.calc.StartCommand"
 MENU_JOB_IMPL = "org.tabulo.calc.CellMenuJob"
 
 MESSAGE_CAPTION = "タブロ"
-
-
-def CellText(text):
-    # Calc breaks lines in a cell at LF; the library ends each line with CR LF.
-    return text.replace("\r\n", "\n")
 
 
 class TabuloFunctions(unohelper.Base, XTabuloFunctions, XServiceInfo):
@@ -72,21 +68,9 @@ def ShowMessage(ctx, frame, message):
 
 
 def ActiveCellText(frame):
-    """The text of the cell under the cursor: the selected cell, or the first
-    cell of a selected range; None when the view shows no cells."""
-    controller = frame.getController() if frame is not None else None
-    if controller is None or not hasattr(controller, "getSelection"):
-        return None
-    selection = controller.getSelection()
-    if selection is None:
-        return None
-    if selection.supportsService("com.sun.star.sheet.SheetCell"):
-        return selection.getString()
-    if selection.supportsService("com.sun.star.sheet.SheetCellRange"):
-        return selection.getCellByPosition(0, 0).getString()
-    if selection.supportsService("com.sun.star.sheet.SheetCellRanges") and selection.getCount() > 0:
-        return selection.getByIndex(0).getCellByPosition(0, 0).getString()
-    return None
+    """The text of the active cell; None when the view shows no cells."""
+    cell = ActiveCell(frame.getController() if frame is not None else None)
+    return cell.getString() if cell is not None else None
 
 
 class StartCommand(unohelper.Base, XDispatchProvider, XDispatch, XInitialization, XServiceInfo):

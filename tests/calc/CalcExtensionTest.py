@@ -52,7 +52,9 @@ class DirectLibrary:
 
 
 def CellText(text):
-    return text.replace("\r\n", "\n")  # lines in a Calc cell end with LF
+    # Lines in a Calc cell end with LF, and the last line ends without one.
+    text = text.replace("\r\n", "\n")
+    return text[:-1] if text.endswith("\n") else text
 
 
 def Formula(function, fileName, arg):
@@ -146,6 +148,12 @@ def CheckFunctions(session, folders, direct):
                 Check(cell.getString() == CellText(expected),
                       "%s gives %r, the library %r" % (formula, cell.getString()[:200], expected[:200]))
         Check(len(direct.Dsp(longNote, 0)[1]) > 4096, "the long note is longer than the first buffer")
+        # Each line of the library's text ends with CR LF; the cell shows the
+        # lines without an empty one after the last.
+        expected = direct.Dsp(note, 0)[1]
+        shown = CellResult(doc, cell, Formula("TABULODSP", note, 0)).getString()
+        Check(expected.endswith("\r\n") and expected.count("\r\n") > 1, "the note's text: %r" % expected)
+        Check(shown == expected[:-2].replace("\r\n", "\n"), "the reference text in the cell: %r" % shown)
     finally:
         doc.close(True)
 
@@ -170,16 +178,32 @@ def CheckStartCommand(session, folders):
         note = folders.Note("note.kqd")
         sheet.getCellByPosition(1, 2).setString(note)
         sheet.getCellByPosition(3, 5).setString("-x 日本語")
-        sheet.getCellByPosition(4, 6).setString("not this one")
+        sheet.getCellByPosition(4, 6).setString("-y 右下")
         helper = session.Create("com.sun.star.frame.DispatchHelper")
-        # (selection, the editor's arguments): the library splits the text by the command-line rules
-        cases = [(sheet.getCellByPosition(1, 2), [note]),
-                 (sheet.getCellRangeByName("D6:E7"), ["-x", "日本語"]),  # the range's first cell
-                 (sheet.getCellByPosition(0, 0), [])]  # an empty cell
-        for selection, expected in cases:
+
+        def Select(cell, *moves):
+            def Run():
+                controller.select(sheet.getCellRangeByName(cell))
+                for move in moves:
+                    helper.executeDispatch(controller.getFrame(), move, "", 0, ())
+            return Run
+
+        def Selected():
+            a = controller.getSelection().getRangeAddress()
+            return (a.StartColumn, a.StartRow, a.EndColumn, a.EndRow)
+
+        # (selection, the cells selected, the editor's arguments): the library
+        # splits the text by the command-line rules
+        cases = [(Select("B3"), (1, 2, 1, 2), [note]),
+                 (Select("D6:E7"), (3, 5, 4, 6), ["-x", "日本語"]),  # the cursor on the range's first cell
+                 # D6:E7 selected from E7 upward: the cursor stays on E7
+                 (Select("E7", ".uno:GoLeftSel", ".uno:GoUpSel"), (3, 5, 4, 6), ["-y", "右下"]),
+                 (Select("A1"), (0, 0, 0, 0), [])]  # an empty cell
+        for select, selected, expected in cases:
             if os.path.exists(folders.record):
                 os.remove(folders.record)
-            controller.select(selection)
+            select()
+            Check(Selected() == selected, "selected %r, not %r" % (Selected(), selected))
             helper.executeDispatch(controller.getFrame(), "org.tabulo.calc:StartTabulo", "", 0, ())
             deadline = time.monotonic() + 15
             while not os.path.exists(folders.record) and time.monotonic() < deadline:
