@@ -269,7 +269,9 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
 
   // Document commands.
   void WMDropFiles(const QList<QUrl>& urls);
-  void OpenHandedOverFile(const std::string& path);
+  void OpenHandedOverFile(const std::string& nativePath);
+  // A path named on the command line, as the system gave it.
+  void OpenCommandLineFile(const std::string& nativePath);
 
   // Template and library menus.
   void BuildTemplateMenu();
