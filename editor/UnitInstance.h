@@ -1,59 +1,82 @@
 #pragma once
 // One running editor per user. The first start holds a lock file for its whole
-// life and listens on a local socket beside it, both in the user's runtime
+// life and listens on a local socket, both tied to the user's private runtime
 // folder; a later start finds the lock held, hands its request to the first
-// over the socket and ends.
+// over the socket and ends. Only a program that answers counts as running: a
+// lock no live program holds is taken over, and a start that reaches no
+// editor says so.
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "editor/core/InstanceFrame.h"
 
 namespace editor {
 
-// The user's runtime folder: $XDG_RUNTIME_DIR when it is set to an absolute
-// path, else a private folder (mode 0700, owned by the user) in the temporary
-// folder. Empty, with `errorText`, when no such folder can be had.
+// The user's runtime folder: $XDG_RUNTIME_DIR when it is the user's private
+// folder, else a private folder (mode 0700) in the temporary folder. Empty,
+// with `errorText`, when no such folder can be had.
 QString InstanceFolder(QString& errorText);
 
-// The request of this start, from its first argument (native form): a path
-// to open in its absolute form, or a request to come to the front when there
-// is no argument or the path has no code page 932 form.
-TInstanceRequest RequestFromArgument(const QString* argument);
+// The name of the socket the first start listens on for a folder.
+QString InstanceServerName(const QString& folder);
 
-// Sends a request to the first start and waits (up to `timeoutMs`) until it
-// confirms having read it. False when no first start answered.
+// The request of this start from its first argument (its bytes as the system
+// gave them; nullptr: none).
+TInstanceRequest RequestFromArgument(const char* argument);
+
+// Sends a request to the running editor and waits until it confirms having
+// read it, trying again while it may still be starting. False when no editor
+// of this user answered within `timeoutMs`.
 bool SendToFirstInstance(const QString& folder, const TInstanceRequest& request, int timeoutMs = 5000);
+
+// Tells the user that the running editor did not answer (and what was not
+// opened).
+void TellNoAnswer(const TInstanceRequest& request);
+// Tells, on the terminal, that this start runs alone, and why.
+void TellRunningAlone(const QString& reason);
 
 class TInstanceGuard : public QObject {
   Q_OBJECT
 
  public:
-  enum class TRole { First, Second };
+  enum class TRole {
+    First,   // the lock is ours
+    Second,  // a live program holds it
+    Alone,   // no lock can be made here
+  };
 
   explicit TInstanceGuard(const QString& folder, QObject* parent = nullptr);
   ~TInstanceGuard() override;
 
-  // Takes the lock (a lock left by a program that has ended is taken over).
-  TRole Acquire();
-  // As the first start: listens for requests. False when the socket could
-  // not be opened (the program still runs, alone).
+  // Takes the lock; a lock no live program holds is taken over. The reason
+  // for Alone goes to `errorText`.
+  TRole Acquire(QString* errorText = nullptr);
+  // As the first start: listens for requests, which are held until Release.
+  // False (and the lock given up, so that a later start may serve) when the
+  // socket cannot be opened.
   bool Listen();
   QString ServerName() const;
+  // The requests held so far, in arrival order; later ones are signalled.
+  std::vector<TInstanceRequest> Release();
 
  signals:
-  // A well-formed request arrived.
+  // A well-formed request arrived after Release.
   void RequestReceived(const editor::TInstanceRequest& request);
 
  private:
   void TakeConnection();
+  void Deliver(const TInstanceRequest& request);
 
   QString folder_;
   std::unique_ptr<QLockFile> lock_;
   QLocalServer* server_ = nullptr;
+  bool holding_ = true;
+  std::vector<TInstanceRequest> held_;
 };
 
 }  // namespace editor

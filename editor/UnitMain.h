@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,7 +122,11 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   // A request of a second program start: comes to the front, then hands the
   // path (if any) to WMCopyData.
   void InstanceRequest(const editor::TInstanceRequest& request);
-  // The receiver of a handed-over path, under the idle-pass rule.
+  // A request that arrived while the window was being made: taken at a later
+  // idle pass, one per pass, never inside another file command.
+  void QueueInstanceRequest(const editor::TInstanceRequest& request);
+  // The receiver of a handed-over path (as the system names it), under the
+  // idle-pass rule.
   void WMCopyData(const std::string& path);
   // Brings the window to the front, restoring it when minimised.
   void BringToFront();
@@ -241,6 +246,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
 
   // Lifecycle.
   void Idle();
+  void TakeQueuedRequest();
   void RestoreBounds();
   void ApplyPendingSplit();
   void UpdateMinimumSize();
@@ -269,7 +275,9 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
 
   // Document commands.
   void WMDropFiles(const QList<QUrl>& urls);
-  void OpenHandedOverFile(const std::string& path);
+  void OpenHandedOverFile(const std::string& nativePath);
+  // A path named on the command line, as the system gave it.
+  void OpenCommandLineFile(const std::string& nativePath);
 
   // Template and library menus.
   void BuildTemplateMenu();
@@ -295,6 +303,8 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   QLabel* panels_[4] = {};
   QActionGroup* viewGroup_ = nullptr;
   QTimer* idleTimer_ = nullptr;
+  std::deque<TInstanceRequest> queuedRequests_;
+  bool queueRetry_ = false;
   // The detached window's check mark before the click that changes it.
   bool viewChecked_ = false;
   // Set while ExecCalc replaces the reference text, so that the reference

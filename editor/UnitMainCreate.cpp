@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -421,10 +422,7 @@ void TFrmMain::FormCreate(const QStringList& arguments) {
   ApplyDocSettings();
   ApplyConfig();
   // 18. A note named on the command line.
-  if (!arguments.isEmpty()) {
-    std::string path;
-    if (forms::ToCp932(arguments.first(), path)) OpenDataFile(path);
-  }
+  if (!arguments.isEmpty()) OpenCommandLineFile(QFile::encodeName(arguments.first()).toStdString());
   // 19. - 20. Dropped files are taken (setAcceptDrops above); Qt paints every
   // widget through a back buffer, so double buffering needs no switching.
   SetDoubleBuffered(true);

@@ -52,7 +52,12 @@ void TFrmMain::MIEndClick() { close(); }
 
 void TFrmMain::OpenDataFile(const std::string& path) {
   TMainDocumentHost host(*this);
-  TDocumentCommands(host, FFileName, FDispName).OpenCommandLine(path);
+  TDocumentCommands(host, FFileName, FDispName).OpenCommandLine({TGivenPath::TKind::Path, path});
+}
+
+void TFrmMain::OpenCommandLineFile(const std::string& nativePath) {
+  TMainDocumentHost host(*this);
+  TDocumentCommands(host, FFileName, FDispName).OpenCommandLine(GivenPathOf(nativePath));
 }
 
 bool TFrmMain::FormCloseQuery() {
@@ -97,9 +102,9 @@ void TFrmMain::WMDropFiles(const QList<QUrl>& urls) {
 
 // Step 5 of taking a handed-over path: the save question, then the file is
 // opened under the hourglass.
-void TFrmMain::OpenHandedOverFile(const std::string& path) {
+void TFrmMain::OpenHandedOverFile(const std::string& nativePath) {
   TMainDocumentHost host(*this);
-  TDocumentCommands(host, FFileName, FDispName).HandOver(path);
+  TDocumentCommands(host, FFileName, FDispName).HandOver(GivenPathOf(nativePath));
 }
 
 void TFrmMain::dragEnterEvent(QDragEnterEvent* e) {

@@ -2,6 +2,7 @@
 // program start, closing, and the options stored at destruction.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QSplitter>
 #include <QTimer>
 
@@ -10,6 +11,7 @@
 #include "editor/UnitMain.h"
 #include "editor/UnitRPView.h"
 #include "editor/WindowBounds.h"
+#include "editor/core/DocumentCommands.h"
 #include "engine/LibTabuloCalc.h"
 #include "forms/QtCp932.h"
 #include "foundation/LibConv.h"
@@ -96,7 +98,35 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* e) {
 
 // The idle pass: the zero-time timer runs once the events pending when it
 // was armed are handled. It is armed at creation and after each request.
-void TFrmMain::Idle() { IdlePass(Busy); }
+void TFrmMain::Idle() {
+  IdlePass(Busy);
+  TakeQueuedRequest();
+}
+
+void TFrmMain::QueueInstanceRequest(const TInstanceRequest& request) {
+  queuedRequests_.push_back(request);
+  if (!idleTimer_->isActive()) idleTimer_->start();
+}
+
+void TFrmMain::TakeQueuedRequest() {
+  // While Busy, the idle pass that clears it comes back here.
+  if (queuedRequests_.empty() || Busy != 0) return;
+  // A prompt of another file command runs this loop: asked again shortly.
+  if (TDocumentCommands::Running()) {
+    if (!queueRetry_) {
+      queueRetry_ = true;
+      QTimer::singleShot(100, this, [this] {
+        queueRetry_ = false;
+        TakeQueuedRequest();
+      });
+    }
+    return;
+  }
+  const TInstanceRequest request = queuedRequests_.front();
+  queuedRequests_.pop_front();
+  InstanceRequest(request);
+  if (!queuedRequests_.empty() && !idleTimer_->isActive()) idleTimer_->start();
+}
 
 void TFrmMain::BringToFront() {
   if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -113,7 +143,7 @@ void TFrmMain::InstanceRequest(const TInstanceRequest& request) {
 void TFrmMain::WMCopyData(const std::string& path) {
   if (!TakeHandOver(Busy)) return;
   idleTimer_->start();
-  emit HandOverTaken(forms::FromCp932(path));
+  emit HandOverTaken(QFile::decodeName(path.c_str()));
   if (!path.empty()) OpenHandedOverFile(path);
 }
 

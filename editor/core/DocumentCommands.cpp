@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "foundation/DefConst.h"
 #include "platform/NativePath.h"
 #include "platform/SysText.h"
@@ -30,9 +32,26 @@ const std::string& WriteErrorCaption() { return JText("書き込みエラー"); 
 
 }  // namespace
 
-bool TDocumentHost::FileExists(const std::string& path) { return plat::PathKind(path) == plat::TPathKind::RegularFile; }
+bool TDocumentHost::FileExists(const std::string& path) {
+  const plat::TPathKind kind = plat::PathKind(path);
+  return kind == plat::TPathKind::RegularFile || kind == plat::TPathKind::Other;
+}
 
 bool TDocumentHost::FolderExists(const std::string& path) { return plat::PathKind(path) == plat::TPathKind::Folder; }
+
+TGivenPath GivenPathOf(std::string_view nativePath) {
+  TGivenPath given;
+  if (nativePath.empty()) return given;
+  if (plat::SystemPath(nativePath, given.Path)) {
+    given.Kind = TGivenPath::TKind::Path;
+    return given;
+  }
+  given.Path.clear();
+  struct stat st {};
+  if (::stat(std::string(nativePath).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+    given.Kind = TGivenPath::TKind::Unnamable;
+  return given;
+}
 
 std::string DisplayNameOf(const std::string& fileName) { return fileName.empty() ? JText("(無題)") : fileName; }
 
@@ -168,6 +187,10 @@ bool TDocumentCommands::ReadForUse(const std::string& path, TINIDoc& doc, std::s
   return doc.SecPass.empty() || host_.AskPassword(doc.SecPass);
 }
 
+void TDocumentCommands::ShowUnreadable() {
+  host_.ShowError(JText("ファイル読み込み中にエラーが発生しました。"), ReadErrorCaption());
+}
+
 void TDocumentCommands::ResetNote() {
   host_.SetText(std::string());
   INIRecToINIDoc(INIRec, INIDoc);
@@ -250,9 +273,13 @@ bool TDocumentCommands::CloseQuery() {
   return guard && SaveQuestion();
 }
 
-void TDocumentCommands::OpenCommandLine(const std::string& path) {
+void TDocumentCommands::OpenCommandLine(const TGivenPath& path) {
   TFileCommandScope guard;
-  if (guard) OpenDataFile(path);
+  if (!guard) return;
+  if (path.Kind == TGivenPath::TKind::Unnamable)
+    ShowUnreadable();
+  else if (path.Kind == TGivenPath::TKind::Path)
+    OpenDataFile(path.Path);
 }
 
 void TDocumentCommands::DropFiles(const std::vector<TDroppedFile>& files) {
@@ -271,12 +298,18 @@ void TDocumentCommands::DropFiles(const std::vector<TDroppedFile>& files) {
   OpenDataFile(file.Path);
 }
 
-void TDocumentCommands::HandOver(const std::string& path) {
+void TDocumentCommands::HandOver(const TGivenPath& path) {
   TFileCommandScope guard;
-  if (!guard || path.empty() || !host_.FileExists(path)) return;
+  if (!guard) return;
+  // Nothing could be opened: the note is not put in question.
+  if (path.Kind == TGivenPath::TKind::Unnamable) {
+    ShowUnreadable();
+    return;
+  }
+  if (path.Kind != TGivenPath::TKind::Path || path.Path.empty() || !host_.FileExists(path.Path)) return;
   if (!SaveQuestion()) return;
   THourglassGuard hourglass(host_);
-  OpenDataFile(path);
+  OpenDataFile(path.Path);
 }
 
 void TDocumentCommands::InsertLibrary(const std::string& path) {

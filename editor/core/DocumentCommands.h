@@ -60,7 +60,9 @@ class TDocumentHost {
   virtual bool ReadLibraryFile(const std::string& path, std::string& text, std::string& errorText) = 0;
   virtual bool WriteLibraryFile(const std::string& path, const std::string& versionText, const std::string& text,
                                 std::string& errorText) = 0;
-  // A regular file, a folder (the file system in the program).
+  // A file of any kind but a folder (a named pipe or a device too: the
+  // reader reports what it cannot read), a folder (the file system in the
+  // program).
   virtual bool FileExists(const std::string& path);
   virtual bool FolderExists(const std::string& path);
 };
@@ -80,6 +82,18 @@ std::string ParentFolder(std::string_view folder);
 // A dialog's initial folder made to exist: while it is not empty and no
 // folder, it becomes its parent, until the parent equals it.
 std::string ExistingFolder(std::string folder, TDocumentHost& host);
+
+// A path as the system gave it (the command line, a second start), in the
+// system's form: nothing to open, a path, or a file that exists under a name
+// code page 932 cannot hold, which no reader can open.
+struct TGivenPath {
+  enum class TKind { Nothing, Path, Unnamable };
+  TKind Kind = TKind::Nothing;
+  std::string Path;  // code page 932, for Path
+};
+// A name without a code page 932 form that names no file (or a folder) is
+// Nothing; whether a Path names a file is left to the commands.
+TGivenPath GivenPathOf(std::string_view nativePath);
 
 // One entry of a drop: a local file (its path, empty when code page 932
 // cannot hold it) or something else (a remote address).
@@ -124,10 +138,10 @@ class TDocumentCommands {
   // The save question before the window closes; false keeps it open.
   bool CloseQuery();
   // A path named on the command line.
-  void OpenCommandLine(const std::string& path);
+  void OpenCommandLine(const TGivenPath& path);
   void DropFiles(const std::vector<TDroppedFile>& files);
   // A path handed over by a second start (after the idle-pass rule).
-  void HandOver(const std::string& path);
+  void HandOver(const TGivenPath& path);
   // A file of the library menu (its path list entry).
   void InsertLibrary(const std::string& path);
   // Saves the input text as a library file; `libPath` is the library folder.
@@ -148,6 +162,8 @@ class TDocumentCommands {
   // the error box for a file that cannot be read, the password prompt for a
   // protected one. False when the command ends there.
   bool ReadForUse(const std::string& path, TINIDoc& doc, std::string& text);
+  // The reader's error for a file it cannot read.
+  void ShowUnreadable();
   // New steps 2 to 5: an empty untitled note with the new-note settings.
   void ResetNote();
   void SetName(const std::string& path);

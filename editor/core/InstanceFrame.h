@@ -5,8 +5,9 @@
 //   "TABU"  kind (1 byte)  payload length (4 bytes, big-endian)  payload
 //
 // Kind 'F' asks the running program to come to the front (no payload); kind
-// 'O' hands it a path (code page 932 bytes, no terminating zero) to open, and
-// brings it to the front as well. A frame is never longer than 64 KiB.
+// 'O' hands it an absolute path to open (its bytes as the system names the
+// file, no terminating zero), and brings it to the front as well. A frame is
+// never longer than 64 KiB.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ enum class TInstanceRequestKind : uint8_t { Front = 'F', Open = 'O' };
 
 struct TInstanceRequest {
   TInstanceRequestKind Kind = TInstanceRequestKind::Front;
-  std::string Path;  // code page 932; only for Open
+  std::string Path;  // as the system names the file; only for Open
 
   bool operator==(const TInstanceRequest&) const = default;
 };

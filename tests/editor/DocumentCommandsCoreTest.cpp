@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "editor/core/DocumentCommands.h"
 #include "tests/support/TestSupport.h"
 
@@ -148,6 +150,8 @@ class TFakeHost : public TDocumentHost {
     return existingFolders.count(folder) > 0;
   }
 };
+
+TGivenPath Given(const std::string& path) { return {TGivenPath::TKind::Path, path}; }
 
 class DocumentCommandsTest : public ::testing::Test {
  protected:
@@ -468,16 +472,43 @@ TEST_F(DocumentCommandsTest, DropsTakeExactlyOneLocalFileThatExists) {
 
 TEST_F(DocumentCommandsTest, HandedOverPathsAskFirstAndOpen) {
   Edited("");
-  commands.HandOver("/n/missing.kqd");  // names no file: nothing is asked
-  commands.HandOver("");
+  commands.HandOver(Given("/n/missing.kqd"));  // names no file: nothing is asked
+  commands.HandOver(Given(""));
   EXPECT_TRUE(host.questions.empty());
   host.saveAnswers = {TSaveAnswer::Cancel};
-  commands.HandOver("/n/plain.kqd");
+  commands.HandOver(Given("/n/plain.kqd"));
   EXPECT_EQ(fileName, "");
   host.saveAnswers = {TSaveAnswer::No};
-  commands.HandOver("/n/plain.kqd");
+  commands.HandOver(Given("/n/plain.kqd"));
   EXPECT_EQ(fileName, "/n/plain.kqd");
   EXPECT_EQ(host.hourglass, 0);
+}
+
+// A path the system gave under a name code page 932 cannot hold: when a file
+// is there, the reader's error without the save question; when none is, or
+// a folder, nothing.
+TEST_F(DocumentCommandsTest, GivenPathsWithoutACodePage932Name) {
+  const std::string dir = MakeTestDir("given");
+  const std::string odd = dir + "/\xC3\xA9\xF0\x9F\x98\x80";
+  WriteWholeFile(odd + ".kqd", "x");
+  ASSERT_EQ(mkdir((odd + "-dir").c_str(), 0700), 0);
+  EXPECT_EQ(GivenPathOf(odd + ".kqd").Kind, TGivenPath::TKind::Unnamable);
+  for (const std::string& nothing : {odd + "-missing.kqd", odd + "-dir", std::string()})
+    EXPECT_EQ(GivenPathOf(nothing).Kind, TGivenPath::TKind::Nothing) << nothing;
+  const TGivenPath plain = GivenPathOf(dir + "/\xE8\xA8\x88.kqd");  // 計: named, whether or not it exists
+  EXPECT_EQ(plain.Kind, TGivenPath::TKind::Path);
+  EXPECT_EQ(plain.Path, dir + "/\x8C\x76.kqd");
+
+  Edited("");
+  commands.HandOver(GivenPathOf(odd + ".kqd"));
+  commands.OpenCommandLine(GivenPathOf(odd + ".kqd"));
+  commands.HandOver(GivenPathOf(odd + "-missing.kqd"));
+  commands.OpenCommandLine(GivenPathOf(odd + "-dir"));
+  EXPECT_TRUE(host.questions.empty());
+  const auto readError =
+      std::make_pair(std::string("ファイル読み込み中にエラーが発生しました。"), std::string("読み込みエラー"));
+  EXPECT_EQ(host.errors, (std::vector<std::pair<std::string, std::string>>{readError, readError}));
+  EXPECT_EQ(host.text, "x=3\r\n");
 }
 
 // A request that arrives while another file command waits in its prompt is
@@ -488,7 +519,7 @@ TEST_F(DocumentCommandsTest, NoFileCommandStartsWhileAnotherRuns) {
   int refused = 0;
   host.onAskSave = [&] {
     EXPECT_TRUE(TDocumentCommands::Running());
-    commands.HandOver("/n/other.kqd");
+    commands.HandOver(Given("/n/other.kqd"));
     commands.DropFiles({{true, "/n/other.kqd"}});
     commands.New();
     if (!commands.Save() && !commands.CloseQuery()) ++refused;
@@ -505,7 +536,7 @@ TEST_F(DocumentCommandsTest, NoFileCommandStartsWhileAnotherRuns) {
   // Once it has ended, the next one runs.
   host.saveAnswers = {TSaveAnswer::No};
   host.modified = true;
-  commands.HandOver("/n/other.kqd");
+  commands.HandOver(Given("/n/other.kqd"));
   EXPECT_EQ(fileName, "/n/other.kqd");
 }
 

@@ -1,18 +1,27 @@
 // One editor per user: the real program started a second time hands its path
-// to the first and ends; malformed requests are ignored; a lock left by a
-// program that has gone is taken over.
+// to the first and ends; malformed requests are ignored; a lock no live
+// program holds is taken over; requests wait while the first note opens; a
+// start that reaches no editor, or can make no lock, says so.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "forms/FakePrompts.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"
 #include "documents/LibINI.h"
+#include "documents/LibTabulo.h"
 #include "editor/UnitInstance.h"
 #include "editor/UnitMain.h"
 
@@ -53,10 +62,45 @@ int RunToEnd(const QProcessEnvironment& env, const QStringList& arguments, const
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-bool WaitForFile(const QString& path) {
-  for (int i = 0; i < 150 && !QFile::exists(path); ++i) QTest::qWait(100);
-  return QFile::exists(path);
+// Whether an editor listens for the folder, waiting up to 15 s for one.
+bool WaitForServer(const QString& folder) {
+  for (int i = 0; i < 150; ++i) {
+    QLocalSocket probe;
+    probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    probe.connectToServer(editor::InstanceServerName(folder));
+    if (probe.waitForConnected(100)) return true;
+    QTest::qWait(100);
+  }
+  return false;
 }
+
+// Runs a second start of the real program with this process's environment
+// (but `runtime` as its runtime folder, when given) and keeps this process's
+// event loop going until it ends; its exit code, or -1.
+int SecondStart(const QStringList& arguments, const QString& runtime = {}) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (!runtime.isEmpty()) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(Program, arguments);
+  for (int i = 0; i < 300 && second.state() != QProcess::NotRunning; ++i) QTest::qWait(50);
+  if (second.state() != QProcess::NotRunning) {
+    second.kill();
+    second.waitForFinished();
+    return -1;
+  }
+  return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+// Fake prompts that can act while a message box would be open.
+class TActingPrompts : public forms::TFakePrompts {
+ public:
+  std::function<void()> DuringMessage;
+  QMessageBox::StandardButton Message(QWidget* parent, const forms::TMessageRequest& request) override {
+    if (DuringMessage) std::exchange(DuringMessage, nullptr)();
+    return TFakePrompts::Message(parent, request);
+  }
+};
 
 }  // namespace
 
@@ -74,6 +118,7 @@ class TestInstance : public QObject {
     TInstanceGuard guard(folder);
     QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::First);
     QVERIFY(guard.Listen());
+    QVERIFY(guard.Release().empty());
     TFrmMain window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -106,6 +151,7 @@ class TestInstance : public QObject {
     // and the next request still arrives.
     for (const QByteArray& junk : {QByteArray("GET / HTTP/1.0\r\n\r\n"), QByteArray("TABUO\x7f\xff\xff\xff", 9)}) {
       QLocalSocket socket;
+      socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
       socket.connectToServer(guard.ServerName());
       QVERIFY(socket.waitForConnected(2000));
       socket.write(junk);
@@ -127,7 +173,7 @@ class TestInstance : public QObject {
     first.setProcessEnvironment(env);
     first.start(Program, {});
     QVERIFY(first.waitForStarted());
-    QVERIFY(WaitForFile(run.runtime() + QStringLiteral("/Tabulo.socket")));
+    QVERIFY(WaitForServer(run.runtime()));
     QCOMPARE(RunToEnd(env, {QStringLiteral("/tmp/note.kqd")}), 0);
     QCOMPARE(RunToEnd(env, {}), 0);
     QVERIFY(first.state() == QProcess::Running);
@@ -138,34 +184,204 @@ class TestInstance : public QObject {
   void ALockLeftByAGoneProgramIsTakenOver() {
     TPrivateRun run;
     const QProcessEnvironment env = run.Environment();
-    // A first start that crashed: killed, it leaves its lock and socket behind.
+    // A first start that crashed: killed, it leaves its lock behind.
     QProcess crashed;
     crashed.setProcessEnvironment(env);
     crashed.start(Program, {});
     QVERIFY(crashed.waitForStarted());
-    QVERIFY(WaitForFile(run.runtime() + QStringLiteral("/Tabulo.socket")));
+    QVERIFY(WaitForServer(run.runtime()));
     crashed.kill();
     QVERIFY(crashed.waitForFinished());
     QVERIFY(QFile::exists(run.runtime() + QStringLiteral("/Tabulo.lock")));
-    QVERIFY(QFile::exists(run.runtime() + QStringLiteral("/Tabulo.socket")));
 
     QProcess first;
     first.setProcessEnvironment(env);
     first.start(Program, {});
     QVERIFY(first.waitForStarted());
     // It runs as the first start: it listens, and a later start ends at once.
-    QLocalSocket probe;
-    for (int i = 0; i < 150; ++i) {
-      probe.connectToServer(run.runtime() + QStringLiteral("/Tabulo.socket"));
-      if (probe.waitForConnected(100)) break;
-      QTest::qWait(100);
-    }
-    QCOMPARE(probe.state(), QLocalSocket::ConnectedState);
-    probe.abort();
+    QVERIFY(WaitForServer(run.runtime()));
     QCOMPARE(RunToEnd(env, {}), 0);
     QVERIFY(first.state() == QProcess::Running);
     first.terminate();
     QVERIFY(first.waitForFinished(10000));
+  }
+
+  // A lock file no running program holds (empty, or bytes that are no lock)
+  // is taken over: the start runs as the first, and a later one reaches it.
+  void ALockNoProgramHoldsIsTakenOver() {
+    for (const QByteArray& content : {QByteArray(), QByteArray("garbage\n\x01\x02")}) {
+      TPrivateRun run;
+      const QProcessEnvironment env = run.Environment();
+      QFile lock(run.runtime() + QStringLiteral("/Tabulo.lock"));
+      QVERIFY(lock.open(QIODevice::WriteOnly));
+      lock.write(content);
+      lock.close();
+      QProcess first;
+      first.setProcessEnvironment(env);
+      first.start(Program, {});
+      QVERIFY2(!first.waitForFinished(3000), "the start ended instead of running");
+      QCOMPARE(RunToEnd(env, {}), 0);
+      QVERIFY(first.state() == QProcess::Running);
+      first.terminate();
+      QVERIFY(first.waitForFinished(10000));
+    }
+  }
+
+  // A runtime folder where no lock can be made: each start runs alone and
+  // says so.
+  void AnUnwritableRuntimeFolderRunsAlone() {
+    TPrivateRun run;
+    QProcessEnvironment env = run.Environment();
+    QFile::setPermissions(run.runtime(), QFile::ReadOwner | QFile::ExeOwner);
+    // The superuser writes anywhere but in a folder of the process table,
+    // which is its own and closed to others too.
+    if (geteuid() == 0) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/proc/self/fd"));
+    QProcess first, second;
+    for (QProcess* start : {&first, &second}) {
+      start->setProcessEnvironment(env);
+      start->start(Program, {});
+      QVERIFY2(!start->waitForFinished(3000), "the start ended instead of running");
+      QVERIFY(QString::fromUtf8(start->readAllStandardError()).contains(QStringLiteral("単独で動作します")));
+    }
+    for (QProcess* start : {&first, &second}) {
+      start->terminate();
+      QVERIFY(start->waitForFinished(10000));
+    }
+    QFile::setPermissions(run.runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // $XDG_RUNTIME_DIR serves only when it is this user's private folder; else
+  // the private folder in the temporary folder does.
+  void OnlyAPrivateRuntimeFolderIsUsed() {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const QString fallback = QDir::tempPath() + QStringLiteral("/tabulo-%1").arg(geteuid());
+    const QString shared = QString::fromStdString(MakeTestDir("shared-runtime"));
+    struct Case {
+      const char* what;
+      QString path;
+      mode_t mode;  // 0: as it is
+    };
+    const Case cases[] = {
+        {"open to all, as /tmp", shared, 01777},           {"open to the group", shared, 0750},
+        {"another user's folder", QStringLiteral("/"), 0}, {"a relative path", QStringLiteral("runtime"), 0},
+        {"this user's private folder", shared, 0700},
+    };
+    for (const Case& c : cases) {
+      if (c.mode) QCOMPARE(chmod(QFile::encodeName(c.path).constData(), c.mode), 0);
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.path));
+      QString error;
+      QCOMPARE(editor::InstanceFolder(error), c.mode == 0700 ? shared : fallback);
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
+  }
+
+  void TheLockFileIsPrivate() {
+    const QString folder = QString::fromStdString(MakeTestDir("lock-mode"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const mode_t old = umask(022);
+    TInstanceGuard guard(folder);
+    const TInstanceGuard::TRole role = guard.Acquire();
+    umask(old);
+    QCOMPARE(role, TInstanceGuard::TRole::First);
+    struct stat st {};
+    QCOMPARE(stat(QFile::encodeName(folder + QStringLiteral("/Tabulo.lock")).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+  }
+
+  // A lock held by a live program that answers nothing: the start does not
+  // end silently (it tells the user and waits for the box to be closed).
+  void AStartThatReachesNoEditorDoesNotEndSilently() {
+    TPrivateRun run;
+    const QProcessEnvironment env = run.Environment();
+    QLockFile held(run.runtime() + QStringLiteral("/Tabulo.lock"));
+    QVERIFY(held.tryLock(0));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(Program, {QStringLiteral("/tmp/note.kqd")});
+    QVERIFY(second.waitForStarted());
+    QVERIFY2(!second.waitForFinished(8000), "the start ended silently");
+    second.kill();
+    second.waitForFinished();
+  }
+
+  // A runtime folder whose path alone would not fit a local socket's address.
+  void ALongRuntimeFolderStillServes() {
+    QString folder = QString::fromStdString(MakeTestDir("long"));
+    while (folder.size() < 200) folder += QStringLiteral("/a-rather-long-folder-name");
+    QVERIFY(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TInstanceGuard guard(folder);
+    QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::First);
+    QVERIFY(guard.Listen());
+    guard.Release();
+    QSignalSpy received(&guard, &TInstanceGuard::RequestReceived);
+    QCOMPARE(SecondStart({QStringLiteral("/tmp/long.kqd")}, folder), 0);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.at(0).at(0).value<editor::TInstanceRequest>().Path, std::string("/tmp/long.kqd"));
+  }
+
+  // Later starts while the first note's error box is open are answered, and
+  // their paths are opened once the window is ready, one per idle pass.
+  void RequestsDuringTheFirstNoteWaitForTheWindow() {
+    const QString folder = QString::fromStdString(MakeTestDir("queue"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TInstanceGuard guard(folder);
+    QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::First);
+    QVERIFY(guard.Listen());
+    const std::string dir = MakeTestDir("queued-notes");
+    const std::string broken = dir + "/broken.kqd";
+    WriteWholeFile(broken, "no data file");
+    std::string errorText;
+    QVERIFY(WriteDataFile(dir + "/a.kqd", TINIDoc(), "a=1\r\n", errorText));
+    QVERIFY(WriteDataFile(dir + "/b.kqd", TINIDoc(), "b=2\r\n", errorText));
+
+    TActingPrompts prompts;
+    forms::TScopedPrompts scoped(prompts);
+    int answered = 0;
+    prompts.DuringMessage = [&] {
+      for (const char* name : {"/a.kqd", "/b.kqd"})
+        if (SecondStart({QString::fromStdString(dir + name)}, folder) == 0) ++answered;
+    };
+    TFrmMain window(QStringList{QString::fromStdString(broken)});
+    QCOMPARE(prompts.Messages().size(), size_t(1));
+    QCOMPARE(answered, 2);
+    QSignalSpy taken(&window, &TFrmMain::HandOverTaken);
+    for (const editor::TInstanceRequest& request : guard.Release()) window.QueueInstanceRequest(request);
+    QTRY_COMPARE(taken.count(), 2);
+    QCOMPARE(taken.at(0).at(0).toString(), QString::fromStdString(dir + "/a.kqd"));
+    QCOMPARE(window.FileName(), dir + "/b.kqd");
+  }
+
+  // A lock held by a live program that does not answer: the sender keeps
+  // trying for the time it was given, then the user is told.
+  void NoAnswerIsToldToTheUser() {
+    const QString folder = QString::fromStdString(MakeTestDir("silent"));
+    QLockFile held(folder + QStringLiteral("/Tabulo.lock"));
+    QVERIFY(held.tryLock(0));
+    TInstanceGuard guard(folder);
+    QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::Second);
+    const editor::TInstanceRequest request{editor::TInstanceRequestKind::Open, "/tmp/\xE8\xA8\x88.kqd"};
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!editor::SendToFirstInstance(folder, request, 1000));
+    QVERIFY(clock.elapsed() >= 900);
+    forms::TFakePrompts prompts;
+    forms::TScopedPrompts scoped(prompts);
+    editor::TellNoAnswer(request);
+    editor::TellNoAnswer({});
+    QCOMPARE(prompts.Messages().size(), size_t(2));
+    QCOMPARE(prompts.Messages()[0].Caption, QStringLiteral("タブロ"));
+    QCOMPARE(prompts.Messages()[0].Text,
+             QStringLiteral("起動中のタブロから応答がありません。\n次のファイルは開かれていません。\n/tmp/計.kqd"));
+    QCOMPARE(prompts.Messages()[1].Text, QStringLiteral("起動中のタブロから応答がありません。"));
+  }
+
+  // No lock can be made in a folder that is not there: the start runs alone.
+  void NoLockNoSecondStart() {
+    TInstanceGuard guard(QString::fromStdString(TestRoot()) + QStringLiteral("/no-such-folder"));
+    QString error;
+    QCOMPARE(guard.Acquire(&error), TInstanceGuard::TRole::Alone);
+    QVERIFY(error.contains(QStringLiteral("Tabulo.lock")));
   }
 };
 

@@ -1,6 +1,7 @@
 // The main window's document commands, offscreen, with the prompts answered
 // from a script: the save question, open, save, insert, protected notes,
 // drops, hand-overs, and a note that comes back as it was saved.
+#include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -9,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 #include "documents/LibTabulo.h"
 #include "editor/MainDocumentHost.h"
@@ -347,6 +350,39 @@ class TestUnitMainFile : public QObject {
     QVERIFY(ReadDataFile(second, savedDoc, savedText, errorText));
     QCOMPARE(savedText, std::string("s=2\r\n"));
     QCOMPARE(prompts_->Messages().size(), size_t(1));
+  }
+
+  // Something that exists but is no readable file, named on the command line
+  // or handed over: the reader's error, and never a wait on a pipe. A path
+  // that names nothing stays silent.
+  void unreadablePathsShowTheReadErrorMissingOnesNothing() {
+    const std::string pipe = dir_ + "/pipe.kqd";
+    QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string unnamable = dir_ + "/\xC3\xA9\xF0\x9F\x98\x80.kqd";  // no code page 932 form
+    WriteWholeFile(unnamable, "x");
+    for (const std::string& native : {pipe, std::string("/dev/zero"), unnamable}) {
+      for (bool handedOver : {false, true}) {
+        const size_t before = prompts_->Messages().size();
+        std::unique_ptr<TFrmMain> window;
+        if (handedOver) {
+          window = std::make_unique<TFrmMain>();
+          QTRY_COMPARE(editor::Busy, uint8_t(0));
+          window->WMCopyData(native);
+        } else {
+          window = std::make_unique<TFrmMain>(QStringList{QFile::decodeName(native.c_str())});
+        }
+        QVERIFY2(prompts_->Messages().size() == before + 1, native.c_str());
+        QCOMPARE(LastMessage().Text, QStringLiteral("ファイル読み込み中にエラーが発生しました。"));
+        QCOMPARE(LastMessage().Caption, QStringLiteral("読み込みエラー"));
+        QCOMPARE(window->FileName(), std::string());
+      }
+    }
+    const std::string missing = dir_ + "/missing-\xC3\xA9.kqd";
+    TFrmMain fromCommandLine(QStringList{QFile::decodeName(missing.c_str())});
+    QTRY_COMPARE(editor::Busy, uint8_t(0));
+    fromCommandLine.WMCopyData(missing);
+    fromCommandLine.WMCopyData(dir_ + "/missing.kqd");
+    QVERIFY(prompts_->Messages().size() == 6);
   }
 };
 
