@@ -394,7 +394,7 @@ bool SaveOptions(const TINIRec& rec, std::string& errorText) {
   } catch (const std::exception& e) {
     errorText = e.what();
   } catch (...) {
-    errorText = JText("オプションを保存できませんでした。");
+    errorText = JText("ファイル書き込み中にエラーが発生しました。");
   }
   return false;
 }

@@ -151,8 +151,9 @@ extern TINIRec INIRec;
 // Fills every field from the options store; a missing, unreadable or
 // unacceptable value gives the field's default. Never fails.
 void LoadOptions(TINIRec& rec);
-// Writes every field to the options store. False with a message when the
-// options could not be stored.
+// Writes every field to the options store. False with a message for the user
+// when the options could not be stored: the store's file and whether it could
+// not be read (then it is left as it is) or not be written.
 bool SaveOptions(const TINIRec& rec, std::string& errorText);
 
 // Value checks for texts that come from outside (the options store, data

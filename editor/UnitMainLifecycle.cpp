@@ -13,6 +13,7 @@
 #include "editor/WindowBounds.h"
 #include "editor/core/DocumentCommands.h"
 #include "engine/LibTabuloCalc.h"
+#include "forms/Prompts.h"
 #include "forms/QtCp932.h"
 #include "foundation/LibConv.h"
 
@@ -203,7 +204,12 @@ void TFrmMain::FormDestroy() {
   if (forms::ToCp932(QCoreApplication::applicationFilePath(), exePath)) INIRec.INIT_ExePath = exePath;
   // 10. The only place where the options are written.
   std::string errorText;
-  if (!SaveOptions(INIRec, errorText)) qWarning("Tabulo: %s", errorText.c_str());
+  if (!SaveOptions(INIRec, errorText)) {
+    QString text = forms::FromCp932(errorText);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    qWarning("Tabulo: %s", qUtf8Printable(text));
+    forms::MessageBox(this, text, QStringLiteral("書き込みエラー"), QMessageBox::Critical);
+  }
   // 11.
   if (FRPView) {
     delete FRPView;

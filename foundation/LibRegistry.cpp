@@ -1,6 +1,5 @@
 #include "foundation/LibRegistry.h"
 
-#include "platform/NativePath.h"
 #include "platform/SysText.h"
 
 namespace {
@@ -27,9 +26,9 @@ void TRegistry::SetRootKey(HKEY root) {
 
 bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
   CloseKey();
+  openError_.clear();
   if (rootKey_ != HKEY_CURRENT_USER) return false;
-  std::string error;
-  return store_.Open(key, canCreate, error);
+  return store_.Open(key, canCreate, openError_);
 }
 
 void TRegistry::CloseKey() {
@@ -37,12 +36,14 @@ void TRegistry::CloseKey() {
   std::string error;
   bool saved = store_.Save(error);
   store_.Close();
-  if (!saved) {
-    // The store's message names native paths; keep it only when it is CP932.
-    std::string detail;
-    if (!plat::SystemPath(error, detail)) detail.clear();
-    throw ERegistryException(JText("オプションを保存できませんでした。") + (detail.empty() ? "" : " " + detail));
-  }
+  if (!saved) throw ERegistryException(error);
+}
+
+// A write without an open key. When the open failed on the key's file, that
+// failure is what the user needs to hear, not the name of the first value.
+void TRegistry::RaiseWriteFailure(std::string_view name) const {
+  if (!openError_.empty()) throw ERegistryException(openError_);
+  throw ERegistryException(Quoted(name, JText("のデータ設定に失敗しました")));
 }
 
 bool TRegistry::ValueExists(std::string_view name) const { return store_.IsOpen() && store_.Exists(name); }
@@ -64,13 +65,11 @@ std::string TRegistry::ReadString(std::string_view name) const {
 }
 
 void TRegistry::WriteString(std::string_view name, std::string_view value) {
-  if (!store_.SetText(name, UpToNul(value)))
-    throw ERegistryException(Quoted(name, JText("のデータ設定に失敗しました")));
+  if (!store_.SetText(name, UpToNul(value))) RaiseWriteFailure(name);
 }
 
 void TRegistry::WriteBool(std::string_view name, bool value) {
-  if (!store_.SetNumber(name, value ? 1 : 0))
-    throw ERegistryException(Quoted(name, JText("のデータ設定に失敗しました")));
+  if (!store_.SetNumber(name, value ? 1 : 0)) RaiseWriteFailure(name);
 }
 
 bool TRegistryEx::ReadBoolDef(std::string_view name, bool def) const {

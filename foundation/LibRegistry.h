@@ -33,10 +33,12 @@ class TRegistry {
   void SetRootKey(HKEY root);
 
   // Opens the key path below the root ("Software\Tabulo\<Name>"), creating it
-  // when canCreate is true; any key open before is closed first.
+  // when canCreate is true; any key open before is closed first. When the
+  // key's file cannot be read, the writes that follow raise that failure.
   bool OpenKey(std::string_view key, bool canCreate);
   // Stores the writes made since the open and closes the key. The key is
-  // closed also when storing fails, which raises ERegistryException.
+  // closed also when storing fails, which raises ERegistryException naming
+  // the key's file.
   void CloseKey();
 
   // False when no key is open.
@@ -52,8 +54,12 @@ class TRegistry {
   void WriteBool(std::string_view name, bool value);
 
  private:
+  [[noreturn]] void RaiseWriteFailure(std::string_view name) const;
+
   HKEY rootKey_ = HKEY_CURRENT_USER;
   plat::OptionsStore store_;
+  // Why the last open failed; empty after a successful one.
+  std::string openError_;
 };
 
 // The registry with reads that never fail: a missing or unreadable value, or

@@ -8,18 +8,16 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <random>
+#include <unordered_map>
 
 #include "platform/Cp932.h"
+#include "platform/SysText.h"
 #include "platform/UniqueFile.h"
 
 namespace plat {
 
 namespace {
-
-// An options file far beyond any the program writes is taken as damaged.
-constexpr off_t kMaxFileSize = 4 * 1024 * 1024;
 
 char FoldAscii(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
@@ -41,8 +39,45 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string SysError(const char* what, const std::string& path, int err) {
-  return std::string(what) + " " + path + ": " + std::strerror(err);
+// The name under which values compare: ASCII letters in upper case, except
+// the trail byte of a double-byte character (as SameName).
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (size_t i = 0; i < folded.size(); ++i) {
+    if (IsSjisLead(static_cast<unsigned char>(folded[i])) && i + 1 < folded.size()) {
+      ++i;
+      continue;
+    }
+    folded[i] = FoldAscii(static_cast<unsigned char>(folded[i]));
+  }
+  return folded;
+}
+
+// A native path as the user reads it, in code page 932; a character that
+// code page lacks shows as "?".
+std::string ShownPath(std::string_view native) {
+  std::string shown;
+  std::string buffer(native.size(), '\0');
+  while (!native.empty()) {
+    size_t written = 0;
+    const size_t used = Utf8ToCp932Some(native, buffer.data(), written);
+    shown.append(buffer.data(), written);
+    native.remove_prefix(used);
+    if (native.empty()) break;
+    shown += '?';
+    size_t skip = 1;
+    while (skip < native.size() && (static_cast<unsigned char>(native[skip]) & 0xC0) == 0x80) ++skip;
+    native.remove_prefix(skip);
+  }
+  return shown;
+}
+
+std::string ReadFailure(std::string_view path) {
+  return ShownPath(path) + "\r\n" + JText("ファイル読み込み中にエラーが発生しました。");
+}
+
+std::string WriteFailure(std::string_view path) {
+  return ShownPath(path) + "\r\n" + JText("ファイル書き込み中にエラーが発生しました。");
 }
 
 void Escape(std::string_view s, std::string& out) {
@@ -149,19 +184,20 @@ bool ParseLine(std::string_view line, OptionsStore::Value& v) {
   }
 }
 
-// Creates each missing folder of an absolute path with mode 0700.
-bool MakeFolders(const std::string& path, std::string& error) {
+// Creates each missing folder of an absolute path with mode 0700; a failure
+// is told as one to write `file`.
+bool MakeFolders(const std::string& path, const std::string& file, std::string& error) {
   for (size_t pos = 1; pos <= path.size(); ++pos) {
     if (pos != path.size() && path[pos] != '/') continue;
     std::string part = path.substr(0, pos);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = SysError("cannot create folder", part, errno);
+      error = WriteFailure(file);
       return false;
     }
   }
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    error = "not a folder: " + path;
+    error = WriteFailure(file);
     return false;
   }
   return true;
@@ -179,45 +215,106 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// Gathers the values of a file fed in pieces of any size, one line at a time:
+// a line that does not read or is longer than kMaxLineBytes is skipped, and
+// a name given twice takes the later line's value in the place of the first.
+class ValueReader {
+ public:
+  using Value = OptionsStore::Value;
+
+  void Feed(std::string_view data) {
+    while (!data.empty()) {
+      const size_t nl = data.find('\n');
+      const std::string_view piece = data.substr(0, nl);
+      if (!overlong_) {
+        if (line_.size() + piece.size() > OptionsStore::kMaxLineBytes) {
+          overlong_ = true;
+          std::string().swap(line_);
+        } else {
+          line_.append(piece);
+        }
+      }
+      if (nl == std::string_view::npos) return;
+      if (!overlong_) Take(line_);
+      line_.clear();
+      overlong_ = false;
+      data.remove_prefix(nl + 1);
+    }
+  }
+
+  // The values read; a last line without its newline was cut short and is
+  // not read.
+  std::vector<Value> Finish() { return std::move(values_); }
+
+ private:
+  static size_t Cost(const Value& v) {
+    // The name twice (the value and its index entry) and the book-keeping.
+    return 2 * v.name.size() + v.text.size() + 64;
+  }
+
+  void Take(std::string_view line) {
+    if (line.empty() || line[0] == '#') return;
+    Value v;
+    if (!ParseLine(line, v)) return;
+    std::string folded = FoldedName(v.name);
+    auto found = index_.find(folded);
+    if (found != index_.end()) {
+      Value& old = values_[found->second];
+      v.name = old.name;  // the first spelling stays
+      const size_t without = kept_ - Cost(old);
+      if (without + Cost(v) > OptionsStore::kMaxKeptBytes) return;
+      kept_ = without + Cost(v);
+      old = std::move(v);
+      return;
+    }
+    if (kept_ + Cost(v) > OptionsStore::kMaxKeptBytes) return;
+    kept_ += Cost(v);
+    index_.emplace(std::move(folded), values_.size());
+    values_.push_back(std::move(v));
+  }
+
+  std::vector<Value> values_;
+  std::unordered_map<std::string, size_t> index_;
+  size_t kept_ = 0;
+  std::string line_;
+  bool overlong_ = false;
+};
+
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult ReadKeyFile(const std::string& path, std::string& content, std::string& error) {
+// Reads the key's file in pieces, so that memory stays bounded whatever its
+// size. A read that fails half way gives no values at all: a part of the
+// values must never pass for all of them, or a save would drop the rest.
+ReadResult ReadKeyFile(const std::string& path, std::vector<OptionsStore::Value>& values, std::string& error) {
   // Non-blocking so that a FIFO put in the key's place cannot hang the open.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    error = SysError("cannot open", path, errno);
+    // ENOTDIR: a file where a folder of the path belongs, so no key here.
+    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+    error = ReadFailure(path);
     return ReadResult::Failed;
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    error = "not a regular file: " + path;
+    error = ReadFailure(path);
     return ReadResult::Failed;
   }
-  content.clear();
-  if (st.st_size > kMaxFileSize) {
-    close(fd);
-    return ReadResult::Ok;  // damaged: no values
-  }
-  char buf[8192];
+  ValueReader reader;
+  std::vector<char> buf(64 * 1024);
   for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
+    ssize_t n = read(fd, buf.data(), buf.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
       close(fd);
-      error = SysError("cannot read", path, err);
+      error = ReadFailure(path);
       return ReadResult::Failed;
     }
     if (n == 0) break;
-    content.append(buf, static_cast<size_t>(n));
-    if (content.size() > static_cast<size_t>(kMaxFileSize)) {
-      content.clear();
-      break;
-    }
+    reader.Feed(std::string_view(buf.data(), static_cast<size_t>(n)));
   }
   close(fd);
+  values = reader.Finish();
   return ReadResult::Ok;
 }
 
@@ -272,41 +369,37 @@ bool OptionsStore::KeyFileName(std::string_view keyPath, std::string& fileName) 
 bool OptionsStore::Open(std::string_view keyPath, bool create, std::string& error) {
   Close();
   std::string fileName;
-  if (!KeyFileName(keyPath, fileName)) {
-    error = "not a key of the options store: " + std::string(keyPath);
-    return false;
-  }
   std::string folder = Folder();
-  if (folder.empty()) {
-    error = "no folder for the options store (set HOME or XDG_CONFIG_HOME)";
+  if (!KeyFileName(keyPath, fileName) || folder.empty()) {
+    // No file stands for the key; name the key itself.
+    error = std::string(keyPath) + "\r\n" + JText("ファイル読み込み中にエラーが発生しました。");
     return false;
   }
   std::string path = folder + "/" + fileName;
-  std::string content;
-  ReadResult r = ReadKeyFile(path, content, error);
+  std::vector<Value> values;
+  ReadResult r = ReadKeyFile(path, values, error);
   if (r == ReadResult::Failed) return false;
   if (r == ReadResult::Missing) {
     if (!create) {
-      error = "no such key: " + std::string(keyPath);
+      error = ShownPath(path) + "\r\n" + JText("読み込みファイルが見つかりません。");
       return false;
     }
-    if (!MakeFolders(folder, error)) return false;
+    if (!MakeFolders(folder, path, error)) return false;
     // An empty file is an empty key. O_EXCL: a key that appeared meanwhile is
     // kept and read, never replaced by an empty one.
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       close(fd);
-      content.clear();
     } else if (errno != EEXIST) {
-      error = SysError("cannot create", path, errno);
+      error = WriteFailure(path);
       return false;
     } else {
-      ReadResult again = ReadKeyFile(path, content, error);
-      if (again == ReadResult::Missing) error = "cannot create " + path;  // a dangling link
+      ReadResult again = ReadKeyFile(path, values, error);
+      if (again == ReadResult::Missing) error = WriteFailure(path);  // a dangling link
       if (again != ReadResult::Ok) return false;
     }
   }
-  values_ = Parse(content);
+  values_ = std::move(values);
   folder_ = folder;
   path_ = path;
   open_ = true;
@@ -390,37 +483,18 @@ std::string OptionsStore::Format(const std::vector<Value>& values) {
 }
 
 std::vector<OptionsStore::Value> OptionsStore::Parse(std::string_view content) {
-  std::vector<Value> values;
-  size_t pos = 0;
-  // A last line without its newline was cut short and is not read.
-  for (size_t nl; (nl = content.find('\n', pos)) != std::string_view::npos; pos = nl + 1) {
-    std::string_view line = content.substr(pos, nl - pos);
-    if (line.empty() || line[0] == '#') continue;
-    Value v;
-    if (!ParseLine(line, v)) continue;
-    // A name given twice: the later line wins, in the place of the first.
-    bool merged = false;
-    for (auto& old : values) {
-      if (SameName(old.name, v.name)) {
-        old.kind = v.kind;
-        old.text = std::move(v.text);
-        old.number = v.number;
-        merged = true;
-        break;
-      }
-    }
-    if (!merged) values.push_back(std::move(v));
-  }
-  return values;
+  ValueReader reader;
+  reader.Feed(content);
+  return reader.Finish();
 }
 
 bool OptionsStore::Save(std::string& error) {
   if (!open_) {
-    error = "no key is open";
+    error = JText("ファイル書き込み中にエラーが発生しました。");
     return false;
   }
   if (!changed_) return true;
-  if (!MakeFolders(folder_, error)) return false;
+  if (!MakeFolders(folder_, path_, error)) return false;
   std::string content = Format(values_);
 
   std::random_device rd;
@@ -438,22 +512,15 @@ bool OptionsStore::Save(std::string& error) {
       },
       0600, temp);
   if (fd < 0) {
-    error = SysError("cannot create a new options file in", folder_, errno);
+    error = WriteFailure(path_);
     return false;
   }
   bool ok = WriteAll(fd, content) && fsync(fd) == 0;
-  int err = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && rename(temp.c_str(), path_.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
+  if (close(fd) != 0) ok = false;
+  if (ok && rename(temp.c_str(), path_.c_str()) != 0) ok = false;
   if (!ok) {
     unlink(temp.c_str());
-    error = SysError("cannot write", path_, err);
+    error = WriteFailure(path_);
     return false;
   }
   // Make the rename itself durable.

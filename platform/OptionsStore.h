@@ -8,8 +8,13 @@
 //   N<TAB>name<TAB>decimal   a 32-bit number
 // Names and texts are code page 932 bytes with "\\", "\t", "\n", "\r" and
 // "\xHH" escapes for the backslash and control bytes. Empty lines and lines
-// starting with "#" are ignored; a line that does not read is skipped, so a
-// damaged file only loses the values it damaged.
+// starting with "#" are ignored. The file is read line by line: a line that
+// does not read or is too long is skipped, so a damaged file only loses the
+// values it damaged.
+//
+// Failures are told as the user reads them: code page 932 text naming the
+// key's file and whether it could not be read or not be written.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +25,17 @@ namespace plat {
 class OptionsStore {
  public:
   enum class Kind { Text, Number };
+
+  // The longest line read, without its newline. The longest values the
+  // program writes are the find and replace histories (ten texts each) and
+  // folder paths; the registry's standard format held no value over 1 MB
+  // either. A longer line is damage, and reading stays within one such line
+  // of memory however long the file's lines are.
+  static constexpr size_t kMaxLineBytes = 1024 * 1024;
+  // All values read together, names included: many times what the options
+  // ever hold, so a file of endless distinct lines cannot take the memory.
+  // Lines beyond it read as missing values.
+  static constexpr size_t kMaxKeptBytes = 16 * 1024 * 1024;
 
   // The store's folder (native path, no trailing "/"); empty when neither
   // XDG_CONFIG_HOME (absolute) nor a home folder is known.
@@ -32,8 +48,8 @@ class OptionsStore {
 
   // Reads the key. With create, the folder (mode 0700) and an empty key are
   // made when missing. False with a message when the key does not exist (and
-  // create is off), the path is no key of ours or the file cannot be read; a
-  // damaged file is no failure.
+  // create is off), the path is no key of ours or the file cannot be read
+  // to its end; a damaged file is no failure.
   bool Open(std::string_view keyPath, bool create, std::string& error);
   // Forgets the key without writing.
   void Close();
@@ -56,7 +72,8 @@ class OptionsStore {
   // False with a message on failure; the old file is then left as it was.
   bool Save(std::string& error);
 
-  // The file form of a set of values, and back; exposed for tests.
+  // The file form of a set of values, and back (within the limits above);
+  // exposed for tests.
   struct Value {
     std::string name;
     Kind kind = Kind::Text;

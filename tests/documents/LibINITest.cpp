@@ -383,10 +383,43 @@ TEST_F(LibINITest, AStoreThatCannotBeWrittenIsReportedAndReadsAsDefaults) {
   WriteWholeFile(home_ + "/Tabulo", "a file where the folder belongs");
   std::string error;
   EXPECT_FALSE(SaveOptions(Unusual(), error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, KeyFile() + SJ("\r\nファイル書き込み中にエラーが発生しました。"));
   TINIRec rec = Unusual();
   LoadOptions(rec);
   EXPECT_TRUE(rec == Defaults());
+}
+
+TEST_F(LibINITest, AnOptionsFileThatCannotBeReadIsReportedAndLeftAlone) {
+  std::filesystem::create_directories(KeyFile());  // nothing can be read there
+  TINIRec rec = Unusual();
+  LoadOptions(rec);
+  EXPECT_TRUE(rec == Defaults());
+  std::string error;
+  EXPECT_FALSE(SaveOptions(rec, error));
+  EXPECT_EQ(error, KeyFile() + SJ("\r\nファイル読み込み中にエラーが発生しました。"));
+  EXPECT_TRUE(std::filesystem::is_directory(KeyFile()));
+}
+
+TEST_F(LibINITest, AnOverlongValueGetsItsDefaultAndTheOthersAreKept) {
+  std::filesystem::create_directories(Folder());
+  WriteWholeFile(KeyFile(), "T\tINIT_Top\t120\nN\tCONF_SisuFlg\t1\nT\tSCHFM_SearchItems\t" +
+                                std::string(5 * 1024 * 1024, 'h') + "\nT\tFromANewerVersion\tkept\nT\tCONF_Wheel\t6\n");
+  TINIRec rec;
+  LoadOptions(rec);
+  TINIRec expected = Defaults();
+  expected.INIT_Top = "120";
+  expected.CONF_SisuFlg = true;
+  expected.CONF_Wheel = 6;
+  EXPECT_TRUE(rec == expected);
+
+  // The next save keeps them, the value the program does not know included.
+  std::string error;
+  ASSERT_TRUE(SaveOptions(rec, error)) << U8(error);
+  plat::OptionsStore s = OpenKey();
+  std::string text;
+  EXPECT_TRUE(s.GetText("INIT_Top", text) && text == "120");
+  EXPECT_TRUE(s.GetText("FromANewerVersion", text) && text == "kept");
+  EXPECT_TRUE(s.GetText("SCHFM_SearchItems", text) && text.empty());
 }
 
 // ---- the settings of a note

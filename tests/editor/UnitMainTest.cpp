@@ -7,10 +7,13 @@
 #include <QSplitterHandle>
 #include <QWheelEvent>
 
+#include <filesystem>
+
 #include "documents/LibINI.h"
 #include "editor/TEditor.h"
 #include "editor/UnitMain.h"
 #include "editor/UnitRPView.h"
+#include "forms/FakePrompts.h"
 #include "forms/QtColor.h"
 #include "forms/QtCp932.h"
 #include "tests/editor/MainWindowFixture.h"
@@ -301,6 +304,34 @@ class TestMainWindow : public TMainWindowFixture {
     QCOMPARE(QRect(std::stoi(second.INIT_Left), std::stoi(second.INIT_Top), std::stoi(second.INIT_Width),
                    std::stoi(second.INIT_Height)),
              frame);
+  }
+
+  void AFailedStoreOfTheOptionsIsShownAtClose() {
+    TFrmMain* w = Start();
+    QVERIFY(w);
+    forms::TFakePrompts prompts;
+    forms::TScopedPrompts scoped(prompts);
+    // A file where the options folder belongs: nothing can be written.
+    const std::string folder = TestRoot() + "/config/Tabulo";
+    std::filesystem::remove_all(folder);
+    WriteWholeFile(folder, "not a folder");
+    static QStringList printed;
+    printed.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { printed << text; });
+    window_->close();
+    window_.reset();
+    qInstallMessageHandler(previous);
+    std::filesystem::remove(folder);
+
+    const QString text =
+        QString::fromStdString(folder) + QStringLiteral("/Options\nファイル書き込み中にエラーが発生しました。");
+    QCOMPARE(prompts.Messages().size(), size_t(1));
+    QCOMPARE(prompts.Messages()[0].Caption, QStringLiteral("書き込みエラー"));
+    QCOMPARE(prompts.Messages()[0].Icon, QMessageBox::Critical);
+    QCOMPARE(prompts.Messages()[0].Text, text);
+    // What reaches the terminal is readable UTF-8 text.
+    QVERIFY(printed.join(QLatin1Char('\n')).contains(QStringLiteral("ファイル書き込み中にエラーが発生しました。")));
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "platform/OptionsStore.h"
 #include "tests/support/ConfigHomeTest.h"
@@ -115,15 +116,42 @@ TEST_F(LibRegistryTest, WritesReachTheFileWhenTheKeyCloses) {
   EXPECT_EQ(reg.ReadStringDef("Foreign", ""), "kept");
 }
 
+// What the user is told names the options file and says whether it could not
+// be read or not be written.
+std::string Raised(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ERegistryException& e) {
+    return e.what();
+  }
+  return "(nothing raised)";
+}
+
 TEST_F(LibRegistryTest, AFailedStoreIsRaisedByCloseKey) {
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   reg.WriteString("Name", "x");
   std::filesystem::remove_all(home_ + "/Tabulo");
   WriteWholeFile(home_ + "/Tabulo", "a file where the folder was");
-  EXPECT_THROW(reg.CloseKey(), ERegistryException);
+  EXPECT_EQ(Raised([&] { reg.CloseKey(); }), KeyFile() + SJ("\r\nファイル書き込み中にエラーが発生しました。"));
   EXPECT_NO_THROW(reg.CloseKey());  // the key is closed all the same
   EXPECT_THROW(reg.WriteString("Name", "y"), ERegistryException);
+}
+
+TEST_F(LibRegistryTest, WritesToAKeyThatCouldNotBeReadRaiseTheReadFailure) {
+  std::filesystem::create_directories(KeyFile());  // no file can be read there
+  TRegistry reg;
+  EXPECT_FALSE(reg.OpenKey(kKey, true));
+  const std::string unreadable = KeyFile() + SJ("\r\nファイル読み込み中にエラーが発生しました。");
+  EXPECT_EQ(Raised([&] { reg.WriteString("INIT_Top", "1"); }), unreadable);
+  EXPECT_EQ(Raised([&] { reg.WriteBool("CONF_CalFlg", true); }), unreadable);
+  EXPECT_TRUE(std::filesystem::is_directory(KeyFile()));
+
+  // A later open that succeeds forgets the failure.
+  std::filesystem::remove(KeyFile());
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  reg.CloseKey();
+  EXPECT_EQ(Raised([&] { reg.WriteString("INIT_Top", "1"); }), SJ("'INIT_Top' のデータ設定に失敗しました"));
 }
 
 }  // namespace

@@ -177,12 +177,62 @@ TEST_F(OptionsStoreTest, AKeyThatIsNoRegularFileCannotBeOpened) {
   EXPECT_FALSE(s.Open(kKey, true, error));
 }
 
-TEST_F(OptionsStoreTest, AnOversizedFileHoldsNoValues) {
+TEST_F(OptionsStoreTest, AnOverlongLineLosesOnlyItsOwnValue) {
+  const size_t limit = OptionsStore::kMaxLineBytes;
+  struct Case {
+    const char* what;
+    std::string line;  // without its newline
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a text line at the limit", "T\tbig\t" + std::string(limit - 6, 'x'), true},
+      {"a text line one byte over", "T\tbig\t" + std::string(limit - 5, 'x'), false},
+      {"a five megabyte history", "T\tbig\t" + std::string(5 * 1024 * 1024, 'y'), false},
+      {"an overlong comment", "#" + std::string(5 * 1024 * 1024, '#'), false},
+  };
   std::filesystem::create_directories(Folder());
-  std::string big = "T\tfirst\tx\n" + std::string(5 * 1024 * 1024, '#') + "\n";
-  WriteWholeFile(KeyFile(), big);
+  for (const auto& c : cases) {
+    WriteWholeFile(KeyFile(), "T\tfirst\tx\nN\tbig\t1\n" + c.line + "\nT\tlast\ty\n");
+    OptionsStore s = OpenOrFail(false);
+    std::string text;
+    EXPECT_TRUE(s.GetText("first", text) && text == "x") << c.what;
+    EXPECT_TRUE(s.GetText("last", text) && text == "y") << c.what;
+    // A line that cannot be kept leaves the earlier value of its name.
+    int32_t n = 0;
+    EXPECT_EQ(s.GetNumber("big", n), !c.kept) << c.what;
+    EXPECT_EQ(OptionsStore::Parse(ReadWholeFile(KeyFile())).size(), 3u) << c.what;
+  }
+}
+
+TEST_F(OptionsStoreTest, ALargeFileOfOrdinaryLinesIsReadWhole) {
+  std::filesystem::create_directories(Folder());
+  std::string content;
+  const std::string filler(1000, 'z');
+  for (int i = 0; content.size() < 6 * 1024 * 1024; ++i) content += "T\tv" + std::to_string(i) + "\t" + filler + "\n";
+  content += "T\tCONF_LibPath\t/last\n";
+  WriteWholeFile(KeyFile(), content);
   OptionsStore s = OpenOrFail(false);
-  EXPECT_FALSE(s.Exists("first"));
+  std::string text;
+  EXPECT_TRUE(s.GetText("v0", text));
+  EXPECT_TRUE(s.GetText("conf_libpath", text) && text == "/last");
+  // Saving keeps every value it read.
+  s.SetText("Other", "1");
+  SaveOrFail(s);
+  EXPECT_EQ(OptionsStore::Parse(ReadWholeFile(KeyFile())).size(), OptionsStore::Parse(content).size() + 1);
+}
+
+TEST_F(OptionsStoreTest, AFileOfEndlessValuesKeepsABoundedSet) {
+  std::filesystem::create_directories(Folder());
+  const std::string line(OptionsStore::kMaxLineBytes - 20, 'w');
+  std::string content = "T\tfirst\tx\n";
+  for (size_t kept = 0; kept <= 2 * OptionsStore::kMaxKeptBytes; kept += line.size())
+    content += "T\tv" + std::to_string(kept) + "\t" + line + "\n";
+  WriteWholeFile(KeyFile(), content);
+  OptionsStore s = OpenOrFail(false);
+  EXPECT_TRUE(s.Exists("first"));
+  size_t bytes = 0;
+  for (const auto& v : OptionsStore::Parse(content)) bytes += v.name.size() + v.text.size();
+  EXPECT_LE(bytes, OptionsStore::kMaxKeptBytes);
 }
 
 TEST_F(OptionsStoreTest, CreatingAKeyMakesAPrivateFolderAndAnEmptyFile) {
