@@ -1,4 +1,5 @@
 #include "documents/LibTabulo.h"
+#include "documents/PackedContainer.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -170,6 +171,25 @@ TEST_F(LibTabuloTest, EverySettingAndTheTextRoundTrip) {
     EXPECT_EQ(r.text, text);
     EXPECT_TRUE(r.doc == doc);
     EXPECT_EQ(r.error, "");
+  }
+}
+
+// Notes far past libxml2's default text-node limit (ten million bytes of
+// UTF-8) save and open: 20 MB of kanji, and a million short lines whose line
+// breaks the XML text carries as character references.
+TEST_F(LibTabuloTest, LargeNotesSaveAndOpen) {
+  std::string kanji;
+  const std::string pieces[] = {SJ("表"), SJ("計算"), SJ("①"), SJ("纊")};
+  for (size_t i = 0; kanji.size() < 20'000'000; ++i) kanji += pieces[i % 4];
+  std::string lines;
+  for (int i = 0; i < 1'000'000; ++i) lines += "a" + std::to_string(i % 1000) + "=1\r\n";
+  for (const std::string* text : {&kanji, &lines}) {
+    std::string error;
+    ASSERT_TRUE(WriteDataFile(Path("large.kqd"), AllSettingsInRange(), *text, error)) << U8(error);
+    ReadResult r = Read(Path("large.kqd"));
+    ASSERT_TRUE(r.ok) << U8(r.error);
+    EXPECT_TRUE(r.text == *text) << "sizes " << r.text.size() << " and " << text->size();
+    EXPECT_TRUE(r.doc == AllSettingsInRange());
   }
 }
 
@@ -436,7 +456,7 @@ TEST_F(LibTabuloTest, FailedSaveLeavesTheOldFile) {
       {"control character in the text", AllSettingsInRange(), "a\x01z"},
       {"bytes that are not code page 932", AllSettingsInRange(), "a\xFF"},
       {"a setting that is not code page 932", badSetting, "ok"},
-      {"a text longer than the parser reads back", AllSettingsInRange(), std::string(10000001, 'a')},
+      {"a text longer than a file holds", AllSettingsInRange(), std::string(kPackedMaxLength + 1, 'a')},
   };
   for (const auto& c : refused) {
     EXPECT_FALSE(WriteDataFile(Path("note.kqd"), c.doc, c.text, error)) << c.what;
