@@ -1,31 +1,84 @@
 #pragma once
-// Writes a new file beside its target and puts it in the target's place only
-// when the whole of it is on the disk, so a failed save leaves the old file as
-// it was.
+// Saving over a file so that neither a failed nor a killed save loses the old
+// content. Where it is safe the new file is made beside its target, without a
+// name until the whole of it is on the disk, and then renamed over the target.
+// A file of another user, a file with further hard links, or a file in a
+// folder the user may not write is written in place instead, since a new file
+// would change its owner, split its links, or could not be made; a complete
+// copy of its old content is kept in the user's cache folder first.
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 
 #include "documents/ByteStream.h"
 
+enum class TSaveRoute { Replace, InPlace };
+
+// What the route of a save depends on.
+struct TSaveTarget {
+  bool exists = false;       // a file is there to be saved over
+  bool ownedByUser = false;  // its owner is the user who saves
+  nlink_t links = 1;
+  bool folderWritable = false;  // names may be made and replaced in its folder
+};
+
+// Replace for a new file, and for a file of the user's own with one link in
+// a folder the user may write; in place otherwise.
+TSaveRoute ChooseSaveRoute(const TSaveTarget& target);
+
+// A save that failed after it had begun to write the target in place. The
+// target was put back from the copy as far as the system allowed; the copy
+// stays, and Copy() names it (native path).
+class EOldContentKept : public EWriteError {
+ public:
+  EOldContentKept(const std::string& what, std::string copy) : EWriteError(what), copy_(std::move(copy)) {}
+  const std::string& Copy() const { return copy_; }
+
+ private:
+  std::string copy_;
+};
+
 class TReplacingFile {
  public:
   // nativeTarget: the file to replace or create; a symbolic link stands for
   // the file it leads to. EFCreateError when the target cannot be written (a
-  // folder, a read-only file, a link to no file) or no new file can be made.
+  // folder, a read-only file, a link to no file), no new file can be made, or
+  // no copy of the old content can be kept.
   explicit TReplacingFile(const std::string& nativeTarget);
-  // Without Commit the new file is deleted and the target is untouched.
+  // Without Commit, as Abandon.
   ~TReplacingFile();
   TReplacingFile(const TReplacingFile&) = delete;
   TReplacingFile& operator=(const TReplacingFile&) = delete;
 
   TFileStream& Stream() { return *stream_; }
-  // Flushes and closes the new file and renames it over the target; EWriteError.
+  TSaveRoute Route() const { return route_; }
+  // Puts what was written in the target's place: flushes the new file and
+  // renames it over the target, or ends the target at what was written and
+  // flushes it. EWriteError.
   void Commit();
+  // Ends a save without Commit: the new file is dropped, or a target written
+  // in part is put back from the copy. Gives the native path of the copy of
+  // the old content when the target was written in part (the copy stays),
+  // else the empty text.
+  std::string Abandon() noexcept;
 
  private:
+  bool OpenReplacement(const struct stat& old, bool exists);
+  void OpenInPlace(const struct stat& old);
+  void KeepOldContent(int fd, int64_t size);
+  void RestoreOldContent() noexcept;
+
   std::string target_;
   std::string folder_;
-  std::string tempPath_;
+  TSaveRoute route_ = TSaveRoute::Replace;
   std::unique_ptr<TFileStream> stream_;
+  // Replace: the name of the new file once it has one.
+  std::string tempPath_;
+  // In place: the copy of the old content and its size.
+  std::string copyPath_;
+  int64_t oldSize_ = 0;
   bool committed_ = false;
+  bool abandoned_ = false;
 };

@@ -1,6 +1,8 @@
 #include "documents/TabuloFileWrite.h"
 
+#include "platform/NativePath.h"
 #include "platform/SysText.h"
+#include "documents/ReplaceFile.h"
 #include "documents/UnitXMLTag.h"
 
 bool WriteTabuloFile(const std::string& fileName, std::string_view element,
@@ -20,6 +22,13 @@ bool WriteTabuloFile(const std::string& fileName, std::string_view element,
     xml.AddChild(root, lineBreak, "");
     xml.SaveToFile(fileName);
     return true;
+  } catch (const EOldContentKept& e) {
+    errorText = JText("ファイル書き込み中にエラーが発生しました。");
+    // The file may be damaged: the user is told where its old content is.
+    std::string copy;
+    if (!plat::SystemPath(e.Copy(), copy)) copy = e.Copy();
+    errorText += "\r\n" + JText("元の内容は次のファイルに残してあります。") + "\r\n" + copy;
+    return false;
   } catch (...) {
     errorText = JText("ファイル書き込み中にエラーが発生しました。");
     return false;

@@ -118,13 +118,13 @@ TDomNode TXMLTag::NewElement(std::string_view name) {
 }
 
 TDomNode TXMLTag::NewText(std::string_view text) {
+  // A text longer than a whole packed file could never be read back.
+  if (static_cast<int64_t>(text.size()) > kPackedMaxLength) throw EXMLTextError("Text too long for a file");
   std::string utf8;
   if (!plat::Cp932ToUtf8(text, utf8)) throw EXMLTextError("Text is not code page 932");
   // XML 1.0 has no way to carry the other control characters, not even as references.
   for (unsigned char c : utf8)
     if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') throw EXMLTextError("Text holds a control character");
-  // The parser refuses a longer text node, so such a file could not be read back.
-  if (utf8.size() > XML_MAX_TEXT_LENGTH) throw EXMLTextError("Text too long for one XML text node");
   xmlNodePtr node = xmlNewDocText(document_, X(utf8));
   if (node == nullptr) throw std::bad_alloc();
   return node;

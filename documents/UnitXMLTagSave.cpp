@@ -61,6 +61,12 @@ void TXMLTag::SaveToFile(const std::string& fileName) {
   // A file that could not be read back is not written at all.
   if (length <= 0 || length > kPackedMaxLength) throw EWriteError("XML text too large for a packed file");
   TReplacingFile out(native);
-  PackStream(work.Stream(), length, out.Stream());
-  out.Commit();
+  try {
+    PackStream(work.Stream(), length, out.Stream());
+    out.Commit();
+  } catch (const std::exception& e) {
+    const std::string copy = out.Abandon();
+    if (!copy.empty()) throw EOldContentKept(e.what(), copy);
+    throw;
+  }
 }

@@ -69,6 +69,18 @@ void StartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
   xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted, attributes);
 }
 
+// libxml2 stops one text node at ten million bytes unless the huge option is
+// set, and a long note passes that. The option is set only while character
+// data is added to the tree: set for the whole parse it would also switch off
+// libxml2's entity amplification limits. The XML text stays bounded in bytes.
+void Characters(void* ctx, const xmlChar* ch, int len) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  const int options = ctxt->options;
+  ctxt->options |= XML_PARSE_HUGE;
+  xmlSAX2Characters(ctx, ch, len);
+  ctxt->options = options;
+}
+
 void Comment(void* ctx, const xmlChar* value) {
   if (Count(ctx, 1)) xmlSAX2Comment(ctx, value);
 }
@@ -297,6 +309,8 @@ _xmlDoc* ParseXmlDocument(int fd, const std::string& uri) {
   xmlSAXHandlerPtr sax = ctxt->sax;
   sax->serror = ParserReport;
   sax->startElementNs = StartElementNs;
+  sax->characters = Characters;
+  sax->ignorableWhitespace = Characters;
   sax->comment = Comment;
   sax->processingInstruction = ProcessingInstruction;
   sax->cdataBlock = CDataBlock;

@@ -2,7 +2,8 @@
 // Reads one XML document from an open file for TXMLTag. Nothing outside the
 // file is ever read: no network, no external entity and no external DTD
 // subset (a document that declares one fails), and libxml2's entity and size
-// limits stay in force. The XML text is bounded in bytes (the packed
+// limits stay in force, save its bound on one text node, which a long note
+// passes. The XML text is bounded in bytes (the packed
 // container's limit) and the tree in nodes, both checked while parsing, so a
 // hostile file is refused before a large tree is built. Every report of the
 // XML layer, a warning too, fails the read with EParserException carrying the

@@ -1,10 +1,41 @@
 #include "platform/UniqueFile.h"
 
-#include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace plat {
+
+namespace {
+
+// A short mark of this machine: process numbers mean nothing on another one
+// that shares the folder.
+unsigned MachineMark() {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) return 0;
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char* p = host; *p != 0; ++p) hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+  return hash;
+}
+
+// The process number of a name of TemporaryNameIn made on this machine; 0 for any other name.
+pid_t TemporaryOwner(const char* name) {
+  unsigned pid = 0, machine = 0, random = 0;
+  int end = 0;
+  if (std::sscanf(name, "XT$%u-%8X-%8X.$$$%n", &pid, &machine, &random, &end) != 3) return 0;
+  if (name[end] != 0 || machine != MachineMark() || pid == 0) return 0;
+  char again[64];
+  std::snprintf(again, sizeof again, "XT$%u-%08X-%08X.$$$", pid, machine, random);
+  return std::strcmp(again, name) == 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+}  // namespace
 
 int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, std::string& path) {
   for (int attempt = 0; attempt < kUniqueFileTries; ++attempt) {
@@ -16,6 +47,46 @@ int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, 
   }
   path.clear();
   return -1;
+}
+
+int CreateUnnamedFile(const std::string& folder, mode_t mode) {
+  int fd;
+  do fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool NameUnnamedFile(int fd, const std::string& path) {
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  // A name taken keeps its EEXIST. Without /proc the link needs
+  // CAP_DAC_READ_SEARCH, which root has.
+  if (errno != ENOENT) return false;
+  return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+std::string TemporaryNameIn(const std::string& folder, unsigned random) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/XT$%u-%08X-%08X.$$$", static_cast<unsigned>(::getpid()), MachineMark(), random);
+  return folder + name;
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = TemporaryOwner(entry->d_name);
+    if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 void SyncFolder(const std::string& folder) {

@@ -2,6 +2,7 @@
 // New files under drawn names, created race-free: the name is opened with
 // O_CREAT|O_EXCL|O_NOFOLLOW, so an existing file or a planted link is never
 // opened or replaced; it only costs another draw.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -16,6 +17,22 @@ constexpr int kUniqueFileTries = 100;
 // before the umask. Gives the descriptor and the name in path, or -1 when no
 // name was free, nextName gave the empty name, or the folder refused.
 int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, std::string& path);
+
+// Opens a new file in the native folder that has no name yet (O_TMPFILE):
+// however the process ends, nothing is left until NameUnnamedFile gives it
+// one. -1 when the folder or its file system refuses.
+int CreateUnnamedFile(const std::string& folder, mode_t mode);
+// Gives the unnamed file open as fd the native name path, which must be
+// free; false when that fails.
+bool NameUnnamedFile(int fd, const std::string& path);
+
+// Temporary files put beside a document while it is saved are named
+// "XT$<process>-<machine>-<random>.$$$", so that the ones a killed process
+// left can be told from the ones of a save still running.
+std::string TemporaryNameIn(const std::string& folder, unsigned random);
+// Removes the user's temporary files of that form in the native folder whose
+// process, on this machine, is gone. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& folder);
 
 // Makes a rename in the native folder durable; a failure is ignored (the
 // data is on the disk already).

@@ -1,9 +1,14 @@
 #include "documents/LibTabulo.h"
+#include "documents/PackedContainer.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,6 +176,68 @@ TEST_F(LibTabuloTest, EverySettingAndTheTextRoundTrip) {
     EXPECT_TRUE(r.doc == doc);
     EXPECT_EQ(r.error, "");
   }
+}
+
+// Notes far past libxml2's default text-node limit (ten million bytes of
+// UTF-8) save and open: 20 MB of kanji, and a million short lines whose line
+// breaks the XML text carries as character references.
+TEST_F(LibTabuloTest, LargeNotesSaveAndOpen) {
+  std::string kanji;
+  const std::string pieces[] = {SJ("表"), SJ("計算"), SJ("①"), SJ("纊")};
+  for (size_t i = 0; kanji.size() < 20'000'000; ++i) kanji += pieces[i % 4];
+  std::string lines;
+  for (int i = 0; i < 1'000'000; ++i) lines += "a" + std::to_string(i % 1000) + "=1\r\n";
+  for (const std::string* text : {&kanji, &lines}) {
+    std::string error;
+    ASSERT_TRUE(WriteDataFile(Path("large.kqd"), AllSettingsInRange(), *text, error)) << U8(error);
+    ReadResult r = Read(Path("large.kqd"));
+    ASSERT_TRUE(r.ok) << U8(r.error);
+    EXPECT_TRUE(r.text == *text) << "sizes " << r.text.size() << " and " << text->size();
+    EXPECT_TRUE(r.doc == AllSettingsInRange());
+  }
+}
+
+// A folder on a file system of its own with room for 64 KiB, in a mount
+// namespace of this test process only; false where the process may not make one.
+bool MountSmallFileSystem(const std::string& dir) {
+  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+}
+
+// A note written in place (here: one with a second link) whose disk runs out
+// half-way is put back, and the message names the copy of its old content.
+// Without a place for that copy the note is not touched at all.
+TEST_F(LibTabuloTest, FailedSaveInPlaceNamesTheCopyOfTheOldContent) {
+  const std::string small = Path("small");
+  std::filesystem::create_directories(small);
+  if (!MountSmallFileSystem(small)) GTEST_SKIP() << "no mount namespace for a small file system";
+  const std::string note = small + "/note.kqd";
+  std::string error;
+  ASSERT_TRUE(WriteDataFile(note, AllSettingsInRange(), "old", error));
+  std::filesystem::create_hard_link(note, small + "/link.kqd");
+  const std::string before = ReadWholeFile(note);
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += std::to_string(i * 7919 % 100003) + SJ("表");
+
+  const bool ok = WriteDataFile(note, AllSettingsInRange(), big, error);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(ReadWholeFile(note), before);
+  EXPECT_EQ(ReadWholeFile(small + "/link.kqd"), before);
+  const std::string head = "ファイル書き込み中にエラーが発生しました。\r\n元の内容は次のファイルに残してあります。\r\n";
+  ASSERT_EQ(U8(error).rfind(head, 0), 0u) << U8(error);
+  const std::string copy = error.substr(SJ(head).size());
+  EXPECT_EQ(copy.rfind(TestRoot() + "/cache/Tabulo/note-", 0), 0u) << copy;
+  EXPECT_EQ(ReadWholeFile(copy), before);
+  std::filesystem::remove(copy);
+
+  const std::string cacheHome = std::getenv("XDG_CACHE_HOME");
+  WriteWholeFile(Path("not-a-folder"), "");
+  setenv("XDG_CACHE_HOME", Path("not-a-folder").c_str(), 1);
+  EXPECT_FALSE(WriteDataFile(note, AllSettingsInRange(), "new", error));
+  setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+  EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。");
+  EXPECT_EQ(ReadWholeFile(note), before);
+  umount(small.c_str());
 }
 
 TEST_F(LibTabuloTest, WriterLaysOutTheNewestVersion) {
@@ -436,7 +503,7 @@ TEST_F(LibTabuloTest, FailedSaveLeavesTheOldFile) {
       {"control character in the text", AllSettingsInRange(), "a\x01z"},
       {"bytes that are not code page 932", AllSettingsInRange(), "a\xFF"},
       {"a setting that is not code page 932", badSetting, "ok"},
-      {"a text longer than the parser reads back", AllSettingsInRange(), std::string(10000001, 'a')},
+      {"a text longer than a file holds", AllSettingsInRange(), std::string(kPackedMaxLength + 1, 'a')},
   };
   for (const auto& c : refused) {
     EXPECT_FALSE(WriteDataFile(Path("note.kqd"), c.doc, c.text, error)) << c.what;

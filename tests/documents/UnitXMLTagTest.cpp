@@ -185,16 +185,13 @@ TEST_F(XMLTagFileTest, TextsAFileCannotCarryAreRefused) {
   EXPECT_THROW(xml.WriteText(xml.NewDocument(), std::string("x"), "bad name"), EXMLTextError);
 }
 
-// The parser takes at most XML_MAX_TEXT_LENGTH bytes of UTF-8 in one text
-// node; a longer text is refused when written, so no saved note is unreadable.
-TEST_F(XMLTagFileTest, LongestTextNodeIsCountedInUtf8) {
-  const std::string hyo = SJ("表");  // 2 bytes here, 3 in UTF-8
-  std::string atLimit;
-  for (int i = 0; i < XML_MAX_TEXT_LENGTH / 3; ++i) atLimit += hyo;
-  atLimit += "a";
-  EXPECT_TRUE(RoundTrip(atLimit) == atLimit);
+// A text longer than a whole packed file is refused as it is put in, before
+// any conversion; the longest notes below that are the data-file tests' part.
+TEST_F(XMLTagFileTest, TextLongerThanAFileIsRefused) {
   TXMLTag xml;
-  EXPECT_THROW(xml.WriteText(xml.NewDocument(), atLimit + "b", "E"), EXMLTextError);
+  TDomNode root = xml.NewDocument();
+  EXPECT_THROW(xml.WriteText(root, std::string(kPackedMaxLength + 1, 'a'), "E"), EXMLTextError);
+  EXPECT_EQ(xml.GetText(root, "E"), nullptr) << "nothing was set";
 }
 
 TEST_F(XMLTagFileTest, LoadsPlainAndPackedForms) {

@@ -26,6 +26,8 @@ bool SetUpPrivateFolders() {
   setenv("XDG_CONFIG_HOME", (g_root + "/config").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (g_root + "/runtime").c_str(), 1);
   setenv("TMPDIR", (g_root + "/tmp").c_str(), 1);
+  // Not made here: the program makes its cache folder itself.
+  setenv("XDG_CACHE_HOME", (g_root + "/cache").c_str(), 1);
   std::atexit(RemoveRoot);
   return true;
 }

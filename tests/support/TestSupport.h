@@ -10,8 +10,8 @@ std::string SJ(std::string_view utf8);
 // The UTF-8 form of code page 932 bytes, for readable failure messages.
 std::string U8(std::string_view sjis);
 
-// The private folder of this test process; XDG_CONFIG_HOME, XDG_RUNTIME_DIR and
-// TMPDIR point into it, so no test touches the user's real files.
+// The private folder of this test process; XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
+// XDG_CACHE_HOME and TMPDIR point into it, so no test touches the user's real files.
 const std::string& TestRoot();
 // Makes that folder and points the variables into it; false when it cannot.
 bool SetUpPrivateFolders();
