@@ -1,8 +1,9 @@
-// The add-in's TabuloGetDsp on a data file of 20,000 lines, as a spreadsheet
-// calls it: the options and the file are read, the note evaluated and the
-// reference text copied out on every call. Beside it, the reading of the data
-// file alone (unpacking, XML, code page 932), the part of every call that is
-// not the engine's.
+// The add-in's TabuloGetDsp and TabuloGetAns on data files of 5,000 and 20,000
+// lines, as a spreadsheet calls them: the options and the file are read, the
+// note evaluated and the reference text or the last variable's value copied
+// out on every call. Beside them, the reading of the data file alone
+// (unpacking, XML, code page 932), the part of every call that is not the
+// engine's. Whole processes beside Python's decimal: bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,6 +69,29 @@ void BM_TabuloGetDsp(benchmark::State& state) {
   state.SetLabel(binary ? "binary" : "decimal");
 }
 
+void BM_TabuloGetAns(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const bool binary = state.range(1) != 0;
+  const std::string file = NoteFile(lines, binary);
+  if (file.empty()) {
+    state.SkipWithError("the data file could not be written");
+    return;
+  }
+  const std::string name = NoteLastVariable(lines);
+  char error[1024];
+  double answer = 0;
+  int32_t len = sizeof error;
+  if (TabuloGetAns(file.c_str(), name.c_str(), &answer, error, &len) != 0) state.SkipWithError(error);
+  for (auto _ : state) {
+    len = sizeof error;
+    const int32_t rc = TabuloGetAns(file.c_str(), name.c_str(), &answer, error, &len);
+    benchmark::DoNotOptimize(rc);
+    benchmark::DoNotOptimize(answer);
+  }
+  PerLine(state, lines);
+  state.SetLabel(binary ? "binary" : "decimal");
+}
+
 void BM_ReadDataFile(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const std::string file = NoteFile(lines, false);
@@ -87,7 +111,13 @@ void BM_ReadDataFile(benchmark::State& state) {
 
 BENCHMARK(BM_TabuloGetDsp)
     ->ArgNames({"lines", "binary"})
-    ->ArgsProduct({{20000}, {0, 1}})
+    ->ArgsProduct({{5000, 20000}, {0, 1}})
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_TabuloGetAns)
+    ->ArgNames({"lines", "binary"})
+    ->ArgsProduct({{5000, 20000}, {0, 1}})
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond);
 

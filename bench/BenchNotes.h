@@ -65,6 +65,29 @@ inline std::string MakeNote(int Lines) {
   return text;
 }
 
+// The name of the last variable MakeNote(Lines) assigns: every line but the
+// first two, the comments and the empty lines assigns one.
+inline std::string NoteLastVariable(int Lines) {
+  int n = 2;
+  for (int i = 2; i < Lines; ++i)
+    if (i % 10 != 2 && i % 10 != 6) ++n;
+  return "v" + std::to_string(n - 1);
+}
+
+// A note of Lines lines of one assignment each, every line adding to the
+// name the line before assigned: "v12 + 3.25 = v13".
+inline std::string MakeChainNote(int Lines) {
+  std::string text = "1 = v0\r\n";
+  for (int i = 1; i < Lines; ++i) {
+    text += 'v';
+    text += std::to_string(i - 1);
+    text += " + 3.25 = v";
+    text += std::to_string(i);
+    text += "\r\n";
+  }
+  return text;
+}
+
 // The settings of a new note on a fresh installation, in decimal or binary mode.
 inline TINIDoc BenchSettings(bool binary) {
   TINIDoc doc;

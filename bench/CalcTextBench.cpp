@@ -1,5 +1,6 @@
 // Whole-note evaluation through CalcText, as the editor runs it after every
-// change: generated notes of 1,000 to 100,000 lines in both arithmetic modes.
+// change: generated notes of 1,000 to 100,000 lines in both arithmetic modes,
+// and a chain of one assignment a line, each using the line before's name.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,14 +34,14 @@ struct Before {
   }
 };
 
-template <class Engine>
+template <class Engine, std::string (*Note)(int)>
 void BM_CalcText(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const bool binary = state.range(1) != 0;
   TINIDoc saved = INIDoc;
   INIDoc = BenchSettings(binary);
   Engine::Create();
-  const std::string text = MakeNote(lines);
+  const std::string text = Note(lines);
   std::string result, error;
   if (!Engine::Calc(text, result, error)) state.SkipWithError("the generated note does not evaluate");
   for (auto _ : state) {
@@ -57,14 +58,21 @@ void BM_CalcText(benchmark::State& state) {
 
 // Shared machines are noisy: with --benchmark_repetitions the fastest run is
 // reported beside the mean and median.
-BENCHMARK(BM_CalcText<Current>)
+BENCHMARK(BM_CalcText<Current, MakeNote>)
     ->Name("BM_CalcText")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_CalcText<Before>)
+BENCHMARK(BM_CalcText<Current, MakeChainNote>)
+    ->Name("BM_CalcTextChain")
+    ->ArgNames({"lines", "binary"})
+    ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_CalcText<Before, MakeNote>)
     ->Name("BM_CalcTextBefore")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})

@@ -7,10 +7,12 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/TEditor.h"
 #include "editor/UnitMain.h"
@@ -94,7 +96,13 @@ void BM_KeystrokeToReferencePaint(benchmark::State& state) {
   inp->SetModified(false);
   window->close();
 }
-BENCHMARK(BM_KeystrokeToReferencePaint)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeystrokeToReferencePaint)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The parts of one keystroke on their own: the evaluation, and the reference
 // pane taking the new text.

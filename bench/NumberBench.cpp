@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "documents/LibINI.h"
-#include "engine/LibRPMath.h"
+#include "engine/number/LibRPMath.h"
 #include "engine/LibRPSF.h"
-#include "engine/LibRound.h"
-#include "engine/RPSFFormat.h"
+#include "engine/number/LibRound.h"
+#include "engine/number/RPSFFormat.h"
 #include "foundation/LibConv.h"
 
 namespace {

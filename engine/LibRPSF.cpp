@@ -4,10 +4,10 @@
 
 #include "foundation/LibConv.h"
 #include "foundation/LibFind.h"
-#include "engine/LibRPMath.h"
+#include "engine/number/LibRPMath.h"
 #include "foundation/LibStr.h"
 #include "engine/RPNoteStream.h"
-#include "engine/RPSFFormat.h"
+#include "engine/number/RPSFFormat.h"
 #include "engine/RPValueMemo.h"
 #include "platform/SysText.h"
 

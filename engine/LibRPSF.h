@@ -3,6 +3,7 @@
 // settings. It keeps the variables a calculation leaves behind, rounds assigned
 // values automatically, does + - * / in the note's arithmetic mode (exact
 // decimal or 80-bit binary) and writes values by the note's display settings.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,3 +88,6 @@ class TRPSF : public TRPCore {
   std::unique_ptr<TRPNoteStream> stream_;
   mutable std::function<void()> pending_;
 };
+
+// RPFormatValueText by the display settings of Doc.
+size_t RPFormatValueText(const TINIDoc& doc, long double value, char* out);

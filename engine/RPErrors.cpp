@@ -28,7 +28,7 @@ std::string RPErrorText(int32_t code) {
     case RPERR_BRACKET:
       return JText("括弧不整合");
     case RPERR_ZERODIV:
-      return JText("ゼロ除算");
+      return ZeroDivideText();
     case RPERR_MATH:
       return JText("演算異常");
     case RPERR_NOTLET:

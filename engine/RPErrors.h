@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/number/NumberErrors.h"
+
 // Codes recorded in the token list and returned by the engine's steps.
 constexpr int32_t RPERR_NONE = 0;
 constexpr int32_t RPERR_UNKNOWN = -1;       // a failure of no known kind
@@ -35,20 +37,6 @@ long double RPCheckFinite(long double value);
 int32_t RPCodeOfCurrentException();
 // Pattern with its first "%d" replaced by Value (no "%" is ever a trail byte).
 std::string RPFormatInt(std::string_view pattern, int32_t value);
-
-// Mathematical errors: the base of the engine's own exceptions. An operation
-// that finds a non-finite result or an argument out of range raises it.
-class EMathError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Floating-point division by zero.
-class EZeroDivide : public EMathError {
- public:
-  using EMathError::EMathError;
-  EZeroDivide() : EMathError(RPErrorText(RPERR_ZERODIV)) {}
-};
 
 // Malformed statement, for instance an operand missing on the stack.
 class ERPFormat : public EMathError {

@@ -1,6 +1,6 @@
 #include "foundation/LibConv.h"
 #include "engine/LibRPCore.h"
-#include "engine/LibRound.h"
+#include "engine/number/LibRound.h"
 #include "platform/SysText.h"
 
 int32_t TRPCore::CalcLine(TRPItems& items, TRPLinks& statement, long double& value) {

@@ -9,7 +9,7 @@
 
 #include "foundation/LibConv.h"
 #include "engine/LibRPCore.h"
-#include "engine/LibRound.h"
+#include "engine/number/LibRound.h"
 #include "engine/RPOpSupport.h"
 
 namespace {

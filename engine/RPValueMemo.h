@@ -11,7 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/RPSFFormat.h"
+#include "engine/number/RPSFFormat.h"
 
 // The bits of an 80-bit value: 64 of mantissa and 16 of sign and exponent.
 struct TRPValueKey {

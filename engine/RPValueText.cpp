@@ -1,8 +1,8 @@
 #include <string>
 
 #include "engine/LibRPCore.h"
-#include "engine/LibRound.h"
-#include "engine/RPSFFormat.h"
+#include "engine/number/LibRound.h"
+#include "engine/number/RPSFFormat.h"
 #include "engine/RPValueMemo.h"
 
 // The general text of a value: rounded half away from zero to 15 significant

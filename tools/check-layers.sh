@@ -11,6 +11,7 @@ allowed() {
   case "$1" in
     platform) echo "platform" ;;
     foundation) echo "platform foundation" ;;
+    engine/number) echo "platform foundation engine/number" ;;
     engine) echo "platform foundation engine documents/LibINI.h" ;;
     documents) echo "platform foundation documents" ;;
     addin) echo "platform foundation engine documents addin" ;;
@@ -24,6 +25,8 @@ allowed() {
 status=0
 while IFS= read -r file; do
   layer=${file%%/*}
+  # The engine's number room is a layer of its own below the rest of it.
+  [[ "$file" == engine/number/* ]] && layer=engine/number
   rules=$(allowed "$layer")
   [ "$rules" = "*" ] && continue
   while IFS= read -r inc; do

@@ -10,9 +10,9 @@
 #include "tests/engine/EngineTestUtil.h"
 #include "foundation/LibConv.h"
 #include "documents/LibINI.h"
-#include "engine/LibRPMath.h"
+#include "engine/number/LibRPMath.h"
 #include "engine/LibRPSF.h"
-#include "engine/RPSFFormat.h"
+#include "engine/number/RPSFFormat.h"
 
 namespace {
 

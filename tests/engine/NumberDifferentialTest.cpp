@@ -13,8 +13,8 @@
 
 #include "documents/LibINI.h"
 #include "engine/LibRPSF.h"
-#include "engine/LibRound.h"
-#include "engine/RPSFFormat.h"
+#include "engine/number/LibRound.h"
+#include "engine/number/RPSFFormat.h"
 #include "foundation/LibConv.h"
 #include "tests/engine/frozen/LibRPSF.h"
 #include "tests/engine/frozen/LibRound.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/RPErrors.h"
+#include "engine/number/NumberErrors.h"
 
 constexpr int DEC_FRAC_DIGITS = 20;
 constexpr int DEC_INT_DIGITS = 41;

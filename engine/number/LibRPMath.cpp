@@ -1,4 +1,4 @@
-#include "engine/LibRPMath.h"
+#include "engine/number/LibRPMath.h"
 
 #include <algorithm>
 #include <array>

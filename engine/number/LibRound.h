@@ -4,7 +4,7 @@
 // binary value just below or above them.
 #include <cstdint>
 
-#include "engine/RPErrors.h"
+#include "engine/number/NumberErrors.h"
 
 // Rounding modes carried by values and variables; any other mode (items use -1)
 // leaves a value unchanged.

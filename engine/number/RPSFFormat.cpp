@@ -1,4 +1,4 @@
-#include "engine/RPSFFormat.h"
+#include "engine/number/RPSFFormat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,9 +6,7 @@
 #include <string_view>
 
 #include "foundation/LibConv.h"
-#include "engine/LibRPMath.h"
-#include "engine/LibRPSF.h"
-#include "engine/RPValueMemo.h"
+#include "engine/number/LibRPMath.h"
 
 namespace {
 
@@ -129,10 +127,6 @@ char* PutPattern(const TDecimal& d, bool grouping, int minDecimals, char* out) {
   return out;
 }
 
-constexpr int MaxDecimals = 18;
-
-int ClampDecimals(int n) { return n < 0 ? 0 : (n > MaxDecimals ? MaxDecimals : n); }
-
 }  // namespace
 
 namespace {
@@ -147,9 +141,9 @@ char* PutGeneralText(long double value, char* out) {
 char* PutPatternText(long double value, bool grouping, int minDecimals, char* out) {
   if (!std::isfinite(value)) return PutNonFinite(out, value);
   TDecimal d = Digits18(value);
-  RoundTo(d, d.Exp + MaxDecimals);
+  RoundTo(d, d.Exp + RP_MAX_DECIMALS);
   if (d.Exp > 18) return PutGeneralText(value, out);
-  return PutPattern(d, grouping, ClampDecimals(minDecimals), out);
+  return PutPattern(d, grouping, RPClampDecimals(minDecimals), out);
 }
 
 char* PutGeneralPatternText(long double value, bool grouping, int minDecimals, char* out) {
@@ -159,7 +153,7 @@ char* PutGeneralPatternText(long double value, bool grouping, int minDecimals, c
   int x = d.Exp - 1;
   if (d.Count == 0 || (x >= -4 && x < 15)) {
     // At most 15 + 3 decimals: the pattern keeps every digit.
-    return PutPattern(d, grouping, ClampDecimals(minDecimals), out);
+    return PutPattern(d, grouping, RPClampDecimals(minDecimals), out);
   }
   return PutGeneral(d, out);
 }
@@ -183,7 +177,7 @@ std::string RPPatternText(long double value, bool grouping, int minDecimals) {
 bool RPPatternDigits(long double value, TRPPatternDigits& out) {
   if (!std::isfinite(value)) return false;
   TDecimal d = Digits18(value);
-  RoundTo(d, d.Exp + MaxDecimals);
+  RoundTo(d, d.Exp + RP_MAX_DECIMALS);
   if (d.Exp > 18) return false;
   out.Negative = d.Negative && d.Count > 0;
   out.Count = d.Count;
@@ -198,23 +192,23 @@ std::string RPGeneralPatternText(long double value, bool grouping, int minDecima
   return std::string(buf, PutGeneralPatternText(value, grouping, minDecimals, buf));
 }
 
-size_t RPFormatValueText(const TINIDoc& doc, long double value, char* out) {
-  const int minDecimals = doc.UmeZeroFlg ? doc.UmeZeroClm : 0;
+size_t RPFormatValueText(const TRPTextForm& form, long double value, char* out) {
+  const int minDecimals = form.ZeroFill ? form.MinDecimals : 0;
   char* end;
-  if (doc.SisuFlg) {
-    if (doc.UmeZeroFlg || doc.KanmaFlg)
-      end = PutGeneralPatternText(value, doc.KanmaFlg, minDecimals, out);
+  if (form.Exponent) {
+    if (form.ZeroFill || form.Grouping)
+      end = PutGeneralPatternText(value, form.Grouping, minDecimals, out);
     else
       end = PutGeneralText(value, out);
   } else {
-    end = PutPatternText(value, doc.KanmaFlg, minDecimals, out);
+    end = PutPatternText(value, form.Grouping, minDecimals, out);
   }
   const auto length = static_cast<int32_t>(end - out);
-  if (doc.StrFixedFlg) {
-    const int32_t width = doc.StrFixedCnt < RP_MAX_FIXED_WIDTH ? doc.StrFixedCnt : RP_MAX_FIXED_WIDTH;
+  if (form.Fixed) {
+    const int32_t width = form.FixedWidth < RP_MAX_FIXED_WIDTH ? form.FixedWidth : RP_MAX_FIXED_WIDTH;
     if (length < width) {
       const auto pad = static_cast<size_t>(width - length);
-      if (doc.StrRightFlg) {
+      if (form.Right) {
         std::copy_backward(out, end, end + pad);
         std::fill_n(out, pad, ' ');
       } else {
@@ -224,27 +218,4 @@ size_t RPFormatValueText(const TINIDoc& doc, long double value, char* out) {
     }
   }
   return static_cast<size_t>(length);
-}
-
-// ---- The engine object's value text
-
-std::string TRPSF::FormatValue(long double value) { return std::string(KeptValueText(value)); }
-
-std::string_view TRPSF::KeptValueText(long double value) {
-  const TINIDoc& doc = *Doc;
-  // A value is shown wherever its variable is used: the texts are kept per
-  // value and per display setting that shapes them. The key holds every
-  // setting RPFormatValueText reads, as it takes effect there (the zero fill as
-  // clamped, the padding width as clamped), so a change of the settings
-  // between two calculations never finds another setting's text.
-  const int32_t zeros = doc.UmeZeroFlg ? ClampDecimals(doc.UmeZeroClm) : 0;
-  const int32_t pad = doc.StrFixedFlg ? std::clamp<int32_t>(doc.StrFixedCnt, 0, RP_MAX_FIXED_WIDTH) : 0;
-  static_assert(MaxDecimals < (1 << 5) && RP_MAX_FIXED_WIDTH < (1 << 7), "the key's fields overlap");
-  const uint32_t shape = static_cast<uint32_t>(doc.SisuFlg) | static_cast<uint32_t>(doc.UmeZeroFlg) << 1 |
-                         static_cast<uint32_t>(doc.KanmaFlg) << 2 | static_cast<uint32_t>(doc.StrRightFlg) << 3 |
-                         static_cast<uint32_t>(zeros) << 4 | static_cast<uint32_t>(pad) << 9;
-  const TRPValueKey key = RPValueKey(value, shape);
-  if (const std::string* known = sfMemos_->Texts.Find(key)) return *known;
-  char buf[RP_VALUE_TEXT_SIZE];
-  return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatValueText(doc, value, buf)));
 }

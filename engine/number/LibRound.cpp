@@ -1,4 +1,4 @@
-#include "engine/LibRound.h"
+#include "engine/number/LibRound.h"
 
 #include <array>
 #include <charconv>

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "documents/LibINI.h"
-
 // The general text: 15 significant digits without trailing zeros, plain from
 // 0.0001 up to below 1e15, else "1.5E-5", "1E20". Zero is "0".
 std::string RPGeneralText(long double value);
@@ -35,13 +33,28 @@ bool RPPatternDigits(long double value, TRPPatternDigits& out);
 // notation is returned as it is.
 std::string RPGeneralPatternText(long double value, bool grouping, int minDecimals);
 
+// The most decimals a pattern writes; a zero fill counts at most these.
+constexpr int RP_MAX_DECIMALS = 18;
+inline int RPClampDecimals(int n) { return n < 0 ? 0 : (n > RP_MAX_DECIMALS ? RP_MAX_DECIMALS : n); }
 // Padding never grows beyond what the settings dialog allows, whatever a file
 // or the options store hand in.
 constexpr int32_t RP_MAX_FIXED_WIDTH = 100;
 // Room for any value text of RPFormatValueText: the longest number text and
 // the widest padding.
 constexpr size_t RP_VALUE_TEXT_SIZE = 160;
-// The value text of the note engine object (TRPSF::FormatValue) by the display
-// settings of Doc, written into Out (room for RP_VALUE_TEXT_SIZE characters)
-// without allocating; returns its length.
-size_t RPFormatValueText(const TINIDoc& doc, long double value, char* out);
+// The display settings a value text follows (a note's settings record holds
+// them): exponent display (the general text), the zero fill to MinDecimals,
+// grouping, and the padding with blanks to FixedWidth, on the left when Right.
+struct TRPTextForm {
+  bool Exponent = false;
+  bool ZeroFill = false;
+  int32_t MinDecimals = 0;
+  bool Grouping = false;
+  bool Fixed = false;
+  int32_t FixedWidth = 0;
+  bool Right = false;
+};
+// The value text of the note engine object (TRPSF::FormatValue) in Form,
+// written into Out (room for RP_VALUE_TEXT_SIZE characters) without
+// allocating; returns its length.
+size_t RPFormatValueText(const TRPTextForm& form, long double value, char* out);

@@ -1,0 +1,51 @@
+// The value texts of the note's engine object: the number layer's text in the
+// form the note's display settings give, kept per value.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/LibRPSF.h"
+#include "engine/RPValueMemo.h"
+#include "engine/number/RPSFFormat.h"
+
+namespace {
+
+TRPTextForm RPTextForm(const TINIDoc& doc) {
+  TRPTextForm form;
+  form.Exponent = doc.SisuFlg;
+  form.ZeroFill = doc.UmeZeroFlg;
+  form.MinDecimals = doc.UmeZeroClm;
+  form.Grouping = doc.KanmaFlg;
+  form.Fixed = doc.StrFixedFlg;
+  form.FixedWidth = doc.StrFixedCnt;
+  form.Right = doc.StrRightFlg;
+  return form;
+}
+
+}  // namespace
+
+size_t RPFormatValueText(const TINIDoc& doc, long double value, char* out) {
+  return RPFormatValueText(RPTextForm(doc), value, out);
+}
+
+std::string TRPSF::FormatValue(long double value) { return std::string(KeptValueText(value)); }
+
+std::string_view TRPSF::KeptValueText(long double value) {
+  const TINIDoc& doc = *Doc;
+  // A value is shown wherever its variable is used: the texts are kept per
+  // value and per display setting that shapes them. The key holds every
+  // setting RPFormatValueText reads, as it takes effect there (the zero fill as
+  // clamped, the padding width as clamped), so a change of the settings
+  // between two calculations never finds another setting's text.
+  const int32_t zeros = doc.UmeZeroFlg ? RPClampDecimals(doc.UmeZeroClm) : 0;
+  const int32_t pad = doc.StrFixedFlg ? std::clamp<int32_t>(doc.StrFixedCnt, 0, RP_MAX_FIXED_WIDTH) : 0;
+  static_assert(RP_MAX_DECIMALS < (1 << 5) && RP_MAX_FIXED_WIDTH < (1 << 7), "the key's fields overlap");
+  const uint32_t shape = static_cast<uint32_t>(doc.SisuFlg) | static_cast<uint32_t>(doc.UmeZeroFlg) << 1 |
+                         static_cast<uint32_t>(doc.KanmaFlg) << 2 | static_cast<uint32_t>(doc.StrRightFlg) << 3 |
+                         static_cast<uint32_t>(zeros) << 4 | static_cast<uint32_t>(pad) << 9;
+  const TRPValueKey key = RPValueKey(value, shape);
+  if (const std::string* known = sfMemos_->Texts.Find(key)) return *known;
+  char buf[RP_VALUE_TEXT_SIZE];
+  return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatValueText(doc, value, buf)));
+}

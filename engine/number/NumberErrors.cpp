@@ -1,0 +1,7 @@
+#include "engine/number/NumberErrors.h"
+
+#include "platform/SysText.h"
+
+std::string ZeroDivideText() { return JText("ゼロ除算"); }
+
+EZeroDivide::EZeroDivide() : EMathError(ZeroDivideText()) {}
