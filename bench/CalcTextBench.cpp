@@ -10,70 +10,43 @@
 
 #include "documents/LibINI.h"
 #include "engine/LibTabuloCalc.h"
-#include "tests/engine/frozen/LibTabuloCalc.h"
 #include "bench/BenchNotes.h"
 
 namespace {
 
-// Today's engine and, while the differential test keeps it, the engine as it
-// was before its evaluation was made faster (tests/engine/frozen): with
-// --benchmark_enable_random_interleaving both run in turns under the same load.
-struct Current {
-  static void Create() { CreateCalcEngine(); }
-  static void Free() { FreeCalcEngine(); }
-  static bool Calc(const std::string& text, std::string& result, std::string& error) {
-    return CalcText(text, result, error, false, 1000);
-  }
-};
-
-struct Before {
-  static void Create() { frozen::CreateCalcEngine(); }
-  static void Free() { frozen::FreeCalcEngine(); }
-  static bool Calc(const std::string& text, std::string& result, std::string& error) {
-    return frozen::CalcText(text, result, error, false, 1000);
-  }
-};
-
-template <class Engine, std::string (*Note)(int)>
+template <std::string (*Note)(int)>
 void BM_CalcText(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const bool binary = state.range(1) != 0;
   TINIDoc saved = INIDoc;
   INIDoc = BenchSettings(binary);
-  Engine::Create();
+  CreateCalcEngine();
   const std::string text = Note(lines);
   std::string result, error;
-  if (!Engine::Calc(text, result, error)) state.SkipWithError("the generated note does not evaluate");
+  if (!CalcText(text, result, error, false, 1000)) state.SkipWithError("the generated note does not evaluate");
   for (auto _ : state) {
-    bool ok = Engine::Calc(text, result, error);
+    bool ok = CalcText(text, result, error, false, 1000);
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(result.data());
   }
   state.counters["per_line"] = benchmark::Counter(
       static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetLabel(binary ? "binary" : "decimal");
-  Engine::Free();
+  FreeCalcEngine();
   INIDoc = saved;
 }
 
 // Shared machines are noisy: with --benchmark_repetitions the fastest run is
 // reported beside the mean and median.
-BENCHMARK(BM_CalcText<Current, MakeNote>)
+BENCHMARK(BM_CalcText<MakeNote>)
     ->Name("BM_CalcText")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_CalcText<Current, MakeChainNote>)
+BENCHMARK(BM_CalcText<MakeChainNote>)
     ->Name("BM_CalcTextChain")
-    ->ArgNames({"lines", "binary"})
-    ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_CalcText<Before, MakeNote>)
-    ->Name("BM_CalcTextBefore")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
