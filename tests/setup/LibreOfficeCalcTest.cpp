@@ -105,7 +105,7 @@ class TestLibreOfficeCalc : public QObject {
     qputenv("TABULO_SYSTEM_DIR", systemDir.toUtf8());
     TLibreOfficeCalc calc(profile);
     TDiskFiles files;
-    TAddinSetup addinSetup(calc, EmbeddedResources(), files);
+    TAddinSetup addinSetup(calc, EmbeddedResources(), files, ::geteuid());
 
     TSpreadsheetInfo info;
     QVERIFY2(calc.Probe(info, error), qPrintable(error));
