@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +88,7 @@ void TFrmMain::BtnStep2InsClick() {
     };
     result = addinSetup.Install();
     if (!result.Ok) ShowInstallFailed(result);
+    HandleHeldInput();
   }
   ShowStep(4);
   btnStep4Exit_->setFocus();
@@ -101,6 +103,10 @@ void TFrmMain::ShowInstallFailed(const TSetupResult& result) {
   libStep4Mess_->setText(result.Message + QStringLiteral("\n\n") + FinishHint());
 }
 
+// Input that arrived while the work ran (a close from the title bar among it)
+// is handled while the window still refuses it, not by the next step.
+void TFrmMain::HandleHeldInput() { QCoreApplication::processEvents(); }
+
 void TFrmMain::BtnStep1UnInstClick() {
   if (forms::MessageBox(this, SetupText("タブロ{S}アドインの削除を行います。\nよろしいですか？"), SetupText("確認"),
                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
@@ -110,6 +116,7 @@ void TFrmMain::BtnStep1UnInstClick() {
   {
     forms::THourglass hourglass;
     result = TAddinSetup(spreadsheet_, resources_, files_, effectiveUid_).Uninstall();
+    HandleHeldInput();
   }
   EnableStep1Buttons(true);
   if (result.Ok)
@@ -120,6 +127,12 @@ void TFrmMain::BtnStep1UnInstClick() {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
+  // While the add-in is installed or removed the window cannot be closed, also
+  // where the window manager keeps a close button or a close comes queued.
+  if (!forms::IsCloseCommandEnabled(this)) {
+    event->ignore();
+    return;
+  }
   if (step_ == 2 &&
       forms::MessageBox(
           this,

@@ -64,6 +64,7 @@ class TFrmMain : public forms::TFormEx<QWidget> {
   TStepParts BuildStep(int step, const TStepNames& names, const QString& title, const QString& subTitle);
   QPushButton* AddButton(QWidget* bottom, const char* name, const QString& text, int width);
   void ShowInstallFailed(const TSetupResult& result);
+  void HandleHeldInput();
 
   TSpreadsheet& spreadsheet_;
   const TAddinResources& resources_;

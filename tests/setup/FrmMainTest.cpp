@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 
@@ -204,6 +205,39 @@ class TestFrmMain : public QObject {
     QVERIFY(!QFileInfo::exists(workbook_) && !QFileInfo::exists(workbook_ + ".new"));
     QCOMPARE(calc_->Registered, QByteArray());
     if (failure == "root") QVERIFY(log_.isEmpty());
+  }
+
+  // However it is asked for while the add-in is installed or removed (the window
+  // manager's close button, a close queued, a close event sent), the window stays.
+  void closeRefusedWhileWorking_data() {
+    QTest::addColumn<bool>("install");
+    QTest::newRow("install") << true;
+    QTest::newRow("uninstall") << false;
+  }
+  void closeRefusedWhileWorking() {
+    QFETCH(bool, install);
+    QList<bool> accepted;
+    calc_->During = [&](const QString& call) {
+      if (call != "Probe") return;
+      QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(form_->windowHandle());
+      QMetaObject::invokeMethod(form_.get(), "close", Qt::QueuedConnection);
+      QCloseEvent event;
+      QApplication::sendEvent(form_.get(), &event);
+      accepted << event.isAccepted();
+    };
+    if (install) {
+      GoToStep2Agreed();
+      Click("BtnStep2Ins");
+    } else {
+      prompts_->QueueMessage(QMessageBox::Yes);
+      Click("BtnStep1UnInst");
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(accepted, QList<bool>{false});
+    QVERIFY(form_->isVisible());
+    QCOMPARE(form_->Step(), install ? 4 : 1);
+    Click(install ? "BtnStep4Exit" : "BtnStep1Exit");  // closes at once afterwards
+    QVERIFY(!form_->isVisible());
   }
 
   void uninstallAnsweredNo() {
