@@ -125,6 +125,18 @@ class TestLibreOfficeCalc : public QObject {
       QVERIFY(registered);
     }
 
+    // A reinstall that cannot write into the system folder leaves the working
+    // add-in as it was.
+    QVERIFY(QFile::setPermissions(systemDir, QFile::ReadOwner | QFile::ExeOwner));
+    const TSetupResult refused = addinSetup.Install();
+    QVERIFY(QFile::setPermissions(systemDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(!refused.Ok);
+    QCOMPARE(FileBytes(libraryPath), library);
+    QCOMPARE(FileBytes(workbookPath), extension);
+    bool stillRegistered = false;
+    QVERIFY2(calc.IsAddinRegistered(stillRegistered, error), qPrintable(error));
+    QVERIFY(stillRegistered);
+
     const TSetupResult removed = addinSetup.Uninstall();
     QVERIFY2(removed.Ok, qPrintable(removed.Message));
     QVERIFY(!QFileInfo::exists(libraryPath));
