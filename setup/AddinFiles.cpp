@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "setup/SetupTexts.h"
 
 namespace setup {
@@ -38,6 +42,14 @@ bool TDiskFiles::WriteFile(const QString& path, const QByteArray& bytes, QString
 bool TDiskFiles::DeleteFileIfExists(const QString& path) {
   if (Exists(path)) QFile::remove(path);
   return !Exists(path);
+}
+
+bool TDiskFiles::RenameFile(const QString& from, const QString& to, QString& error) {
+  // rename() replaces the target atomically, which QFile::rename() does not.
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+  error = SetupText("ファイル %1 を %2 に置き換えられません。\n%3")
+              .arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
+  return false;
 }
 
 bool TDiskFiles::Exists(const QString& path) const {

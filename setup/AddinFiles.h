@@ -22,6 +22,9 @@ class TAddinFiles {
   virtual bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) = 0;
   // Deletes the file when it is there; true when it is gone afterwards.
   virtual bool DeleteFileIfExists(const QString& path) = 0;
+  // Moves a file to another name in the same folder, replacing what is there in
+  // one step. False, with the reason, when nothing was moved.
+  virtual bool RenameFile(const QString& from, const QString& to, QString& error) = 0;
   virtual bool Exists(const QString& path) const = 0;
 };
 
@@ -30,6 +33,7 @@ class TDiskFiles : public TAddinFiles {
  public:
   bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) override;
   bool DeleteFileIfExists(const QString& path) override;
+  bool RenameFile(const QString& from, const QString& to, QString& error) override;
   bool Exists(const QString& path) const override;
 };
 

@@ -30,7 +30,18 @@ bool SystemDir(QString& dir, QString& error) {
   return true;
 }
 
+// Beside a file's place: the new file until it is put there, and the earlier
+// one until the new add-in is switched on.
+QString StagedPath(const QString& path) { return path + QStringLiteral(".new"); }
+QString BackupPath(const QString& path) { return path + QStringLiteral(".old"); }
+
 }  // namespace
+
+bool CheckSetupUser(uid_t effectiveUid, QString& error) {
+  if (effectiveUid != 0) return true;
+  error = RootRefusedMessage();
+  return false;
+}
 
 bool TAddinSetup::Probe(TSpreadsheetInfo& info) {
   QString error;
@@ -62,37 +73,79 @@ TAddinSetup::TSwitch TAddinSetup::SwitchAddin(bool installed, const QString& wor
   return result;
 }
 
-bool TAddinSetup::Extract(const char* resource, const QString& path, QString& error) {
-  QByteArray bytes;
-  return resources_.Read(QString::fromUtf8(resource), bytes, error) && files_.WriteFile(path, bytes, error);
-}
-
 TSetupResult TAddinSetup::Install() {
   Phase(TSetupPhase::CheckVersion);
+  QString error;
+  if (!CheckSetupUser(effectiveUid_, error)) return Failure(error);
   TSpreadsheetInfo info;
   if (!Probe(info)) return {false, true, SpreadsheetMissingMessage()};
-  QString libraryPath, workbookPath, error;
+  QString libraryPath, workbookPath;
   if (!ComputePaths(info, libraryPath, workbookPath, error)) return Failure(error);
+  struct TTarget {
+    QString Path;
+    QByteArray Bytes;
+  } targets[] = {{libraryPath, {}}, {workbookPath, {}}};
+  if (!resources_.Read(QString::fromUtf8(kLibraryResource), targets[0].Bytes, error) ||
+      !resources_.Read(QString::fromUtf8(kWorkbookResource), targets[1].Bytes, error))
+    return Failure(error);
 
-  // An add-in of an earlier installation is switched off first; with none
-  // there, switching off has nothing to do and its failure does not matter.
+  // Both new files are written beside their places before the earlier add-in is
+  // touched: a folder that cannot take them ends the install with nothing changed.
   Phase(TSetupPhase::CheckInstalled);
-  if (SwitchAddin(false, workbookPath, error) == TSwitch::OpenFailed) return Failure(error);
-  files_.DeleteFileIfExists(libraryPath);
-  files_.DeleteFileIfExists(workbookPath);
+  TChanges changes;
+  for (const TTarget& target : targets) {
+    changes.Written << StagedPath(target.Path);
+    if (!files_.WriteFile(StagedPath(target.Path), target.Bytes, error)) return Undo(changes, error);
+  }
+  // The earlier add-in is switched off while its files are still in place; with
+  // none there, switching off has nothing to do and its failure does not matter.
+  const bool earlier = files_.Exists(workbookPath);
+  if (SwitchAddin(false, workbookPath, error) == TSwitch::OpenFailed) return Undo(changes, error);
+  if (earlier) changes.EarlierWorkbook = workbookPath;
 
+  // The earlier files are kept aside until the new add-in is switched on.
   Phase(TSetupPhase::Register);
-  if (!Extract(kLibraryResource, libraryPath, error)) return Failure(error);
-  if (!Extract(kWorkbookResource, workbookPath, error)) return Failure(error);
+  for (const TTarget& target : targets) {
+    if (files_.Exists(target.Path)) {
+      const QString backup = BackupPath(target.Path);
+      if (!files_.RenameFile(target.Path, backup, error)) return Undo(changes, error);
+      changes.Backups << qMakePair(backup, target.Path);
+    } else {
+      changes.Written << target.Path;
+    }
+    if (!files_.RenameFile(StagedPath(target.Path), target.Path, error)) return Undo(changes, error);
+    changes.Written.removeOne(StagedPath(target.Path));
+  }
   // Switching on is the registration itself: when it fails nothing is installed.
-  if (SwitchAddin(true, workbookPath, error) != TSwitch::Done) return Failure(error);
+  changes.NewWorkbook = workbookPath;
+  if (SwitchAddin(true, workbookPath, error) != TSwitch::Done) return Undo(changes, error);
+  for (const auto& backup : changes.Backups) files_.DeleteFileIfExists(backup.first);
   return {true, false, {}};
 }
 
+TSetupResult TAddinSetup::Undo(const TChanges& changes, const QString& error) {
+  bool restored = true;
+  QString ignored;
+  for (const QString& path : changes.Written) restored = files_.DeleteFileIfExists(path) && restored;
+  for (const auto& backup : changes.Backups)
+    restored = files_.RenameFile(backup.first, backup.second, ignored) && restored;
+  // The earlier add-in is switched on again over its own files; with none, what
+  // a failed registration may have left is taken back.
+  if (!changes.EarlierWorkbook.isEmpty())
+    restored = SwitchAddin(true, changes.EarlierWorkbook, ignored) == TSwitch::Done && restored;
+  else if (!changes.NewWorkbook.isEmpty())
+    restored = SwitchAddin(false, changes.NewWorkbook, ignored) == TSwitch::Done && restored;
+  TSetupResult result = Failure(error);
+  if (!restored) result.Message += QStringLiteral("\n") + NotRestoredMessage();
+  return result;
+}
+
 TSetupResult TAddinSetup::Uninstall() {
+  QString error;
+  if (!CheckSetupUser(effectiveUid_, error)) return Failure(error);
   TSpreadsheetInfo info;
   if (!Probe(info)) return {false, true, SpreadsheetMissingMessage()};
-  QString libraryPath, workbookPath, error;
+  QString libraryPath, workbookPath;
   if (!ComputePaths(info, libraryPath, workbookPath, error)) return Failure(error);
   // While the add-in is still registered its files stay, so it keeps working.
   if (SwitchAddin(false, workbookPath, error) != TSwitch::Done) return Failure(error);

@@ -7,8 +7,14 @@ QString SetupText(const char* utf8) {
 }
 
 QString SpreadsheetMissingMessage() { return SetupText("{S}が見つかりません。"); }
+QString RootRefusedMessage() {
+  return SetupText("このセットアップは root では実行できません。{S}を使用するユーザーで実行してください。");
+}
+QString NotRestoredMessage() { return SetupText("インストール前の状態に戻せませんでした。"); }
 QString NotCompletedTitle() { return SetupText("インストールを完了できませんでした。"); }
 QString InstallSpreadsheetSubTitle() { return SetupText("{S}をインストールしてください。"); }
+QString NotInstalledSubTitle() { return SetupText("タブロ{S}アドインはインストールされませんでした。"); }
+QString FinishHint() { return SetupText("セットアップを終了するには「終了」ボタンをクリックしてください。"); }
 QString PhaseCheckVersion() { return SetupText("インストールされている{S}のバージョンを確認しています。"); }
 QString PhaseCheckInstalled() { return SetupText("インストール済みのタブロ{S}アドインを確認しています。"); }
 QString PhaseRegister() { return SetupText("タブロ{S}アドインを登録しています。"); }

@@ -20,8 +20,12 @@ inline constexpr const char* kWorkbookFolder = "Library/";
 
 // Messages of the install and uninstall.
 QString SpreadsheetMissingMessage();
+QString RootRefusedMessage();
+QString NotRestoredMessage();
 QString NotCompletedTitle();
 QString InstallSpreadsheetSubTitle();
+QString NotInstalledSubTitle();
+QString FinishHint();
 QString PhaseCheckVersion();
 QString PhaseCheckInstalled();
 QString PhaseRegister();

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,12 +15,14 @@ namespace setup {
 
 QString SetupTitle() { return SetupText("タブロ{S}アドインのセットアップ"); }
 
-TFrmMain::TFrmMain(TSpreadsheet& spreadsheet, const TAddinResources& resources, TAddinFiles& files, QWidget* parent)
+TFrmMain::TFrmMain(TSpreadsheet& spreadsheet, const TAddinResources& resources, TAddinFiles& files, uid_t effectiveUid,
+                   QWidget* parent)
     : forms::TFormEx<QWidget>(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       spreadsheet_(spreadsheet),
       resources_(resources),
-      files_(files) {
+      files_(files),
+      effectiveUid_(effectiveUid) {
   setObjectName(QStringLiteral("FrmMain"));
   setWindowTitle(SetupTitle());
   // Neither resized nor maximised.
@@ -76,7 +79,7 @@ void TFrmMain::BtnStep2InsClick() {
   TSetupResult result;
   {
     forms::THourglass hourglass;
-    TAddinSetup addinSetup(spreadsheet_, resources_, files_);
+    TAddinSetup addinSetup(spreadsheet_, resources_, files_, effectiveUid_);
     addinSetup.OnPhase = [this](TSetupPhase phase) {
       libStep3Mess_->setText(phase == TSetupPhase::CheckVersion     ? PhaseCheckVersion()
                              : phase == TSetupPhase::CheckInstalled ? PhaseCheckInstalled()
@@ -84,17 +87,25 @@ void TFrmMain::BtnStep2InsClick() {
       forms::ProcessPendingEvents();
     };
     result = addinSetup.Install();
-    if (result.SpreadsheetMissing) {
-      lblStep4Title_->setText(NotCompletedTitle());
-      lblStep4Title_->adjustSize();
-      lblStep4SubTitle_->setText(InstallSpreadsheetSubTitle());
-      lblStep4SubTitle_->adjustSize();
-    }
+    if (!result.Ok) ShowInstallFailed(result);
+    HandleHeldInput();
   }
   ShowStep(4);
   btnStep4Exit_->setFocus();
   if (!result.Ok) forms::MessageBox(this, result.Message, SetupTitle(), QMessageBox::Critical);
 }
+
+void TFrmMain::ShowInstallFailed(const TSetupResult& result) {
+  lblStep4Title_->setText(NotCompletedTitle());
+  lblStep4Title_->adjustSize();
+  lblStep4SubTitle_->setText(result.SpreadsheetMissing ? InstallSpreadsheetSubTitle() : NotInstalledSubTitle());
+  lblStep4SubTitle_->adjustSize();
+  libStep4Mess_->setText(result.Message + QStringLiteral("\n\n") + FinishHint());
+}
+
+// Input that arrived while the work ran (a close from the title bar among it)
+// is handled while the window still refuses it, not by the next step.
+void TFrmMain::HandleHeldInput() { QCoreApplication::processEvents(); }
 
 void TFrmMain::BtnStep1UnInstClick() {
   if (forms::MessageBox(this, SetupText("タブロ{S}アドインの削除を行います。\nよろしいですか？"), SetupText("確認"),
@@ -104,7 +115,8 @@ void TFrmMain::BtnStep1UnInstClick() {
   TSetupResult result;
   {
     forms::THourglass hourglass;
-    result = TAddinSetup(spreadsheet_, resources_, files_).Uninstall();
+    result = TAddinSetup(spreadsheet_, resources_, files_, effectiveUid_).Uninstall();
+    HandleHeldInput();
   }
   EnableStep1Buttons(true);
   if (result.Ok)
@@ -115,6 +127,12 @@ void TFrmMain::BtnStep1UnInstClick() {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
+  // While the add-in is installed or removed the window cannot be closed, also
+  // where the window manager keeps a close button or a close comes queued.
+  if (!forms::IsCloseCommandEnabled(this)) {
+    event->ignore();
+    return;
+  }
   if (step_ == 2 &&
       forms::MessageBox(
           this,

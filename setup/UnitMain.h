@@ -4,6 +4,8 @@
 // steps, asks and reports.
 #include <QString>
 
+#include <sys/types.h>
+
 #include "forms/LibForm.h"
 #include "setup/AddinFiles.h"
 #include "setup/AddinResources.h"
@@ -26,7 +28,9 @@ class TFrmMain : public forms::TFormEx<QWidget> {
   Q_OBJECT
 
  public:
-  TFrmMain(TSpreadsheet& spreadsheet, const TAddinResources& resources, TAddinFiles& files, QWidget* parent = nullptr);
+  // effectiveUid: the user the program runs as (geteuid()); root is refused.
+  TFrmMain(TSpreadsheet& spreadsheet, const TAddinResources& resources, TAddinFiles& files, uid_t effectiveUid,
+           QWidget* parent = nullptr);
 
   // The visible step (1 to 4).
   int Step() const { return step_; }
@@ -59,10 +63,13 @@ class TFrmMain : public forms::TFormEx<QWidget> {
   };
   TStepParts BuildStep(int step, const TStepNames& names, const QString& title, const QString& subTitle);
   QPushButton* AddButton(QWidget* bottom, const char* name, const QString& text, int width);
+  void ShowInstallFailed(const TSetupResult& result);
+  void HandleHeldInput();
 
   TSpreadsheet& spreadsheet_;
   const TAddinResources& resources_;
   TAddinFiles& files_;
+  uid_t effectiveUid_;
   int step_ = 0;
   bool activated_ = false;
 
@@ -71,6 +78,7 @@ class TFrmMain : public forms::TFormEx<QWidget> {
   QLabel* lblStep4Title_ = nullptr;
   QLabel* lblStep4SubTitle_ = nullptr;
   QLabel* libStep3Mess_ = nullptr;
+  QLabel* libStep4Mess_ = nullptr;
   QPushButton* btnStep1Next_ = nullptr;
   QPushButton* btnStep1UnInst_ = nullptr;
   QPushButton* btnStep1Exit_ = nullptr;

@@ -215,10 +215,10 @@ void TFrmMain::BuildPages() {
   lblStep4SubTitle_ = p4.SubTitle;
   auto* done = new QVBoxLayout(p4.Content);
   done->setContentsMargins(24, 24, 24, 8);
-  auto* libStep4Mess = AddLabel(p4.Content, "LibStep4Mess",
-                                SetupText("セットアップを終了するには「終了」ボタンをクリックしてください。"));
-  libStep4Mess->setWordWrap(true);
-  done->addWidget(libStep4Mess);
+  libStep4Mess_ = AddLabel(p4.Content, "LibStep4Mess", FinishHint());
+  libStep4Mess_->setWordWrap(true);
+  libStep4Mess_->setTextFormat(Qt::PlainText);
+  done->addWidget(libStep4Mess_);
   done->addStretch(1);
   btnStep4Exit_ = AddButton(p4.Bottom, "BtnStep4Exit", SetupText("終了"), 113);
 

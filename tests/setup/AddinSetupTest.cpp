@@ -1,6 +1,7 @@
 // Install and uninstall without a window: the order of the steps through the
 // shared log of the scripted spreadsheet and the files, and what is on disk.
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -23,21 +24,46 @@ class TestAddinSetup : public QObject {
     return {QStringLiteral("OpenBlankDocument"), call, QStringLiteral("Quit")};
   }
   QStringList ProbeSession() { return {QStringLiteral("Probe"), QStringLiteral("Quit")}; }
-  QStringList FullInstall() {
-    return ProbeSession() + SwitchSession(QStringLiteral("SwitchOff")) +
-           QStringList{"Delete " + library_, "Delete " + workbook_, "Write " + library_, "Write " + workbook_} +
-           SwitchSession("SwitchOn " + workbook_);
+  // The new files beside their places, the earlier add-in switched off, its
+  // files moved aside for the new ones, the new add-in switched on.
+  QStringList FullInstall(bool earlier = false) {
+    QStringList swap;
+    for (const QString& path : {library_, workbook_}) {
+      if (earlier) swap << "Rename " + path + " -> " + path + ".old";
+      swap << "Rename " + path + ".new -> " + path;
+    }
+    return ProbeSession() + QStringList{"Write " + library_ + ".new", "Write " + workbook_ + ".new"} +
+           SwitchSession(QStringLiteral("SwitchOff")) + swap + SwitchSession("SwitchOn " + workbook_) +
+           (earlier ? QStringList{"Delete " + library_ + ".old", "Delete " + workbook_ + ".old"} : QStringList());
+  }
+  void SetRoot(const QString& root) {
+    systemDir_ = root + "/sys";
+    calcPath_ = root + "/calc/user";
+    library_ = systemDir_ + "/libTabuloAddin.so";
+    workbook_ = calcPath_ + "/Library/TabuloAddin.oxt";
+    qputenv("TABULO_SYSTEM_DIR", systemDir_.toUtf8());
+  }
+  // A working add-in of an earlier installation: both files and the registration.
+  void PutEarlierAddin(TFakeSpreadsheet& calc) {
+    QVERIFY(QDir().mkpath(systemDir_) && QDir().mkpath(calcPath_ + "/Library"));
+    PutFile(library_, "old library");
+    PutFile(workbook_, "old extension");
+    calc.Registered = "old extension";
+  }
+  // The files below a folder, by path relative to it.
+  static QStringList FilesBelow(const QString& root) {
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << QDir(root).relativeFilePath(it.next());
+    found.sort();
+    return found;
   }
 
  private slots:
   void init() {
     static int n = 0;
     dir_ = QString::fromStdString(MakeTestDir("setup" + std::to_string(++n)));
-    systemDir_ = dir_ + "/sys";
-    calcPath_ = dir_ + "/calc/user";
-    library_ = systemDir_ + "/libTabuloAddin.so";
-    workbook_ = calcPath_ + "/Library/TabuloAddin.oxt";
-    qputenv("TABULO_SYSTEM_DIR", systemDir_.toUtf8());
+    SetRoot(dir_);
     log_.clear();
   }
 
@@ -67,7 +93,7 @@ class TestAddinSetup : public QObject {
     calc.SwitchOffFails = true;  // nothing registered yet: switching off fails, and that is fine
     TMemoryResources resources;
     TLoggedFiles files(log_);
-    TAddinSetup addinSetup(calc, resources, files);
+    TAddinSetup addinSetup(calc, resources, files, kUserUid);
     QList<TSetupPhase> phases;
     addinSetup.OnPhase = [&](TSetupPhase phase) { phases << phase; };
 
@@ -81,10 +107,8 @@ class TestAddinSetup : public QObject {
   }
 
   void installOverEarlierAddin() {
-    QVERIFY(QDir().mkpath(systemDir_) && QDir().mkpath(calcPath_ + "/Library"));
-    PutFile(library_, "old library");
-    PutFile(workbook_, "old extension");
     TFakeSpreadsheet calc(log_);
+    PutEarlierAddin(calc);
     calc.Installed = true;
     calc.Info.Path = calcPath_;
     // The earlier add-in is switched off while its files are still the old ones,
@@ -96,12 +120,14 @@ class TestAddinSetup : public QObject {
     };
     TMemoryResources resources;
     TLoggedFiles files(log_);
-    const TSetupResult result = TAddinSetup(calc, resources, files).Install();
+    const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Install();
     QVERIFY2(result.Ok, qPrintable(result.Message));
-    QCOMPARE(log_, FullInstall());
+    QCOMPARE(log_, FullInstall(true));
     QCOMPARE(seen, (QStringList{"SwitchOff: old library / old extension",
                                 "SwitchOn: \x7f"
                                 "ELF new library / PK new extension"}));
+    QCOMPARE(calc.Registered, QByteArray("PK new extension"));
+    QCOMPARE(FilesBelow(dir_), (QStringList{"calc/user/Library/TabuloAddin.oxt", "sys/libTabuloAddin.so"}));
   }
 
   void installWithSpreadsheetMissing_data() {
@@ -119,7 +145,7 @@ class TestAddinSetup : public QObject {
     calc.Info.Path = path;
     TMemoryResources resources;
     TLoggedFiles files(log_);
-    const TSetupResult result = TAddinSetup(calc, resources, files).Install();
+    const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Install();
     QVERIFY(!result.Ok);
     QVERIFY(result.SpreadsheetMissing);
     QCOMPARE(result.Message, QString("LibreOffice Calcが見つかりません。"));
@@ -127,31 +153,29 @@ class TestAddinSetup : public QObject {
     QVERIFY(QDir(dir_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
   }
 
-  // Each failure ends the install with its own message; what was written stays.
+  // Each failure ends the install with its own message and leaves the files and
+  // the registration as they were before it.
   void installFailures_data() {
     QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("earlier");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("logLength");  // of the full install's log
-    QTest::addColumn<bool>("libraryWritten");
-    QTest::addColumn<bool>("workbookWritten");
-    QTest::newRow("blank document") << "open"
-                                    << "no blank document" << 0 << false << false;
-    QTest::newRow("workbook folder blocked") << "blocked"
-                                             << "Library を作成できません" << 9 << true << false;
-    QTest::newRow("extension missing") << "resource"
-                                       << "no resource KQXLA" << 8 << true << false;
-    QTest::newRow("switching on") << "on"
-                                  << "cannot register" << 12 << true << true;
-    QTest::newRow("system folder relative") << "systemdir"
-                                            << "TABULO_SYSTEM_DIR" << 2 << false << false;
+    QTest::newRow("blank document") << "open" << false << "no blank document";
+    QTest::newRow("blank document, earlier add-in") << "open" << true << "no blank document";
+    QTest::newRow("workbook folder blocked") << "blocked" << false << "Library を作成できません";
+    QTest::newRow("extension missing") << "resource" << true << "no resource KQXLA";
+    QTest::newRow("switching on") << "on" << false << "cannot register";
+    QTest::newRow("system folder relative") << "systemdir" << true << "TABULO_SYSTEM_DIR";
+    // The earlier add-in's files come back; its registration cannot when every
+    // registration fails, and the message says so.
+    QTest::newRow("switching on, earlier add-in")
+        << "on" << true << "cannot register\nインストール前の状態に戻せませんでした。";
   }
   void installFailures() {
     QFETCH(QString, failure);
+    QFETCH(bool, earlier);
     QFETCH(QString, message);
-    QFETCH(int, logLength);
-    QFETCH(bool, libraryWritten);
-    QFETCH(bool, workbookWritten);
     TFakeSpreadsheet calc(log_);
+    if (earlier) PutEarlierAddin(calc);
     calc.Installed = true;
     calc.Info.Path = calcPath_;
     calc.OpenFails = failure == "open";
@@ -163,16 +187,82 @@ class TestAddinSetup : public QObject {
       PutFile(calcPath_ + "/Library", "a file where the folder should be");
     }
     if (failure == "systemdir") qputenv("TABULO_SYSTEM_DIR", "relative/lib");
+    const QStringList before = FilesBelow(dir_);
     TLoggedFiles files(log_);
-    const TSetupResult result = TAddinSetup(calc, resources, files).Install();
+    const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Install();
     QVERIFY(!result.Ok);
     QVERIFY(!result.SpreadsheetMissing);
     QVERIFY2(result.Message.contains(message), qPrintable(result.Message));
-    const QStringList expected =
-        failure == "open" ? ProbeSession() + QStringList{"OpenBlankDocument", "Quit"} : FullInstall().mid(0, logLength);
-    QCOMPARE(log_, expected);
-    QCOMPARE(QFileInfo::exists(library_), libraryWritten);
-    QCOMPARE(QFileInfo(workbook_).isFile(), workbookWritten);
+    QCOMPARE(result.Message.contains(NotRestoredMessage()), message.contains(NotRestoredMessage()));
+    QCOMPARE(FilesBelow(dir_), before);
+    QCOMPARE(FileBytes(library_), QByteArray(earlier ? "old library" : ""));
+    QCOMPARE(FileBytes(workbook_), QByteArray(earlier ? "old extension" : ""));
+    if (failure != "on") QCOMPARE(calc.Registered, QByteArray(earlier ? "old extension" : ""));
+    QVERIFY(!log_.contains("SwitchOn " + workbook_) || failure == "on");
+  }
+
+  // Whichever step fails, once: an earlier add-in is left working as it was, and
+  // nothing this run wrote stays. Only failures that do not matter let it succeed.
+  void failureAtEveryStep_data() {
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("first install") << false;
+    QTest::newRow("over an earlier add-in") << true;
+  }
+  void failureAtEveryStep() {
+    QFETCH(bool, earlier);
+    const int steps = FullInstall(earlier).size();
+    for (int step = 0; step < steps; ++step) {
+      SetRoot(dir_ + "/" + QString::number(step));
+      log_.clear();
+      TFakeSpreadsheet calc(log_);
+      if (earlier) PutEarlierAddin(calc);
+      calc.Installed = true;
+      calc.Info.Path = calcPath_;
+      calc.FailAtCall = step;
+      TLoggedFiles files(log_);
+      files.FailAtCall = step;
+      TMemoryResources resources;
+      const QStringList before = FilesBelow(dir_ + "/" + QString::number(step));
+      const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Install();
+      const QString failed = FullInstall(earlier)[step];
+      const QByteArray where = (failed + ": " + result.Message).toUtf8();
+      const bool harmless =
+          failed == "SwitchOff" || failed == "Quit" || (failed.startsWith("Delete ") && failed.endsWith(".old"));
+      QVERIFY2(result.Ok == harmless, where.constData());
+      if (result.Ok) {
+        QCOMPARE(FileBytes(library_), resources.Items.value("KQDLL"));
+        QCOMPARE(calc.Registered, resources.Items.value("KQXLA"));
+        continue;
+      }
+      QVERIFY2(!result.Message.isEmpty() && !result.Message.contains(NotRestoredMessage()), where.constData());
+      QVERIFY2(FilesBelow(dir_ + "/" + QString::number(step)) == before, where.constData());
+      QVERIFY2(FileBytes(library_) == (earlier ? "old library" : ""), where.constData());
+      QVERIFY2(FileBytes(workbook_) == (earlier ? "old extension" : ""), where.constData());
+      QVERIFY2(calc.Registered == (earlier ? "old extension" : ""), where.constData());
+    }
+  }
+
+  // Root is refused before the spreadsheet is asked anything or a file written.
+  void rootIsRefused() {
+    QString error;
+    QVERIFY(CheckSetupUser(kUserUid, error));
+    QVERIFY(!CheckSetupUser(0, error));
+    QCOMPARE(error, QString("このセットアップは root では実行できません。LibreOffice "
+                            "Calcを使用するユーザーで実行してください。"));
+    TFakeSpreadsheet calc(log_);
+    PutEarlierAddin(calc);
+    calc.Installed = true;
+    calc.Info.Path = calcPath_;
+    TMemoryResources resources;
+    TLoggedFiles files(log_);
+    TAddinSetup addinSetup(calc, resources, files, 0);
+    for (const TSetupResult& result : {addinSetup.Install(), addinSetup.Uninstall()}) {
+      QVERIFY(!result.Ok && !result.SpreadsheetMissing);
+      QCOMPARE(result.Message, error);
+    }
+    QVERIFY(log_.isEmpty());
+    QCOMPARE(FileBytes(library_), QByteArray("old library"));
+    QCOMPARE(FileBytes(workbook_), QByteArray("old extension"));
   }
 
   void installWithTrailingSlashes_data() {
@@ -196,8 +286,9 @@ class TestAddinSetup : public QObject {
     calc.Info.Path = calcPath_ + pathSuffix;
     TMemoryResources resources;
     TLoggedFiles files(log_);
-    QVERIFY(TAddinSetup(calc, resources, files).Install().Ok);
-    QCOMPARE(log_.filter("Write "), (QStringList{"Write " + library_, "Write " + workbook_}));
+    QVERIFY(TAddinSetup(calc, resources, files, kUserUid).Install().Ok);
+    QCOMPARE(log_.filter("Rename "), (QStringList{"Rename " + library_ + ".new -> " + library_,
+                                                  "Rename " + workbook_ + ".new -> " + workbook_}));
     QVERIFY(QFileInfo(library_).isFile() && QFileInfo(workbook_).isFile());
   }
 
@@ -218,7 +309,7 @@ class TestAddinSetup : public QObject {
     calc.Info.Path = calcPath_;
     TMemoryResources resources;
     TLoggedFiles files(log_);
-    const TSetupResult result = TAddinSetup(calc, resources, files).Uninstall();
+    const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Uninstall();
     QVERIFY2(result.Ok, qPrintable(result.Message));
     QCOMPARE(log_,
              ProbeSession() + SwitchSession("SwitchOff") + (QStringList{"Delete " + library_, "Delete " + workbook_}));
@@ -255,7 +346,7 @@ class TestAddinSetup : public QObject {
     calc.SwitchOffFails = failure == "off";
     TMemoryResources resources;
     TLoggedFiles files(log_);
-    const TSetupResult result = TAddinSetup(calc, resources, files).Uninstall();
+    const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Uninstall();
     QVERIFY(!result.Ok);
     QCOMPARE(result.SpreadsheetMissing, failure == "missing");
     QVERIFY2(result.Message.contains(message), qPrintable(result.Message));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 
@@ -52,6 +53,11 @@ class TestFrmMain : public QObject {
     return visible;
   }
   bool Enabled(const char* button) { return Get<QPushButton>(button)->isEnabled(); }
+  void NewForm(uid_t effectiveUid) {
+    form_ = std::make_unique<TFrmMain>(*calc_, *resources_, *files_, effectiveUid);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
   void GoToStep2Agreed() {
     Click("BtnStep1Next");
     Get<QRadioButton>("GrpRdo0")->click();
@@ -72,9 +78,7 @@ class TestFrmMain : public QObject {
     files_ = std::make_unique<TLoggedFiles>(log_);
     prompts_ = std::make_unique<forms::TFakePrompts>();
     scope_ = std::make_unique<forms::TScopedPrompts>(*prompts_);
-    form_ = std::make_unique<TFrmMain>(*calc_, *resources_, *files_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    NewForm(kUserUid);
   }
   void cleanup() {
     form_.reset();
@@ -165,18 +169,75 @@ class TestFrmMain : public QObject {
     QVERIFY(!QFileInfo::exists(dir_ + "/sys") && !QFileInfo::exists(dir_ + "/calc"));
   }
 
-  void installWithAFailingWrite() {
-    QVERIFY(QDir().mkpath(dir_ + "/calc"));
-    PutFile(dir_ + "/calc/Library", "a file where the folder should be");
+  // A failed install says so on the last step, with the reason, and leaves no
+  // file of its own behind.
+  void installFailures_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder blocked") << "blocked"
+                                    << "フォルダ {dir}/calc/Library を作成できません。";
+    QTest::newRow("registration") << "on"
+                                  << "cannot register";
+    QTest::newRow("root") << "root"
+                          << "このセットアップは root では実行できません。LibreOffice "
+                             "Calcを使用するユーザーで実行してください。";
+  }
+  void installFailures() {
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+    reason.replace("{dir}", dir_);
+    if (failure == "blocked") {
+      QVERIFY(QDir().mkpath(dir_ + "/calc"));
+      PutFile(dir_ + "/calc/Library", "a file where the folder should be");
+    }
+    calc_->SwitchOnFails = failure == "on";
+    if (failure == "root") NewForm(0);
     GoToStep2Agreed();
     Click("BtnStep2Ins");
     QCOMPARE(VisibleStep(), QString("PnlStep4"));
-    QCOMPARE(Text("LblStep4Title"), QString("タブロLibreOffice Calcアドイン のセットアップ完了"));  // unchanged
+    QCOMPARE(Text("LblStep4Title"), QString("インストールを完了できませんでした。"));
+    QCOMPARE(Text("LblStep4SubTitle"), QString("タブロLibreOffice Calcアドインはインストールされませんでした。"));
+    QCOMPARE(Text("LibStep4Mess"), reason + "\n\nセットアップを終了するには「終了」ボタンをクリックしてください。");
     QCOMPARE(prompts_->Messages().size(), size_t(1));
-    QVERIFY(prompts_->Messages()[0].Text.contains(dir_ + "/calc/Library"));
+    QCOMPARE(prompts_->Messages()[0].Text, reason);
     QCOMPARE(prompts_->Messages()[0].Icon, QMessageBox::Critical);
-    QVERIFY(QFileInfo(library_).isFile());  // as far as written
-    QVERIFY(!log_.contains("SwitchOn " + workbook_));
+    QVERIFY(!QFileInfo::exists(library_) && !QFileInfo::exists(library_ + ".new"));
+    QVERIFY(!QFileInfo::exists(workbook_) && !QFileInfo::exists(workbook_ + ".new"));
+    QCOMPARE(calc_->Registered, QByteArray());
+    if (failure == "root") QVERIFY(log_.isEmpty());
+  }
+
+  // However it is asked for while the add-in is installed or removed (the window
+  // manager's close button, a close queued, a close event sent), the window stays.
+  void closeRefusedWhileWorking_data() {
+    QTest::addColumn<bool>("install");
+    QTest::newRow("install") << true;
+    QTest::newRow("uninstall") << false;
+  }
+  void closeRefusedWhileWorking() {
+    QFETCH(bool, install);
+    QList<bool> accepted;
+    calc_->During = [&](const QString& call) {
+      if (call != "Probe") return;
+      QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(form_->windowHandle());
+      QMetaObject::invokeMethod(form_.get(), "close", Qt::QueuedConnection);
+      QCloseEvent event;
+      QApplication::sendEvent(form_.get(), &event);
+      accepted << event.isAccepted();
+    };
+    if (install) {
+      GoToStep2Agreed();
+      Click("BtnStep2Ins");
+    } else {
+      prompts_->QueueMessage(QMessageBox::Yes);
+      Click("BtnStep1UnInst");
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(accepted, QList<bool>{false});
+    QVERIFY(form_->isVisible());
+    QCOMPARE(form_->Step(), install ? 4 : 1);
+    Click(install ? "BtnStep4Exit" : "BtnStep1Exit");  // closes at once afterwards
+    QVERIFY(!form_->isVisible());
   }
 
   void uninstallAnsweredNo() {
@@ -215,12 +276,28 @@ class TestFrmMain : public QObject {
     QVERIFY(forms::IsCloseCommandEnabled(form_.get()));
   }
 
-  void uninstallWithTheSpreadsheetMissing() {
-    calc_->Installed = false;
+  void uninstallFailures_data() {
+    QTest::addColumn<bool>("root");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("spreadsheet missing") << false << "LibreOffice Calcが見つかりません。"
+                                         << QStringList{"Probe", "Quit"};
+    QTest::newRow("root") << true
+                          << "このセットアップは root では実行できません。LibreOffice "
+                             "Calcを使用するユーザーで実行してください。"
+                          << QStringList();
+  }
+  void uninstallFailures() {
+    QFETCH(bool, root);
+    QFETCH(QString, message);
+    QFETCH(QStringList, calls);
+    calc_->Installed = root;
+    if (root) NewForm(0);
     prompts_->QueueMessage(QMessageBox::Yes);
     Click("BtnStep1UnInst");
+    QCOMPARE(log_, calls);
     QCOMPARE(prompts_->Messages().size(), size_t(2));
-    QCOMPARE(prompts_->Messages()[1].Text, QString("LibreOffice Calcが見つかりません。"));
+    QCOMPARE(prompts_->Messages()[1].Text, message);
     QCOMPARE(prompts_->Messages()[1].Icon, QMessageBox::Critical);
     QCOMPARE(VisibleStep(), QString("PnlStep1"));
     QVERIFY(Enabled("BtnStep1Next") && forms::IsCloseCommandEnabled(form_.get()));

@@ -105,7 +105,7 @@ class TestLibreOfficeCalc : public QObject {
     qputenv("TABULO_SYSTEM_DIR", systemDir.toUtf8());
     TLibreOfficeCalc calc(profile);
     TDiskFiles files;
-    TAddinSetup addinSetup(calc, EmbeddedResources(), files);
+    TAddinSetup addinSetup(calc, EmbeddedResources(), files, ::geteuid());
 
     TSpreadsheetInfo info;
     QVERIFY2(calc.Probe(info, error), qPrintable(error));
@@ -124,6 +124,18 @@ class TestLibreOfficeCalc : public QObject {
       QVERIFY2(calc.IsAddinRegistered(registered, error), qPrintable(error));
       QVERIFY(registered);
     }
+
+    // A reinstall that cannot write into the system folder leaves the working
+    // add-in as it was.
+    QVERIFY(QFile::setPermissions(systemDir, QFile::ReadOwner | QFile::ExeOwner));
+    const TSetupResult refused = addinSetup.Install();
+    QVERIFY(QFile::setPermissions(systemDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(!refused.Ok);
+    QCOMPARE(FileBytes(libraryPath), library);
+    QCOMPARE(FileBytes(workbookPath), extension);
+    bool stillRegistered = false;
+    QVERIFY2(calc.IsAddinRegistered(stillRegistered, error), qPrintable(error));
+    QVERIFY(stillRegistered);
 
     const TSetupResult removed = addinSetup.Uninstall();
     QVERIFY2(removed.Ok, qPrintable(removed.Message));

@@ -1,7 +1,8 @@
 #pragma once
 // The setup program's surroundings for tests: a scripted spreadsheet, files on
 // disk that log what is done to them, and resources held in memory. The
-// spreadsheet and the files write into one log, so the order of the steps shows.
+// spreadsheet and the files write into one log, so the order of the steps shows,
+// and either fails the call logged at a given place when asked to.
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -10,12 +11,26 @@
 #include <QStringList>
 
 #include <functional>
+#include <sys/types.h>
 
 #include "setup/AddinFiles.h"
 #include "setup/AddinResources.h"
 #include "setup/Spreadsheet.h"
 
 namespace setup {
+
+// The user the tests install as: not root, whoever runs them.
+inline constexpr uid_t kUserUid = 1000;
+
+inline QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void PutFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
 
 class TFakeSpreadsheet : public TSpreadsheet {
  public:
@@ -28,12 +43,16 @@ class TFakeSpreadsheet : public TSpreadsheet {
   bool OpenFails = false;
   bool SwitchOnFails = false;
   bool SwitchOffFails = false;  // as when the add-in is not registered, or the profile is locked
+  // The call logged at this place in the log fails.
+  int FailAtCall = -1;
+  // The extension the profile holds: the workbook's bytes as registered. A
+  // failed registration may have removed the one before, as unopkg add --force can.
+  QByteArray Registered;
   // Runs inside every call, before it answers (a test looks at the window then).
   std::function<void(const QString& call)> During;
 
   bool Probe(TSpreadsheetInfo& info, QString& error) override {
-    Note(QStringLiteral("Probe"));
-    if (!Installed) {
+    if (Note(QStringLiteral("Probe")) || !Installed) {
       error = QStringLiteral("not there");
       return false;
     }
@@ -41,22 +60,30 @@ class TFakeSpreadsheet : public TSpreadsheet {
     return true;
   }
   bool OpenBlankDocument(QString& error) override {
-    Note(QStringLiteral("OpenBlankDocument"));
-    if (OpenFails) error = QStringLiteral("no blank document");
-    return !OpenFails;
+    const bool fails = Note(QStringLiteral("OpenBlankDocument")) || OpenFails;
+    if (fails) error = QStringLiteral("no blank document");
+    return !fails;
   }
   bool SetAddinInstalled(bool installed, const QString& workbookPath, QString& error) override {
-    Note(installed ? QStringLiteral("SwitchOn ") + workbookPath : QStringLiteral("SwitchOff"));
-    const bool fails = installed ? SwitchOnFails : SwitchOffFails;
-    if (fails) error = installed ? QStringLiteral("cannot register") : QStringLiteral("cannot remove");
-    return !fails;
+    const bool failed = Note(installed ? QStringLiteral("SwitchOn ") + workbookPath : QStringLiteral("SwitchOff"));
+    const bool fails =
+        failed || (installed ? SwitchOnFails : SwitchOffFails) || (installed && !QFileInfo(workbookPath).isFile());
+    if (fails) {
+      error = installed ? QStringLiteral("cannot register") : QStringLiteral("cannot remove");
+      if (installed) Registered.clear();
+      return false;
+    }
+    Registered = installed ? FileBytes(workbookPath) : QByteArray();
+    return true;
   }
   void Quit() override { Note(QStringLiteral("Quit")); }
 
  private:
-  void Note(const QString& call) {
+  // True when this call is the one to fail.
+  bool Note(const QString& call) {
     log_ << call;
     if (During) During(call);
+    return log_.size() - 1 == FailAtCall;
   }
   QStringList& log_;
 };
@@ -65,16 +92,28 @@ class TFakeSpreadsheet : public TSpreadsheet {
 class TLoggedFiles : public TDiskFiles {
  public:
   explicit TLoggedFiles(QStringList& log) : log_(log) {}
+  // The call logged at this place in the log fails.
+  int FailAtCall = -1;
+
   bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) override {
-    log_ << QStringLiteral("Write ") + path;
-    return TDiskFiles::WriteFile(path, bytes, error);
+    return !Fails(QStringLiteral("Write ") + path, error) && TDiskFiles::WriteFile(path, bytes, error);
   }
   bool DeleteFileIfExists(const QString& path) override {
-    log_ << QStringLiteral("Delete ") + path;
-    return TDiskFiles::DeleteFileIfExists(path);
+    QString error;
+    return !Fails(QStringLiteral("Delete ") + path, error) && TDiskFiles::DeleteFileIfExists(path);
+  }
+  bool RenameFile(const QString& from, const QString& to, QString& error) override {
+    return !Fails(QStringLiteral("Rename ") + from + QStringLiteral(" -> ") + to, error) &&
+           TDiskFiles::RenameFile(from, to, error);
   }
 
  private:
+  bool Fails(const QString& call, QString& error) {
+    log_ << call;
+    if (log_.size() - 1 != FailAtCall) return false;
+    error = QStringLiteral("refused: ") + call;
+    return true;
+  }
   QStringList& log_;
 };
 
@@ -92,15 +131,5 @@ class TMemoryResources : public TAddinResources {
     return true;
   }
 };
-
-inline QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void PutFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-}
 
 }  // namespace setup
