@@ -19,28 +19,12 @@
 #include <vector>
 
 #include "bench/BenchNotes.h"
+#include "bench/ProcStatus.h"
 #include "editor/TEditor.h"
 #include "editor/UnitAutoComp.h"
 #include "editor/UnitMain.h"
 
 namespace {
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long StatusKb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, field.size() + 1, field + ":") == 0)
-      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
-  return -1;
-}
-
-// Sets the peak resident size back to the current one.
-bool ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  return static_cast<bool>(clear);
-}
 
 // Opens the list as Ctrl+Space does and waits for its paint; milliseconds.
 double OpenList(editor::TFrmMain& window) {
