@@ -110,6 +110,11 @@ void TRPItems::Sort() {
   SortByText(*this, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
+void TRPItems::SortDistinct() {
+  std::sort(list_.begin(), list_.end(),
+            [](const TRPItem* a, const TRPItem* b) { return RPCompareText(a->Text, b->Text) < 0; });
+}
+
 void TRPItems::SetError(int32_t code) {
   if (code != 0) {
     ErrItem = Current;
@@ -127,6 +132,13 @@ void TRPItems::Clear() {
   ErrItem = nullptr;
   TRPList::Clear();
   used_ = 0;
+}
+
+void TRPItems::Release() {
+  Clear();
+  list_.shrink_to_fit();
+  blocks_.clear();
+  blocks_.shrink_to_fit();
 }
 
 // ---- TRPLinks
@@ -223,4 +235,11 @@ TRPLinks* TRPLines::NewLinks() {
 void TRPLines::Clear() {
   TRPList::Clear();
   used_ = 0;
+}
+
+void TRPLines::Release() {
+  Clear();
+  list_.shrink_to_fit();
+  blocks_.clear();
+  blocks_.shrink_to_fit();
 }

@@ -293,8 +293,7 @@ NoteRun RunCurrent(std::string_view text, bool print, int width, bool answerOnly
   r.ok = answerOnly ? EvaluateNote(text, r.error) : CalcText(text, r.result, r.error, print, width);
   // A note is evaluated in one pass when it can be, its items made afterwards.
   r.onePass = CalcEngine->HasPending();
-  CompleteCalcState();
-  r.outputs = Outputs(CalcEngine, CalcItems, CalcLines);
+  r.outputs = Outputs(CalcEngine, CalcItems.get(), CalcLines.get());
   FreeCalcEngine();
   return r;
 }
