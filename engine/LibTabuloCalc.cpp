@@ -119,12 +119,14 @@ struct TOnePassNote {
   int32_t RoundDigits = 0;
   std::vector<bool> Shown;  // TRPFunc::Disp of each entry of the operator table
   // The identifiers of its statements in their order, every one met, as
-  // where they stand in Text.
+  // where they stand in Text; kept by CalcText only (the editor's variable
+  // list asks for them).
   struct TSpan {
     uint32_t Offset;
     uint32_t Length;
   };
   std::vector<TSpan> Identifiers;
+  bool HasIdentifiers = false;
 };
 
 std::unique_ptr<TOnePassNote> onePassNote;
@@ -273,10 +275,14 @@ bool CalcInOnePass(std::string_view text, std::string* result, std::string& erro
   const char* const start = note->Text.data();
   // Room for the reference text at once: it is about as long as the note.
   if (result) result->reserve(text.size() + text.size() / 2);
-  stream.Begin(result, width, printMode, [&identifiers, start](const TRPNoteToken& token) {
-    identifiers.push_back(
-        {static_cast<uint32_t>(token.OrgText.data() - start), static_cast<uint32_t>(token.OrgText.size())});
-  });
+  TRPNoteStream::TIdentifiers keep;
+  note->HasIdentifiers = result != nullptr;
+  if (note->HasIdentifiers)
+    keep = [&identifiers, start](const TRPNoteToken& token) {
+      identifiers.push_back(
+          {static_cast<uint32_t>(token.OrgText.data() - start), static_cast<uint32_t>(token.OrgText.size())});
+    };
+  stream.Begin(result, width, printMode, std::move(keep));
   int32_t line = 0;
   if (!ForEachLine(note->Text, [&](std::string_view view) { return stream.AddLine(view, line++); }) || !stream.Finish())
     return false;
@@ -307,7 +313,7 @@ bool EvaluateNote(std::string_view text, std::string& errorText) {
 void ForEachCalcIdentifier(const std::function<void(std::string_view orgText)>& take) {
   if (!CalcEngine) return;
   std::unordered_set<std::string_view> given;
-  if (onePassNote && CalcEngine->HasPending()) {
+  if (onePassNote && onePassNote->HasIdentifiers && CalcEngine->HasPending()) {
     const std::string& text = onePassNote->Text;
     given.reserve(onePassNote->Identifiers.size() / 2);
     for (const TOnePassNote::TSpan& span : onePassNote->Identifiers) {

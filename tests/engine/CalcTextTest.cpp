@@ -441,6 +441,11 @@ TEST_F(CalcTextTest, IdentifiersOfTheLastCalculation) {
   std::vector<std::string> names;
   ForEachCalcIdentifier([&](std::string_view name) { names.emplace_back(name); });
   EXPECT_EQ(names, (std::vector<std::string>{"Ab", "ab", "c", "AB", "d"}));
+  // EvaluateNote keeps no identifiers: they come from the statements.
+  ASSERT_TRUE(EvaluateNote(SJ("1 = Ab\nab + 1 = c\nAB * c = d"), error));
+  names.clear();
+  ForEachCalcIdentifier([&](std::string_view name) { names.emplace_back(name); });
+  EXPECT_EQ(names, (std::vector<std::string>{"Ab", "ab", "c", "AB", "d"}));
 }
 
 TEST_F(CalcTextTest, ANewEvaluationReplacesItemsNotMadeYet) {
