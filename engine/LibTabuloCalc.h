@@ -56,8 +56,9 @@ bool EvaluateNote(std::string_view text, std::string& errorText);
 
 // Each identifier of the statements of the last calculation, as typed, in
 // the order of the statements and of their tokens in reverse-Polish order; a
-// spelling already given is not given again. Made from the note again when
-// its tokens are not at hand, so that they need not be made.
+// spelling already given is not given again. After a CalcText taken in one
+// pass they come from what the pass kept, without the tokens being made;
+// otherwise from CalcLines.
 void ForEachCalcIdentifier(const std::function<void(std::string_view orgText)>& take);
 
 // Evaluates the note Text (lines end with CR LF, LF or CR) into its reference
