@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/LibRPCore.h"
 
@@ -111,8 +114,21 @@ void TRPItems::Sort() {
 }
 
 void TRPItems::SortDistinct() {
-  std::sort(list_.begin(), list_.end(),
-            [](const TRPItem* a, const TRPItem* b) { return RPCompareText(a->Text, b->Text) < 0; });
+  // The first eight bytes of each text as a number that orders as the bytes
+  // do, at hand beside the item: most texts differ there, and the items are
+  // not visited again for them.
+  std::vector<std::pair<uint64_t, TRPItem*>> keyed;
+  keyed.reserve(list_.size());
+  for (TRPItem* item : list_) {
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i)
+      prefix = prefix << 8 | (i < item->Text.size() ? static_cast<unsigned char>(item->Text[i]) : 0u);
+    keyed.emplace_back(prefix, item);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : RPCompareText(a.second->Text, b.second->Text) < 0;
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) list_[i] = keyed[i].second;
 }
 
 void TRPItems::SetError(int32_t code) {
