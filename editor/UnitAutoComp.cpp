@@ -19,18 +19,11 @@
 namespace editor {
 namespace {
 
-// The identifiers of the last calculation's statements, in their order.
+// The identifiers of the last calculation's statements, in their order, each
+// spelling once.
 std::vector<std::string> LastIdentifiers() {
   std::vector<std::string> ids;
-  if (CalcLines == nullptr) return ids;
-  CompleteCalcState();
-  for (int i = 0; i < CalcLines->Count(); ++i) {
-    const TRPLinks* links = CalcLines->GetLinks(i);
-    for (int j = 0; j < links->Count(); ++j) {
-      const TRPItem* item = links->GetItem(j);
-      if (item->Kind == rkIdent) ids.push_back(item->OrgText);
-    }
-  }
+  ForEachCalcIdentifier([&ids](std::string_view name) { ids.emplace_back(name); });
   return ids;
 }
 

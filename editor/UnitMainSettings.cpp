@@ -92,12 +92,7 @@ void TFrmMain::MIVerClick() {
 }
 
 void TFrmMain::ApplyDocSettings() {
-  if (CalcEngine) {
-    const TEngineRounding rounding = RoundingOf(INIDoc);
-    CalcEngine->RoundMode = rounding.RoundMode;
-    CalcEngine->RoundDigits = rounding.RoundDigits;
-    CalcEngine->ApplyDisplaySettings();
-  }
+  if (CalcEngine) CalcEngine->ApplyDocSettings();
   ShowCaretStatus();
   ExecCalc();
 }

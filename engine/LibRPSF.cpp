@@ -166,14 +166,25 @@ int32_t TRPSF::Calc(TRPItems& items, TRPLines& lines, long double& value) { retu
 
 int32_t TRPSF::Calc(TRPItems& items, TRPLines& lines, long double& value,
                     const std::function<void(int)>& statementDone) {
-  DropPending();
+  return RunStatements(items, lines, value, statementDone, true);
+}
+
+int32_t TRPSF::CalcStatements(TRPItems& items, TRPLines& lines, long double& value,
+                              const std::function<void(int)>& statementDone) {
+  return RunStatements(items, lines, value, statementDone, false);
+}
+
+int32_t TRPSF::RunStatements(TRPItems& items, TRPLines& lines, long double& value,
+                             const std::function<void(int)>& statementDone, bool saved) {
   Stack.Clear();
   ErrItems.Clear();
   VarTable.Clear();
   Results.Clear();
   // The variables of the previous calculation are known from the start.
-  VarTable.AddAll(Vars);
-  VarTable.AddAll(PctVars);
+  if (saved) {
+    VarTable.AddAll(Vars);
+    VarTable.AddAll(PctVars);
+  }
 
   value = 0;
   int32_t code = 0;
@@ -183,12 +194,16 @@ int32_t TRPSF::Calc(TRPItems& items, TRPLines& lines, long double& value,
       if (statementDone) statementDone(i);
     }
   } catch (...) {
-    SaveVars(Vars);
-    SaveVars(PctVars);
+    if (saved) {
+      SaveVars(Vars);
+      SaveVars(PctVars);
+    }
     throw;
   }
-  SaveVars(Vars);
-  SaveVars(PctVars);
+  if (saved) {
+    SaveVars(Vars);
+    SaveVars(PctVars);
+  }
   return code;
 }
 
@@ -233,7 +248,6 @@ void TRPSF::CompletePending() const {
 }
 
 TRPItem* TRPSF::FindVar(std::string_view name) {
-  CompletePending();
   const std::string folded = MapString(name, LCMAP_HALFWIDTH | LCMAP_LOWERCASE);
   if (folded.empty()) return nullptr;
   const TRPItems& list = folded[0] == '%' ? PctVars : Vars;

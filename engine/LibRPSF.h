@@ -46,6 +46,10 @@ class TRPSF : public TRPCore {
   // The same, calling StatementDone with the index of each statement right
   // after it is evaluated, while its items are at hand.
   int32_t Calc(TRPItems& items, TRPLines& lines, long double& value, const std::function<void(int)>& statementDone);
+  // Calc without the saved variables: those of the previous calculation are
+  // not known to it, and Vars and PctVars are left as they are.
+  int32_t CalcStatements(TRPItems& items, TRPLines& lines, long double& value,
+                         const std::function<void(int)>& statementDone);
   // The variable of the last calculation named Name (folded as tokens are), or null.
   TRPItem* FindVar(std::string_view name);
   // Byte offset (with CR LF line ends) and byte length of the token that made
@@ -61,10 +65,10 @@ class TRPSF : public TRPCore {
 
   // The one-pass evaluator of whole notes on this engine object.
   TRPNoteStream& NoteStream();
-  // A calculation whose items, statements and variables are made only when
-  // they are asked for: Make makes them. FindVar makes them first;
-  // CompletePending makes them now; DropPending forgets them (a new
-  // calculation replaces them).
+  // A calculation whose items and statements are made only when they are
+  // asked for (its variables are in Vars and PctVars already): Make makes
+  // them. GetErrorPos makes them first; CompletePending makes them now;
+  // DropPending forgets them (a new calculation replaces them).
   void SetPending(std::function<void()> make) { pending_ = std::move(make); }
   void DropPending() { pending_ = nullptr; }
   bool HasPending() const { return static_cast<bool>(pending_); }
@@ -79,6 +83,8 @@ class TRPSF : public TRPCore {
   TINIDoc* Doc;  // the note's settings
 
  private:
+  int32_t RunStatements(TRPItems& items, TRPLines& lines, long double& value,
+                        const std::function<void(int)>& statementDone, bool saved);
   void Arithmetic(TRPItem* op, int kind);
 
   // RPPatternDigits, remembered per value: a value is an operand many times.

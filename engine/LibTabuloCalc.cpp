@@ -1,14 +1,35 @@
 #include "engine/LibTabuloCalc.h"
 
 #include <functional>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/RPErrors.h"
 #include "engine/RPNoteStream.h"
 
 TRPSF* CalcEngine = nullptr;
-TRPItems* CalcItems = nullptr;
-TRPLines* CalcLines = nullptr;
+TCalcObject<TRPItems> CalcItems;
+TCalcObject<TRPLines> CalcLines;
+
+namespace {
+
+// Makes the tokens and statements of a calculation taken in one pass, when
+// that calculation is the last one.
+void CompleteCalcState() {
+  if (CalcEngine) CalcEngine->CompletePending();
+}
+
+}  // namespace
+
+template <class T>
+T* TCalcObject<T>::get() const {
+  CompleteCalcState();
+  return object_;
+}
+
+template class TCalcObject<TRPItems>;
+template class TCalcObject<TRPLines>;
 
 namespace {
 
@@ -86,20 +107,47 @@ std::string SelectPage(std::string_view refText, int32_t page) {
   return out;
 }
 
+namespace {
+
+// The note of the last calculation when it was taken in one pass, with the
+// settings it was evaluated under: its tokens and statements are made from
+// it when they are first reached.
+struct TOnePassNote {
+  std::string Text;
+  TINIDoc Doc;
+  int32_t RoundMode = -1;
+  int32_t RoundDigits = 0;
+  std::vector<bool> Shown;  // TRPFunc::Disp of each entry of the operator table
+  // The identifiers of its statements in their order, every one met, as
+  // where they stand in Text; kept by CalcText only (the editor's variable
+  // list asks for them).
+  struct TSpan {
+    uint32_t Offset;
+    uint32_t Length;
+  };
+  std::vector<TSpan> Identifiers;
+  bool HasIdentifiers = false;
+};
+
+std::unique_ptr<TOnePassNote> onePassNote;
+
+}  // namespace
+
 void CreateCalcEngine() {
   FreeCalcEngine();
   CalcEngine = new TRPSF;
-  CalcItems = new TRPItems;
-  CalcLines = new TRPLines;
+  CalcItems.object_ = new TRPItems;
+  CalcLines.object_ = new TRPLines;
 }
 
 void FreeCalcEngine() {
+  onePassNote.reset();
   delete CalcEngine;
   CalcEngine = nullptr;
-  delete CalcItems;
-  CalcItems = nullptr;
-  delete CalcLines;
-  CalcLines = nullptr;
+  delete CalcItems.object_;
+  CalcItems.object_ = nullptr;
+  delete CalcLines.object_;
+  CalcLines.object_ = nullptr;
 }
 
 namespace {
@@ -114,16 +162,24 @@ int32_t FirstLine(const TRPLinks& statement) {
   return first;
 }
 
+// Forgets the calculation taken in one pass: a new one replaces it.
+void DropOnePassNote() {
+  if (CalcEngine) CalcEngine->DropPending();
+  onePassNote.reset();
+}
+
 // EvaluateNote; LinesDone (when given) is called with a line number once the
 // items of every line before it are final, so that the reference text of
-// those lines can be built while their items are at hand.
-bool Evaluate(std::string_view text, std::string& errorText, const std::function<void(int32_t line)>& linesDone) {
+// those lines can be built while their items are at hand. Without Variables
+// the saved variables are neither known to the evaluation nor replaced by it.
+bool Evaluate(std::string_view text, std::string& errorText, const std::function<void(int32_t line)>& linesDone,
+              bool variables = true) {
   bool ok = true;
   errorText.clear();
+  DropOnePassNote();
   TRPSF& engine = *CalcEngine;
   TRPItems& items = *CalcItems;
   TRPLines& lines = *CalcLines;
-  engine.DropPending();
   // Every step runs; a failed step's message replaces any earlier one.
   auto step = [&](int32_t code) {
     std::string message = TRPCore::ErrorMessage(&items, code, true);
@@ -132,8 +188,10 @@ bool Evaluate(std::string_view text, std::string& errorText, const std::function
       errorText = std::move(message);
     }
   };
-  engine.Vars.Clear();
-  engine.PctVars.Clear();
+  if (variables) {
+    engine.Vars.Clear();
+    engine.PctVars.Clear();
+  }
   // Views, not copies: Text outlives the tokenizing.
   step(engine.TokenizeAndParse(SplitLines<std::string_view>(text), items, lines));
   // Evaluation and the marking of hidden parts, statement by statement while
@@ -161,7 +219,7 @@ bool Evaluate(std::string_view text, std::string& errorText, const std::function
     done(i);
   };
   long double value;
-  step(engine.Calc(items, lines, value, mark));
+  step(variables ? engine.Calc(items, lines, value, mark) : engine.CalcStatements(items, lines, value, mark));
   for (int i = marked; i < lines.Count() && markCode == 0; ++i) mark(i);
   if (markCode != 0) {
     items.Current = markError;
@@ -171,63 +229,73 @@ bool Evaluate(std::string_view text, std::string& errorText, const std::function
   return ok;
 }
 
-}  // namespace
-
-bool EvaluateNote(std::string_view text, std::string& errorText) { return Evaluate(text, errorText, {}); }
-
-namespace {
-
-// What makes the items, statements and variables of Text later, as the full
-// steps would have made them now: the settings they read are kept as they are.
-std::function<void()> PendingSteps(std::string_view text) {
-  TRPSF& engine = *CalcEngine;
-  std::vector<bool> disp;
-  for (int i = 0; i < engine.Funcs.Count(); ++i) disp.push_back(engine.Funcs.Get(i)->Disp);
-  return [note = std::string(text), doc = *engine.Doc, mode = engine.RoundMode, digits = engine.RoundDigits,
-          disp = std::move(disp)]() mutable {
-    TRPSF& e = *CalcEngine;
-    struct TRestore {
-      TRPSF& Engine;
-      TINIDoc* Doc;
-      int32_t Mode, Digits;
-      std::vector<bool> Disp;
-      ~TRestore() {
-        Engine.Doc = Doc;
-        Engine.RoundMode = Mode;
-        Engine.RoundDigits = Digits;
-        for (int i = 0; i < Engine.Funcs.Count(); ++i) Engine.Funcs.Get(i)->Disp = Disp[static_cast<size_t>(i)];
-      }
-    } restore{e, e.Doc, e.RoundMode, e.RoundDigits, {}};
-    for (int i = 0; i < e.Funcs.Count(); ++i) restore.Disp.push_back(e.Funcs.Get(i)->Disp);
-    e.Doc = &doc;
-    e.RoundMode = mode;
-    e.RoundDigits = digits;
-    for (int i = 0; i < e.Funcs.Count(); ++i) e.Funcs.Get(i)->Disp = disp[static_cast<size_t>(i)];
-    std::string errorText;
-    Evaluate(note, errorText, {});
-  };
+// Makes the tokens and statements of the calculation taken in one pass by
+// the full steps, under the settings that calculation was evaluated under.
+// Its variables are already in the engine and are left as they are.
+void MakeOnePassState() {
+  const std::unique_ptr<TOnePassNote> note = std::move(onePassNote);
+  TRPSF& e = *CalcEngine;
+  struct TRestore {
+    TRPSF& Engine;
+    TINIDoc* Doc;
+    int32_t Mode, Digits;
+    std::vector<bool> Shown;
+    ~TRestore() {
+      Engine.Doc = Doc;
+      Engine.RoundMode = Mode;
+      Engine.RoundDigits = Digits;
+      for (int i = 0; i < Engine.Funcs.Count(); ++i) Engine.Funcs.Get(i)->Disp = Shown[static_cast<size_t>(i)];
+    }
+  } restore{e, e.Doc, e.RoundMode, e.RoundDigits, {}};
+  for (int i = 0; i < e.Funcs.Count(); ++i) restore.Shown.push_back(e.Funcs.Get(i)->Disp);
+  e.Doc = &note->Doc;
+  e.RoundMode = note->RoundMode;
+  e.RoundDigits = note->RoundDigits;
+  for (int i = 0; i < e.Funcs.Count(); ++i) e.Funcs.Get(i)->Disp = note->Shown[static_cast<size_t>(i)];
+  std::string errorText;
+  Evaluate(note->Text, errorText, {}, false);
 }
 
-// CalcText in one pass (TRPNoteStream): the reference text and the message at
-// once, the items, statements and variables when asked for. False when the
-// note needs the full steps; else Ok tells whether it evaluated.
-bool CalcInOnePass(std::string_view text, std::string& result, std::string& errorText, bool& ok, bool printMode,
+// CalcText (EvaluateNote when Result is null) in one pass (TRPNoteStream):
+// the reference text, the message and the variables at once, the tokens and
+// statements when they are reached. False when the note needs the full
+// steps; else Ok tells whether it evaluated.
+bool CalcInOnePass(std::string_view text, std::string* result, std::string& errorText, bool& ok, bool printMode,
                    int width) {
+  DropOnePassNote();
   TRPSF& engine = *CalcEngine;
-  engine.DropPending();
   TRPNoteStream& stream = engine.NoteStream();
+  // The pass runs on the note's copy that is kept, so that the identifiers
+  // can be kept as places in it.
+  auto note = std::make_unique<TOnePassNote>();
+  note->Text.assign(text);
+  // Each spelling once is what is asked for, but the evaluation runs after
+  // every change, the list seldom: the spellings are told apart then.
+  std::vector<TOnePassNote::TSpan>& identifiers = note->Identifiers;
+  const char* const start = note->Text.data();
   // Room for the reference text at once: it is about as long as the note.
-  result.reserve(text.size() + text.size() / 2);
-  stream.Begin(result, width, printMode);
+  if (result) result->reserve(text.size() + text.size() / 2);
+  TRPNoteStream::TIdentifiers keep;
+  note->HasIdentifiers = result != nullptr;
+  if (note->HasIdentifiers)
+    keep = [&identifiers, start](const TRPNoteToken& token) {
+      identifiers.push_back(
+          {static_cast<uint32_t>(token.OrgText.data() - start), static_cast<uint32_t>(token.OrgText.size())});
+    };
+  stream.Begin(result, width, printMode, std::move(keep));
   int32_t line = 0;
-  if (!ForEachLine(text, [&](std::string_view view) { return stream.AddLine(view, line++); }) || !stream.Finish())
+  if (!ForEachLine(note->Text, [&](std::string_view view) { return stream.AddLine(view, line++); }) || !stream.Finish())
     return false;
-  // Nothing of the last calculation stays in view until the new one's is made.
-  engine.Vars.Clear();
-  engine.PctVars.Clear();
-  CalcItems->Clear();
-  CalcLines->Clear();
-  engine.SetPending(PendingSteps(text));
+  // Nothing of the last calculation stays in view until the new one's is
+  // made, nor does the room its tokens took.
+  CalcItems->Release();
+  CalcLines->Release();
+  note->Doc = *engine.Doc;
+  note->RoundMode = engine.RoundMode;
+  note->RoundDigits = engine.RoundDigits;
+  for (int i = 0; i < engine.Funcs.Count(); ++i) note->Shown.push_back(engine.Funcs.Get(i)->Disp);
+  onePassNote = std::move(note);
+  engine.SetPending(MakeOnePassState);
   ok = stream.Code() == 0;
   if (!ok) errorText = TRPCore::ErrorMessageAt(stream.Code(), stream.ErrorLine());
   return true;
@@ -235,20 +303,46 @@ bool CalcInOnePass(std::string_view text, std::string& result, std::string& erro
 
 }  // namespace
 
-void CompleteCalcState() {
-  if (CalcEngine) CalcEngine->CompletePending();
+bool EvaluateNote(std::string_view text, std::string& errorText) {
+  errorText.clear();
+  bool ok = false;
+  if (CalcInOnePass(text, nullptr, errorText, ok, false, 1000)) return ok;
+  return Evaluate(text, errorText, {});
+}
+
+void ForEachCalcIdentifier(const std::function<void(std::string_view orgText)>& take) {
+  if (!CalcEngine) return;
+  std::unordered_set<std::string_view> given;
+  if (onePassNote && onePassNote->HasIdentifiers && CalcEngine->HasPending()) {
+    const std::string& text = onePassNote->Text;
+    given.reserve(onePassNote->Identifiers.size() / 2);
+    for (const TOnePassNote::TSpan& span : onePassNote->Identifiers) {
+      const std::string_view name(text.data() + span.Offset, span.Length);
+      if (given.insert(name).second) take(name);
+    }
+    return;
+  }
+  if (CalcLines == nullptr) return;
+  const TRPLines& lines = *CalcLines;
+  for (int i = 0; i < lines.Count(); ++i) {
+    const TRPLinks& statement = *lines.GetLinks(i);
+    for (int j = 0; j < statement.Count(); ++j) {
+      const TRPItem* item = statement.GetItem(j);
+      if (item->Kind == rkIdent && given.insert(item->OrgText).second) take(item->OrgText);
+    }
+  }
 }
 
 bool CalcText(std::string_view text, std::string& result, std::string& errorText, bool printMode, int width) {
   bool ok = false;
   result.clear();
   errorText.clear();
-  if (!CalcEngine || !CalcItems || !CalcLines) {
+  if (!CalcEngine || CalcItems == nullptr || CalcLines == nullptr) {
     errorText = RPErrorText(RPERR_UNKNOWN);
     return false;
   }
   try {
-    if (CalcInOnePass(text, result, errorText, ok, printMode, width)) return ok;
+    if (CalcInOnePass(text, &result, errorText, ok, printMode, width)) return ok;
     result.clear();
     TRPDispBuilder display(*CalcEngine, *CalcItems, width, printMode, result);
     ok = Evaluate(text, errorText, [&display](int32_t line) { display.AddBefore(line); });

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/LibRPCore.h"
 
@@ -110,6 +113,24 @@ void TRPItems::Sort() {
   SortByText(*this, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
+void TRPItems::SortDistinct() {
+  // The first eight bytes of each text as a number that orders as the bytes
+  // do, at hand beside the item: most texts differ there, and the items are
+  // not visited again for them.
+  std::vector<std::pair<uint64_t, TRPItem*>> keyed;
+  keyed.reserve(list_.size());
+  for (TRPItem* item : list_) {
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i)
+      prefix = prefix << 8 | (i < item->Text.size() ? static_cast<unsigned char>(item->Text[i]) : 0u);
+    keyed.emplace_back(prefix, item);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : RPCompareText(a.second->Text, b.second->Text) < 0;
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) list_[i] = keyed[i].second;
+}
+
 void TRPItems::SetError(int32_t code) {
   if (code != 0) {
     ErrItem = Current;
@@ -127,6 +148,13 @@ void TRPItems::Clear() {
   ErrItem = nullptr;
   TRPList::Clear();
   used_ = 0;
+}
+
+void TRPItems::Release() {
+  Clear();
+  list_.shrink_to_fit();
+  blocks_.clear();
+  blocks_.shrink_to_fit();
 }
 
 // ---- TRPLinks
@@ -223,4 +251,11 @@ TRPLinks* TRPLines::NewLinks() {
 void TRPLines::Clear() {
   TRPList::Clear();
   used_ = 0;
+}
+
+void TRPLines::Release() {
+  Clear();
+  list_.shrink_to_fit();
+  blocks_.clear();
+  blocks_.shrink_to_fit();
 }

@@ -40,11 +40,19 @@ void TRPNoteEval::Begin() {
   // The names of the last note are kept: the next one mostly has them again.
   engine_.VarTable.Forget();
   engine_.Results.Clear();
-  assigned_.Clear();
+  engine_.Vars.Clear();
+  engine_.PctVars.Clear();
+  unnamed_.Clear();
   // The operations worked here are those of the note's engine class; a class
   // derived from it may replace them, and then the engine runs them all.
   own_ = typeid(engine_) == typeid(TRPSF);
   binary_ = engine_.Doc->SisuFlg;
+}
+
+void TRPNoteEval::End() {
+  // One item per name: the names differ.
+  engine_.Vars.SortDistinct();
+  engine_.PctVars.SortDistinct();
 }
 
 TRPNoteEval::TOp TRPNoteEval::OpOf(const TRPFunc* func) const {
@@ -235,20 +243,30 @@ void TRPNoteEval::Assign() {
     t->RoundDigits = digits;
     t->State = 1;
   }
-  // One item per name, changed in place: nothing keeps a variable's item
-  // but the table, as every reader copies the value out.
+  // One item per name, changed in place, in the list the engine saves it
+  // to: nothing keeps a variable's item but the table, as every reader
+  // copies the value out. It is the copy of the assigned name's token the
+  // engine's result item is.
   TRPItem*& var = engine_.VarTable.Slot(name);
   if (!var) {
-    var = assigned_.NewItem();
+    var = name.empty() ? unnamed_.NewItem() : name[0] == '%' ? engine_.PctVars.NewItem() : engine_.Vars.NewItem();
     var->Text.assign(name);
     var->Kind = rkIdent;
+  }
+  const TRPNoteToken* origin = target.Token ? target.Token : target.Origin;
+  if (origin) {
+    var->OrgText.assign(origin->OrgText);
+    var->Col = origin->Col;
+    var->Line = origin->Line;
+    var->Func = origin->Func;
+    var->Mark = origin->Mark;
   }
   var->Value = assigned;
   var->RoundMode = mode;
   var->RoundDigits = digits;
   var->State = 1;
   // The statement's value is the assigned one, so a chain assigns it again.
-  value = TValue{nullptr, assigned, mode, digits, 1, rkIdent, name};
+  value = TValue{nullptr, assigned, mode, digits, 1, rkIdent, name, origin};
 }
 
 void TRPNoteEval::EngineOperation(TRPNoteToken* op) {

@@ -40,9 +40,13 @@ class TRPNoteEval {
   TRPNoteEval(const TRPNoteEval&) = delete;
   TRPNoteEval& operator=(const TRPNoteEval&) = delete;
 
-  // Starts a note: the engine's variable table, stack and results are
-  // emptied; the arithmetic mode is read from its settings.
+  // Starts a note: the engine's variable table, stack, results and saved
+  // variables are emptied; the arithmetic mode is read from its settings.
+  // Each variable the note assigns is kept in the engine's Vars or PctVars
+  // as the engine's evaluation stores it, the lists unsorted until End.
   void Begin();
+  // Sorts the variables of the note by name, as the engine keeps them.
+  void End();
   // Evaluates Statement: 0, or the code the engine's evaluation of it fails
   // with, ErrorToken then being the token the engine pins the failure to;
   // kRPNoteUnsure when the engine must evaluate the note itself.
@@ -50,7 +54,8 @@ class TRPNoteEval {
 
  private:
   // An entry of the stack: a number or name (Token) or a result. The result
-  // of an assignment is a name again (Name), and can be assigned to.
+  // of an assignment is a name again (Name), and can be assigned to; Origin
+  // is the name's token, whose copy the engine's result item is.
   struct TValue {
     TRPNoteToken* Token = nullptr;
     long double Value = 0;
@@ -59,6 +64,7 @@ class TRPNoteEval {
     uint8_t State = 0;
     int8_t Kind = rkNumber;
     std::string_view Name;
+    const TRPNoteToken* Origin = nullptr;
   };
   enum class TOp : uint8_t { Other, Let, Add, Sub, Mul, Div, Plus, Minus, Eq, Lt, Gt, Le, Ge, Ne, Comma };
 
@@ -92,7 +98,7 @@ class TRPNoteEval {
   std::vector<TValue> next_;
   bool results_ = false;              // the engine made result items for this statement
   TRPNoteToken* raisedBy_ = nullptr;  // the token a failing operation named
-  TRPItems assigned_;                 // the variables' items, one per name, for the whole note
+  TRPItems unnamed_;                  // the variable without a name, which the engine does not keep
   std::vector<TRPItem> items_;
   TRPItem opItem_, left_, right_;
 };

@@ -55,8 +55,9 @@ TRPNoteStream::TRPNoteStream(TRPSF& engine)
   sentinel_.Kind = rkNumber;
 }
 
-void TRPNoteStream::Begin(std::string& result, int32_t width, bool printMode) {
+void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, TIdentifiers identifier) {
   eval_.Begin();
+  identifier_ = std::move(identifier);
   tokens_.clear();
   folded_.clear();
   open_.clear();
@@ -66,7 +67,8 @@ void TRPNoteStream::Begin(std::string& result, int32_t width, bool printMode) {
   failed_ = false;
   code_ = 0;
   errorLine_ = -1;
-  writer_ = std::make_unique<TRPDispWriter>(width, printMode, result);
+  writer_.reset();
+  if (result) writer_ = std::make_unique<TRPDispWriter>(width, printMode, *result);
 }
 
 bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
@@ -203,6 +205,9 @@ bool TRPNoteStream::CompleteStatement() {
   converted_.Clear();
   if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore<TRPNoteToken>) != 0)
     return Fail();
+  if (identifier_)
+    for (int i = 0; i < converted_.Count(); ++i)
+      if (converted_.GetItem(i)->Kind == rkIdent) identifier_(*converted_.GetItem(i));
   // Once a statement has failed, the later ones are only prepared and
   // marked, as the engine leaves them.
   if (code_ == 0) {
@@ -234,7 +239,7 @@ void TRPNoteStream::WriteBefore(int32_t line) {
   for (; written_ < static_cast<int>(tokens_.size()); ++written_) {
     const TRPNoteToken& t = tokens_[static_cast<size_t>(written_)];
     if (t.Line >= line) break;
-    writer_->Add(t, valueText);
+    if (writer_) writer_->Add(t, valueText);
   }
 }
 
@@ -268,5 +273,6 @@ bool TRPNoteStream::Finish() {
   if (failed_) return false;
   if (started_ && !CompleteStatement()) return false;
   WriteBefore(INT32_MAX);
+  eval_.End();
   return true;
 }

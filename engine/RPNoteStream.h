@@ -8,10 +8,12 @@
 //
 // It takes the same steps as the engine's tokenizer, parser, evaluator, hiding
 // step and reference text (it shares their code), so a note it evaluates gives
-// the same reference text. It keeps no item list: a note whose evaluation
-// fails somewhere is left to the engine's full steps, which also make the
-// items, statements and variables of a note when they are asked for.
+// the same reference text and the same variables, which it leaves in the
+// engine as the full steps do. It keeps no item list: a note it cannot take
+// is left to the engine's full steps, which also make the items and
+// statements of a note when they are asked for.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,15 +26,21 @@
 
 class TRPNoteStream {
  public:
+  using TIdentifiers = std::function<void(const TRPNoteToken&)>;
+
   explicit TRPNoteStream(TRPSF& engine);
   TRPNoteStream(const TRPNoteStream&) = delete;
   TRPNoteStream& operator=(const TRPNoteStream&) = delete;
 
   // Starts a note whose reference text (each line followed by CR LF) is
-  // appended to Result: lines of at most Width bytes; PrintMode keeps page
-  // breaks as lines of their own. The engine's variable table, stack and
-  // results are emptied.
-  void Begin(std::string& result, int32_t width, bool printMode);
+  // appended to Result, or which is only evaluated when Result is null:
+  // lines of at most Width bytes; PrintMode keeps page breaks as lines of
+  // their own. The engine's variable table, stack, results and saved
+  // variables are emptied; the variables the note assigns are saved in Vars
+  // and PctVars as the engine's evaluation saves them. Identifier (when
+  // given) is called with each identifier of the statements, in the order of
+  // the statements and of their tokens in reverse-Polish order.
+  void Begin(std::string* result, int32_t width, bool printMode, TIdentifiers identifier = nullptr);
   // Adds the note's line number Line (without its end); the views must stay
   // valid until Finish.
   bool AddLine(std::string_view text, int32_t line);
@@ -87,5 +95,6 @@ class TRPNoteStream {
   TRPNoteEval eval_;
   TRPItem valueItem_;  // an identifier's value as the value text reads it
 
-  std::unique_ptr<TRPDispWriter> writer_;
+  std::unique_ptr<TRPDispWriter> writer_;  // null when the note is only evaluated
+  TIdentifiers identifier_;
 };

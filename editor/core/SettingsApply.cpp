@@ -7,11 +7,6 @@
 
 namespace editor {
 
-TEngineRounding RoundingOf(const TINIDoc& doc) {
-  if (!doc.CalFlg) return {};
-  return {doc.CalType, doc.CalClm};
-}
-
 const std::string& DefaultPaneFont() { return JText("ＭＳ ゴシック"); }
 
 std::string PaneFontName(const std::string& stored, const std::vector<std::string>& fixedFonts) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the document settings and the environment settings come to for the
-// engine and the panes, decided without a widget.
+// What the environment settings come to for the panes, decided without a
+// widget. (The engine takes the document settings itself.)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,16 +8,6 @@
 #include "documents/LibINI.h"
 
 namespace editor {
-
-// The automatic rounding the engine applies to assigned values.
-struct TEngineRounding {
-  int32_t RoundMode = -1;  // -1: none; else the rounding kind
-  int32_t RoundDigits = 0;
-
-  bool operator==(const TEngineRounding&) const = default;
-};
-// CalType and CalClm when the note rounds automatically (CalFlg), else none.
-TEngineRounding RoundingOf(const TINIDoc& doc);
 
 // The font every pane falls back to (code page 932).
 const std::string& DefaultPaneFont();

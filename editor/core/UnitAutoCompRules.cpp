@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "foundation/LibStr.h"
 
@@ -16,16 +15,15 @@ std::string CaseKey(std::string_view name) { return MapString(name, LCMAP_LOWERC
 }  // namespace
 
 std::vector<std::string> UniqueVarNames(const std::vector<std::string>& identifiers) {
-  std::vector<std::pair<std::string, std::string>> keyed;  // key, first form
-  std::unordered_set<std::string> seen;
-  for (const std::string& id : identifiers) {
-    std::string key = CaseKey(id);
-    if (seen.insert(key).second) keyed.emplace_back(std::move(key), id);
-  }
+  // Each key with the place of its first form: sorted by key and place, the
+  // first of each key is the form met first.
+  std::vector<std::pair<std::string, size_t>> keyed;
+  keyed.reserve(identifiers.size());
+  for (size_t i = 0; i < identifiers.size(); ++i) keyed.emplace_back(CaseKey(identifiers[i]), i);
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> names;
-  names.reserve(keyed.size());
-  for (auto& k : keyed) names.push_back(std::move(k.second));
+  for (size_t i = 0; i < keyed.size(); ++i)
+    if (i == 0 || keyed[i].first != keyed[i - 1].first) names.push_back(identifiers[keyed[i].second]);
   return names;
 }
 

@@ -1,4 +1,4 @@
-// What the settings come to for the engine and the panes.
+// What the environment settings come to for the panes.
 #include <gtest/gtest.h>
 
 #include "editor/core/SettingsApply.h"
@@ -6,27 +6,6 @@
 
 namespace editor {
 namespace {
-
-TEST(SettingsApply, AutomaticRoundingOnlyWhenTheNoteAsksForIt) {
-  struct Case {
-    bool calFlg;
-    int32_t calType, calClm;
-    TEngineRounding rounding;
-  };
-  const Case cases[] = {
-      {true, 0, 2, {0, 2}},
-      {true, 2, -3, {2, -3}},
-      {false, 2, 5, {-1, 0}},
-      {false, 0, 0, {-1, 0}},
-  };
-  for (const Case& c : cases) {
-    TINIDoc doc;
-    doc.CalFlg = c.calFlg;
-    doc.CalType = c.calType;
-    doc.CalClm = c.calClm;
-    EXPECT_EQ(RoundingOf(doc), c.rounding) << c.calFlg << " " << c.calType << " " << c.calClm;
-  }
-}
 
 TEST(SettingsApply, FontsFallBackToTheDefaultFontAndSize) {
   const std::vector<std::string> fonts = {"IPAGothic", "DejaVu Sans Mono", SJ("ＭＳ ゴシック")};

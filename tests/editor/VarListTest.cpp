@@ -11,6 +11,7 @@
 #include "editor/TEditor.h"
 #include "editor/UnitAutoComp.h"
 #include "editor/UnitMain.h"
+#include "engine/LibTabuloCalc.h"
 #include "forms/FakePrompts.h"
 #include "forms/QtCp932.h"
 
@@ -73,6 +74,8 @@ class TestVarList : public QObject {
     TFrmAutoComp* popup = Popup();
     QVERIFY(popup && popup->isVisible());
     QCOMPARE(Rows(), (QStringList{"A=1", "b=2", "c=3"}));
+    // The names and values come without the note's tokens being made.
+    QVERIFY(CalcEngine->HasPending());
   }
 
   void SelectionFiltersByTheBeginningAndEnterReplacesIt() {

@@ -329,7 +329,6 @@ TEST_F(CalcTextTest, ReferenceTextBuiltAlongTheEvaluationIsThatOfTheFinishedNote
       EXPECT_EQ(EvaluateNote(SJ(note), afterError), ok);
       EXPECT_EQ(afterError, error);
       std::vector<std::string> lines;
-      CompleteCalcState();
       CalcEngine->MakeDispLines(lines, *CalcItems, 12, print);
       std::string after;
       for (const std::string& line : lines) after += line + "\r\n";
@@ -338,11 +337,11 @@ TEST_F(CalcTextTest, ReferenceTextBuiltAlongTheEvaluationIsThatOfTheFinishedNote
   }
 }
 
-// A note that evaluates is evaluated in one pass; its tokens, statements and
-// variables are made when they are asked for, as the settings were when the
-// note was evaluated, whatever changed since.
-TEST_F(CalcTextTest, ItemsOfAOnePassEvaluationAreMadeWhenAskedFor) {
-  const std::string note = SJ("0.1 = a\na + 0.2 = b\nround(b * 11, 1) = c\n$ d = if(c > 3, 1, 0)");
+// A note that evaluates is evaluated in one pass: its variables are at hand
+// at once, its tokens and statements are made when they are first reached,
+// as the settings were when the note was evaluated, whatever changed since.
+TEST_F(CalcTextTest, ItemsOfAOnePassEvaluationAreMadeWhenReached) {
+  const std::string note = SJ("0.1 = a\na + 0.2 = b\nround(b * 11, 1) = c\n$ d = if(c > 3, 1, 0)\n5 = %p");
   Settings([](TINIDoc& d) { d.NoDispROUND = true; });
   std::string expectedError;
   ASSERT_TRUE(EvaluateNote(note, expectedError));
@@ -356,10 +355,11 @@ TEST_F(CalcTextTest, ItemsOfAOnePassEvaluationAreMadeWhenAskedFor) {
   std::string result, error;
   ASSERT_TRUE(CalcText(note, result, error, false, 1000));
   ASSERT_TRUE(CalcEngine->HasPending());
-  EXPECT_EQ(CalcItems->Count(), 0) << "nothing of the earlier evaluation stays in view";
-  EXPECT_EQ(CalcEngine->Vars.Count(), 0);
-  int32_t pos, len;
-  EXPECT_FALSE(CalcEngine->GetErrorPos(*CalcItems, pos, len));
+  // The variables are read without the items being made.
+  EXPECT_EQ(CalcEngine->Vars.Count(), 4);
+  EXPECT_EQ(CalcEngine->PctVars.Count(), 1);
+  EXPECT_EQ(CalcEngine->FindVar("c")->Value, c);
+  EXPECT_TRUE(CalcEngine->HasPending());
 
   // Settings changed after the evaluation do not reach its items.
   Settings([](TINIDoc& d) {
@@ -368,13 +368,10 @@ TEST_F(CalcTextTest, ItemsOfAOnePassEvaluationAreMadeWhenAskedFor) {
   });
   CalcEngine->RoundMode = 1;
   CalcEngine->RoundDigits = 0;
-  const TRPItem* var = CalcEngine->FindVar("c");
-  ASSERT_NE(var, nullptr);
-  EXPECT_EQ(var->Value, c);
-  EXPECT_EQ(CalcEngine->FindVar("b")->Value, b) << "decimal arithmetic, no automatic rounding";
-  EXPECT_FALSE(CalcEngine->HasPending());
   EXPECT_EQ(CalcItems->Count(), itemCount);
+  EXPECT_FALSE(CalcEngine->HasPending());
   EXPECT_EQ(CalcLines->Count(), statementCount);
+  EXPECT_EQ(CalcEngine->FindVar("b")->Value, b) << "decimal arithmetic, no automatic rounding";
   EXPECT_EQ(CalcEngine->Vars.Count(), 4);
   EXPECT_EQ(CalcEngine->RoundMode, 1) << "the settings in effect are back after the items are made";
   EXPECT_TRUE(INIDoc.SisuFlg);
@@ -384,6 +381,71 @@ TEST_F(CalcTextTest, ItemsOfAOnePassEvaluationAreMadeWhenAskedFor) {
   std::vector<std::string> lines;
   CalcEngine->MakeDispLines(lines, *CalcItems, 1000, false);
   EXPECT_EQ(lines, expected) << "the hidden parts marked as they were";
+}
+
+// The objects of a calculation taken in one pass are whole however they are
+// reached, with no call to make them first.
+TEST_F(CalcTextTest, TheObjectsOfAOnePassEvaluationAreWholeWhenRead) {
+  std::string result, error;
+  ASSERT_TRUE(CalcText(SJ("1 = a\na + 1 = b"), result, error, false, 1000));
+  ASSERT_TRUE(CalcEngine->HasPending());
+  TRPItems* items = CalcItems;
+  EXPECT_GT(items->Count(), 0);
+  EXPECT_EQ(CalcLines->Count(), 2);
+  EXPECT_EQ(CalcLines->GetLinks(1)->GetItem(0)->OrgText, "a");
+  EXPECT_EQ(CalcLines->GetLinks(1)->GetItem(0)->Value, 1);
+
+  // The variables of the last calculation are known to the next one, as
+  // Calc takes them from Vars and PctVars.
+  ASSERT_TRUE(CalcText(SJ("3 = d\n7 = %e"), result, error, false, 1000));
+  ASSERT_TRUE(CalcEngine->HasPending());
+  TRPItems own;
+  TRPLines statements;
+  ASSERT_EQ(CalcEngine->TokenizeAndParse({"d + %e = q"}, own, statements), 0);
+  long double value = 0;
+  ASSERT_EQ(CalcEngine->Calc(own, statements, value), 0);
+  EXPECT_EQ(value, 10);
+  ASSERT_NE(CalcEngine->FindVar("q"), nullptr);
+  EXPECT_EQ(CalcEngine->FindVar("q")->Value, 10);
+  // ...and the items of the note are still those of "3 = d".
+  ASSERT_EQ(CalcLines->Count(), 2);
+  EXPECT_EQ(CalcLines->GetLinks(0)->GetItem(1)->OrgText, "d");
+  EXPECT_EQ(CalcEngine->FindVar("d")->Value, 3) << "making the items leaves the variables as they are";
+  EXPECT_NE(CalcEngine->FindVar("q"), nullptr);
+}
+
+// The identifiers of the statements, each spelling once in the order the
+// statements give them, are the same whether or not the tokens are at hand.
+TEST_F(CalcTextTest, IdentifiersOfTheLastCalculation) {
+  const char* notes[] = {
+      "1 = Ab\nab + 1 = c\nAB * c = d # e # \"f\" g = h",
+      "$ y = x + 1\n2 = x",
+      "if(1,\nk, 3) = m\n@ m = n @\nＡＢ + 1 = p",
+      "1 = a\nz + 1 = b\na + 2 = c",
+  };
+  for (const char* note : notes) {
+    SCOPED_TRACE(note);
+    std::string result, error;
+    CalcText(SJ(note), result, error, false, 1000);
+    ASSERT_TRUE(CalcEngine->HasPending());
+    std::vector<std::string> fromNote, fromItems;
+    ForEachCalcIdentifier([&](std::string_view name) { fromNote.push_back(U8(std::string(name))); });
+    EXPECT_TRUE(CalcEngine->HasPending()) << "the tokens are not made for the names";
+    CalcEngine->CompletePending();
+    ForEachCalcIdentifier([&](std::string_view name) { fromItems.push_back(U8(std::string(name))); });
+    EXPECT_EQ(fromNote, fromItems);
+    EXPECT_FALSE(fromNote.empty());
+  }
+  std::string result, error;
+  CalcText(SJ("1 = Ab\nab + 1 = c\nAB * c = d"), result, error, false, 1000);
+  std::vector<std::string> names;
+  ForEachCalcIdentifier([&](std::string_view name) { names.emplace_back(name); });
+  EXPECT_EQ(names, (std::vector<std::string>{"Ab", "ab", "c", "AB", "d"}));
+  // EvaluateNote keeps no identifiers: they come from the statements.
+  ASSERT_TRUE(EvaluateNote(SJ("1 = Ab\nab + 1 = c\nAB * c = d"), error));
+  names.clear();
+  ForEachCalcIdentifier([&](std::string_view name) { names.emplace_back(name); });
+  EXPECT_EQ(names, (std::vector<std::string>{"Ab", "ab", "c", "AB", "d"}));
 }
 
 TEST_F(CalcTextTest, ANewEvaluationReplacesItemsNotMadeYet) {
@@ -427,7 +489,6 @@ TEST_F(CalcTextTest, ALongNoteInOnePassGivesTheTextOfTheFullSteps) {
       std::string result, error;
       ASSERT_TRUE(CalcText(SJ(note), result, error, print, width)) << U8(error);
       ASSERT_TRUE(CalcEngine->HasPending());
-      CompleteCalcState();
       std::vector<std::string> lines;
       CalcEngine->MakeDispLines(lines, *CalcItems, width, print);
       std::string full;

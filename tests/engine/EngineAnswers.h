@@ -28,11 +28,9 @@ struct TCurrentEngine {
     return CalcText(text, result, error, print, width);
   }
   static bool Evaluate(std::string_view text, std::string& error) { return EvaluateNote(text, error); }
-  // Makes the tokens, statements and variables a reader of the objects sees.
-  static void Complete() { CompleteCalcState(); }
   static TRPSF* Engine() { return CalcEngine; }
-  static TRPItems* Items() { return CalcItems; }
-  static TRPLines* Lines() { return CalcLines; }
+  static TRPItems* Items() { return CalcItems.get(); }
+  static TRPLines* Lines() { return CalcLines.get(); }
 
   static std::string GeneralText(long double v) { return RPGeneralText(v); }
   static std::string CoreText(long double v) {
@@ -129,7 +127,6 @@ TRecAnswer AnswerNote(const TRecNote& note) {
   int32_t pos = -2, len = -2;
   const bool found = E::Engine()->GetErrorPos(*E::Items(), pos, len);
   a.push_back({"error position", std::to_string(found) + " " + std::to_string(pos) + " " + std::to_string(len)});
-  E::Complete();
   std::string identifiers;
   for (int i = 0; i < E::Lines()->Count(); ++i) {
     const auto& statement = *E::Lines()->GetLinks(i);

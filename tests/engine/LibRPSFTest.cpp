@@ -567,7 +567,8 @@ TEST(LibRPSFTest, ApplyDocSettingsSetsRoundingAndDisplay) {
     int32_t mode, digits;  // what the engine takes
   };
   const Case cases[] = {
-      {true, 1, 2, 1, 2}, {true, 0, -3, 0, -3}, {false, 2, 4, -1, 0},  // off: whatever CalType and CalClm hold
+      {true, 1, 2, 1, 2},   {true, 0, -3, 0, -3}, {true, 0, 2, 0, 2},   {true, 2, -3, 2, -3},
+      {false, 2, 4, -1, 0}, {false, 2, 5, -1, 0}, {false, 0, 0, -1, 0},  // off: whatever CalType and CalClm hold
   };
   for (const Case& c : cases) {
     TINIDoc doc = PlainSettings();

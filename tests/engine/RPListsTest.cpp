@@ -51,6 +51,22 @@ TEST(RPListsTest, SortOrdersByUnsignedBytes) {
   EXPECT_EQ(empty.Find(&key), -1);
 }
 
+TEST(RPListsTest, SortDistinctOrdersAsSortDoes) {
+  // Texts that differ only after their eighth byte, proper prefixes, a lead
+  // byte and a byte 0 inside a text.
+  const std::vector<std::string> texts = {"abcdefghij", "\x82\xA0", "abcdefgh", "abcdefghi",
+                                          "B",          "abcdefgi", "z",        std::string("abcdefgh\0x", 10),
+                                          "a",          "abcdefg"};
+  TRPItems sorted, distinct;
+  for (const std::string& t : texts) {
+    sorted.NewItem()->Text = t;
+    distinct.NewItem()->Text = t;
+  }
+  sorted.Sort();
+  distinct.SortDistinct();
+  EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
+}
+
 TEST(RPListsTest, LinksSortAndFindByTheTextOfTheirItems) {
   TRPItems items;
   for (const char* t : {"y", "x", "\x82\xA0", "b"}) items.NewItem()->Text = t;
