@@ -8,9 +8,11 @@
 //
 // It takes the same steps as the engine's tokenizer, parser, evaluator, hiding
 // step and reference text (it shares their code), so a note it evaluates gives
-// the same reference text. It keeps no item list: a note whose evaluation
-// fails somewhere is left to the engine's full steps, which also make the
-// items, statements and variables of a note when they are asked for.
+// the same reference text, and a statement that fails to evaluate gives the
+// engine's code and line: the statements after it are only prepared and
+// marked, as the engine leaves them. It keeps no item list: the engine's full
+// steps make the items, statements and variables of a note when they are asked
+// for, and take over the few notes this pass cannot finish (see Finish).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,8 +41,9 @@ class TRPNoteStream {
   // Completes the last statement and writes the remaining lines.
   bool Finish();
   // Each of the three is false once the note turns out to need the engine's
-  // full steps (a statement that cannot be converted, a hidden call whose
-  // parts are not where they must be); Result then holds an unfinished text.
+  // full steps (a statement that cannot be converted or that the engine must
+  // evaluate itself, a hidden call whose parts are not where they must be);
+  // Result then holds an unfinished text.
 
   // After Finish: 0, or the code of the first statement that failed to
   // evaluate and the line its failure is pinned to.
