@@ -1,3 +1,4 @@
+// The data file's add-in settings applied: display unless refused, answers for all names or matching ones.
 #include "addin/AddinPermission.h"
 
 #include "addin/NamePattern.h"

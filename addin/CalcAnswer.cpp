@@ -1,3 +1,4 @@
+// CalcAnswer: the note evaluated and the named variable's value read, or the message for a missing variable.
 #include "addin/CalcAnswer.h"
 
 #include "engine/LibTabuloCalc.h"

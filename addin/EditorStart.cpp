@@ -1,3 +1,4 @@
+// StartEditor: parameters split and checked, the editor started detached in its folder; the failure messages.
 #include "addin/EditorStart.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// ExportScope: one lock for all exports, the host's floating-point settings kept; the unexpected-failure message.
 #include "addin/ExportGuard.h"
 
 #include "platform/SysText.h"

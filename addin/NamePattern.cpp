@@ -1,3 +1,4 @@
+// Name patterns split at commas and blanks (quoted when need be), matched without case or width by "*" and "?".
 #include "addin/NamePattern.h"
 
 #include "foundation/LibStr.h"

@@ -1,3 +1,4 @@
+// TabuloStart, TabuloGetDsp and TabuloGetAns: file checks, per-call engine setup and results in buffers.
 #include "addin/TabuloDLL.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// TextResultBuffer: the text copied as far as the buffer holds, null-terminated, and its full length plus 1 reported.
 #include "addin/TextResultBuffer.h"
 
 #include <algorithm>

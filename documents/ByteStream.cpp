@@ -1,3 +1,4 @@
+// TFileStream on a file descriptor, with errno messages in its exceptions, and CopyStream through one bounded buffer.
 #include "documents/ByteStream.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Whether a data file exists (anything but a folder), and the version messages with their "%s" filled in.
 #include "documents/DataFileFormat.h"
 
 #include "platform/NativePath.h"

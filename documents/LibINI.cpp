@@ -1,3 +1,4 @@
+// The options record loaded and saved field by field, colour names, value checks, and copies between records.
 #include "documents/LibINI.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Reading the packed container: its "PXML" header and length, and the zlib stream inflated into the XML text.
 #include <zlib.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Writing the packed container: the XML text deflated by zlib behind its 16-byte header.
 #include <zlib.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// TReplacingFile: the route per target, a new file linked over it, or an in-place write after a cache copy.
 #include "documents/ReplaceFile.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// WriteTabuloFile: one element's texts saved as an XML file; failures name where the old content is.
 #include "documents/TabuloFileWrite.h"
 
 #include "platform/NativePath.h"

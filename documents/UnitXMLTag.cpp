@@ -1,3 +1,4 @@
+// TXMLTag on libxml2: a file loaded packed or plain, elements found and made by path, element texts read and written.
 #include "documents/UnitXMLTag.h"
 
 #include <libxml/parser.h>

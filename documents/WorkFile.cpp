@@ -1,3 +1,4 @@
+// TWorkFile: the work file made, opened without following links, unlinked at once and checked to be ours.
 #include "documents/WorkFile.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The guarded XML read: SAX handlers that refuse external content and count nodes, reports collected.
 #include "documents/XmlSafeParser.h"
 
 #include <libxml/SAX2.h>

@@ -1,3 +1,4 @@
+// The Shift_JIS encoding handler registered with libxml2: ASCII runs copied, other runs converted in chunks that fit.
 #include "documents/XmlSjisEncoding.h"
 
 #include <algorithm>

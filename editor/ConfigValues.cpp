@@ -1,3 +1,4 @@
+// Environment settings as list positions and field texts: wheel, paper, fonts, colour rows, record exchange.
 #include "editor/ConfigValues.h"
 
 #include <algorithm>

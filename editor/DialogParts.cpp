@@ -1,3 +1,4 @@
+// TDialogForm's frame, font and keys, code page 932 fields with their entry and exit handlers, and the control makers.
 #include "editor/DialogParts.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// TFileDialog::Execute: a file request from the component's settings; a name kept if code page 932 holds it.
 #include "editor/FileDialogs.h"
 
 #include "forms/Prompts.h"

@@ -1,3 +1,4 @@
+// TFrmReplace: the replace dialog's controls, the options and histories loaded and stored, and ExecReplaceDialog.
 #include "editor/HReplfm.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// TFrmSearch: the find dialog's controls, the options and history loaded and stored, and ExecSearchDialog.
 #include "editor/HSchfm.h"
 
 #include <QCheckBox>

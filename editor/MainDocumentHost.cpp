@@ -1,3 +1,4 @@
+// TMainDocumentHost: the document commands' calls passed to the main window, its dialogs, prompts and files.
 #include "editor/MainDocumentHost.h"
 
 #include <QDialog>

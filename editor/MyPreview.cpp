@@ -1,3 +1,4 @@
+// TQRMyPreview: the report's pages with page navigation, printer setup and print; its replaceable dialogs.
 #include "editor/MyPreview.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// Document settings as list positions and field texts, the replacement lists, and the note's record exchange.
 #include "editor/OptionValues.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The find and replace dialogs' history combos, direction group, options, frame and replaceable runner.
 #include "editor/SearchDialogParts.h"
 
 #include <QButtonGroup>

@@ -1,3 +1,4 @@
+// TEditor: properties, text and selection, edit commands, clipboard, rows and scrolling, accessible positions.
 #include "editor/TEditor.h"
 
 #include <QAccessible>

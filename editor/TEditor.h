@@ -237,7 +237,6 @@ class TEditor : public QAbstractScrollArea {
 
  private:
   friend class TEditorPainter;
-  // Runs an operation of the core and reports what it changed.
   // What an operation may change, taken before it to know what to repaint.
   struct Snapshot {
     TextPos caret, anchor;
@@ -247,8 +246,9 @@ class TEditor : public QAbstractScrollArea {
     int hscroll = 0;
   };
   Snapshot Snap() const;
-  // `scroll`: bring the caret into view afterwards (what the user does);
-  // settings made by the program leave the view where it is.
+  // Runs an operation of the core and reports what it changed. `scroll`: bring
+  // the caret into view afterwards (what the user does); settings made by the
+  // program leave the view where it is.
   template <class F>
   void Perform(F&& op, bool scroll = true) {
     Snapshot before = Snap();

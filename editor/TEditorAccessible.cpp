@@ -1,3 +1,4 @@
+// The pane's accessible object: its state and the text interface over the pane's text; its factory installed.
 #include "editor/TEditorAccessible.h"
 
 #include <QAccessibleWidget>

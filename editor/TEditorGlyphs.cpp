@@ -1,3 +1,4 @@
+// TEditorGlyphs: each character shaped once per font style into a cache, then drawn in per-font, per-colour batches.
 #include "editor/TEditorGlyphs.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// The variable list popup: shown at the caret, filled from the last calculation's variables and values.
 #include "editor/UnitAutoComp.h"
 
 #include <QApplication>

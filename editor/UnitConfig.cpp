@@ -1,3 +1,4 @@
+// TFrmConfig: the environment settings dialog's pages from INIRec, read back on OK; colour samples, folders.
 #include "editor/UnitConfig.h"
 
 #include <QCheckBox>

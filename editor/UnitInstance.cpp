@@ -1,3 +1,4 @@
+// One editor per user: the lock file and local socket of the first start, and a later start's request sent to it.
 #include "editor/UnitInstance.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// TFrmOption: the document settings dialog from INIDoc, stored on OK when the passwords match; its help.
 #include "editor/UnitOption.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// TFrmPrint and ExecPrint: the report's page size, margins and font from the options, its pages painted and previewed.
 #include "editor/UnitPrint.h"
 
 #include <QAction>

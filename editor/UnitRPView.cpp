@@ -1,3 +1,4 @@
+// TFrmRPView: the detached reference pane, kept scrolled with the main panes, hidden rather than closed.
 #include "editor/UnitRPView.h"
 
 #include <QCloseEvent>

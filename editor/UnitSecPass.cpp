@@ -1,3 +1,4 @@
+// TFrmSecPass: the password prompt, its check of the typed password, and the expected one wiped when it goes.
 #include "editor/UnitSecPass.h"
 
 #include <QGridLayout>

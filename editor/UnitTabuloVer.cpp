@@ -1,3 +1,4 @@
+// TFrmTabuloVer: the about box's labels filled from the compiled-in version information.
 #include "editor/UnitTabuloVer.h"
 
 #include <QApplication>

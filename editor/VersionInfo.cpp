@@ -1,3 +1,4 @@
+// The compiled-in version resource read: its translation table, the string block's name and the values by path.
 #include "editor/VersionInfo.h"
 
 #include <cstdio>

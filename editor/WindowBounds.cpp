@@ -1,3 +1,4 @@
+// Start bounds fitted to the screens, and PlaceWindow, which places by outer frame again once the frame is known.
 #include "editor/WindowBounds.h"
 
 #include <QEvent>

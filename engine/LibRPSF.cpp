@@ -1,3 +1,4 @@
+// TRPSF: the note's settings applied, decimal or binary + - * /, kept variables and the deferred full steps.
 #include "engine/LibRPSF.h"
 
 #include <cmath>

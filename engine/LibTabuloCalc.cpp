@@ -1,3 +1,4 @@
+// CalcText: the one pass first, the full steps for notes it cannot finish; the process's engine objects.
 #include "engine/LibTabuloCalc.h"
 
 #include <functional>

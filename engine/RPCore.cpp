@@ -1,3 +1,4 @@
+// TRPCore's creation and its table of operators and functions, by folded name, kind, priority and member to call.
 #include "engine/LibRPCore.h"
 #include "engine/RPValueMemo.h"
 #include "platform/SysText.h"

@@ -1,3 +1,4 @@
+// The reference text's writer and builder: rows cut at the width between characters, page breaks in print.
 #include <string>
 #include <string_view>
 #include <vector>

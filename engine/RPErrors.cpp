@@ -1,3 +1,4 @@
+// The engine's error messages, the finiteness check of results and the error code of the exception an operation raised.
 #include "engine/RPErrors.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// One statement evaluated in reverse-Polish order on the value stack, assignment, and error messages.
 #include "foundation/LibConv.h"
 #include "engine/LibRPCore.h"
 #include "engine/number/LibRound.h"

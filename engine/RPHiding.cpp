@@ -1,3 +1,4 @@
+// The hiding step on the engine's items: hidden parts of calls flagged, a misplaced call a format error.
 #include "engine/LibRPCore.h"
 #include "engine/RPHidingSteps.h"
 

@@ -1,3 +1,4 @@
+// The engine's lists: function table, items, a statement's links and variables, sorted and searched by text.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -1,3 +1,4 @@
+// TRPNoteEval: names, numbers, + - * /, signs, comparisons, assignments on a value stack; the rest by the engine.
 #include "engine/RPNoteEval.h"
 
 #include <cmath>

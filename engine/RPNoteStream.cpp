@@ -1,3 +1,4 @@
+// TRPNoteStream: tokens line by line, each statement worked when complete, each line written when final.
 #include "engine/RPNoteStream.h"
 
 #include <algorithm>

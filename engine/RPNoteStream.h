@@ -9,9 +9,11 @@
 // It takes the same steps as the engine's tokenizer, parser, evaluator, hiding
 // step and reference text (it shares their code), so a note it evaluates gives
 // the same reference text and the same variables, which it leaves in the
-// engine as the full steps do. It keeps no item list: a note it cannot take
-// is left to the engine's full steps, which also make the items and
-// statements of a note when they are asked for.
+// engine as the full steps do; a statement that fails to evaluate gives the
+// engine's code and line: the statements after it are only prepared and
+// marked, as the engine leaves them. It keeps no item list: the engine's full
+// steps make the items and statements of a note when they are asked for, and
+// take over the few notes this pass cannot finish (see Finish).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,8 +49,9 @@ class TRPNoteStream {
   // Completes the last statement and writes the remaining lines.
   bool Finish();
   // Each of the three is false once the note turns out to need the engine's
-  // full steps (a statement that cannot be converted, a hidden call whose
-  // parts are not where they must be); Result then holds an unfinished text.
+  // full steps (a statement that cannot be converted or that the engine must
+  // evaluate itself, a hidden call whose parts are not where they must be);
+  // Result then holds an unfinished text.
 
   // After Finish: 0, or the code of the first statement that failed to
   // evaluate and the line its failure is pinned to.

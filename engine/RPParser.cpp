@@ -1,3 +1,4 @@
+// The parser: items split into statements as they come, then each statement in reverse-Polish order.
 #include "engine/LibRPCore.h"
 #include "engine/RPStatementSteps.h"
 

@@ -1,3 +1,4 @@
+// The tokenizer: lines cut at delimiters and blanks, numbers and names told apart, folded texts kept.
 #include <array>
 #include <cstdint>
 #include <functional>

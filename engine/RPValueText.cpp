@@ -1,3 +1,4 @@
+// The values of items as the engine reads and writes them: raw, rounded by the item's own setting, and as general text.
 #include <string>
 
 #include "engine/LibRPCore.h"

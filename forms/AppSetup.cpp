@@ -1,3 +1,4 @@
+// SetUpApplication: the MS Gothic font names mapped to the IPA fonts and Qt's Japanese translation installed.
 #include "forms/AppSetup.h"
 
 #include <QCoreApplication>

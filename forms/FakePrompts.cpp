@@ -1,3 +1,4 @@
+// TFakePrompts: each prompt recorded and answered from its queue, else by its default or escape button.
 #include "forms/FakePrompts.h"
 
 namespace forms {

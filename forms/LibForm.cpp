@@ -1,3 +1,4 @@
+// Placement on the work area and over a form, and the filter that beeps for blocked windows and guards Close.
 #include "forms/LibForm.h"
 
 #include <QAbstractNativeEventFilter>

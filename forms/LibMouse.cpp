@@ -1,3 +1,4 @@
+// THourglass: the override cursor set with only posted events processed, restored when it goes; a control's own cursor.
 #include "forms/LibMouse.h"
 
 #include <QApplication>

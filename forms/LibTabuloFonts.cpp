@@ -1,3 +1,4 @@
+// The fixed-pitch test by the advances of "i", "W", "M" and "0", the list of such families, and the menu font.
 #include "forms/LibTabuloFonts.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The help file's path beside the program, the viewer's arguments with or without a map id, and its detached start.
 #include "forms/LibTabuloHelp.h"
 
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// The element table's captions padded to tab stops, and TColumnMenuStyle, which draws and sizes such items as columns.
 #include "forms/LibTabuloMenu.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The current prompts object and the Qt prompts: message boxes, file and colour dialogs placed by their outer frame.
 #include "forms/Prompts.h"
 
 #include <QColorDialog>

@@ -1,3 +1,4 @@
+// Colour values to QColor and back, the system colour indexes read from the palette roles that stand in for them.
 #include "forms/QtColor.h"
 
 #include <QGuiApplication>

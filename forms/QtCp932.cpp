@@ -1,3 +1,4 @@
+// QString <-> code page 932, the first character it cannot hold, and offsets in code page 932 bytes.
 #include "forms/QtCp932.h"
 
 #include "platform/Cp932.h"

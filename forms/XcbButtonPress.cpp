@@ -1,3 +1,4 @@
+// Core and XInput 2 button presses read from xcb events, and copies of one press told apart by server time and button.
 #include "forms/XcbButtonPress.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The rows of the formula language's element table (names, insert texts, help texts) and the data file version table.
 #include "foundation/DefConst.h"
 
 #include "platform/SysText.h"

@@ -1,3 +1,4 @@
+// Number texts read and written exactly: short decimals by one division, 18 digits by wide integers.
 #include "foundation/LibConv.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The temporary folder from TMPDIR, new temporary files under drawn hexadecimal names, and the trailing "/".
 #include "foundation/LibFile.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// TListObject: owned records in a vector, indexes checked (out_of_range), records released by FreeItem.
 #include "foundation/LibList.h"
 
 #include <algorithm>

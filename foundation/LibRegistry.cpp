@@ -1,3 +1,4 @@
+// TRegistry on the options store: typed reads and writes that throw ERegistryException, saving when the key closes.
 #include "foundation/LibRegistry.h"
 
 #include "platform/SysText.h"

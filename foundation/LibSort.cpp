@@ -1,3 +1,4 @@
+// ShellSort: gaps halving from count / 2, every exchange made by the caller's compare-and-exchange callback.
 #include "foundation/LibSort.h"
 
 void ShellSort(void* list, int count, const TSortCompareExchange& compareExchange) {

@@ -1,3 +1,4 @@
+// The Shift_JIS string routines: positions, copies, deletes and set searches by whole characters.
 #include "foundation/LibStr.h"
 
 #include "platform/LocaleMap.h"

@@ -1,3 +1,4 @@
+// The system folder from $TABULO_SYSTEM_DIR or ~/.local/lib, with the messages for a folder that cannot be used.
 #include "foundation/LibSystem.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The user's cache folder: $XDG_CACHE_HOME/Tabulo or ~/.cache/Tabulo, made private and checked to be the user's own.
 #include "platform/CacheFolder.h"
 
 #include <pwd.h>

@@ -1,3 +1,4 @@
+// Code page 932 <-> UTF-8 through the build-time tables, runs of ASCII copied eight bytes at a time.
 #include "platform/Cp932.h"
 
 #include "platform/Utf8Encode.h"

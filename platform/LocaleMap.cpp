@@ -1,3 +1,4 @@
+// Half-width and case mapping of code page 932 texts by a table of every double-byte character, built on first use.
 #include "platform/LocaleMap.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Code page 932 paths to the system's UTF-8 and back, and what kind of file a path names.
 #include "platform/NativePath.h"
 
 #include <sys/stat.h>

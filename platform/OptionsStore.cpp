@@ -1,3 +1,4 @@
+// The options store's key files: escaped lines read in bounded pieces, names without case, saves by rename.
 #include "platform/OptionsStore.h"
 
 #include <fcntl.h>

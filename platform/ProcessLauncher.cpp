@@ -1,3 +1,4 @@
+// Windows-style command-line splitting, and a detached start by double fork with exec errors piped back.
 #include "platform/ProcessLauncher.h"
 
 #include <cerrno>

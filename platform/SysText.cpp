@@ -1,3 +1,4 @@
+// JText: each UTF-8 literal converted to code page 932 once and kept in a locked map for the life of the process.
 #include "platform/SysText.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// New files under drawn names or none, save temporaries named by process and machine, dead ones removed.
 #include "platform/UniqueFile.h"
 
 #include <dirent.h>

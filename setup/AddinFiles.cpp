@@ -1,3 +1,4 @@
+// The add-in's library and workbook paths, and TDiskFiles: QSaveFile writes, atomic renames, deletes.
 #include "setup/AddinFiles.h"
 
 #include <QDir>

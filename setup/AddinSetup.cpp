@@ -1,3 +1,4 @@
+// TAddinSetup: probe, install with new files staged and the earlier kept aside until registered, undo, uninstall.
 #include "setup/AddinSetup.h"
 
 #include <QDir>

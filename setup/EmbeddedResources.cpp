@@ -1,3 +1,4 @@
+// The add-in's library and workbook embedded by .incbin at build time, handed out by resource name.
 #include <QHash>
 
 #include "setup/AddinResources.h"

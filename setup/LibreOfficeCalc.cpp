@@ -1,3 +1,4 @@
+// TLibreOfficeCalc: soffice's version and program folder, and unopkg adding, removing and listing the extension.
 #include "setup/LibreOfficeCalc.h"
 
 #include <QDir>

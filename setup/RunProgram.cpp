@@ -1,3 +1,4 @@
+// RunProgram: a QProcess in its own process group, output merged, killed as a group when the time limit passes.
 #include "setup/RunProgram.h"
 
 #include <QEventLoop>

@@ -1,3 +1,4 @@
+// The setup program's messages and titles, "{S}" replaced by this platform's spreadsheet name.
 #include "setup/SetupTexts.h"
 
 namespace setup {

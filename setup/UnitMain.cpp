@@ -1,3 +1,4 @@
+// TFrmMain: the wizard's steps and buttons, install and uninstall with the window closed to input, reports.
 #include "setup/UnitMain.h"
 
 #include <QButtonGroup>

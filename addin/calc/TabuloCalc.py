@@ -16,8 +16,8 @@ from com.sun.star.ui import XContextMenuInterceptor
 from org.tabulo.calc import XTabuloFunctions
 
 import tabulo_library
-from tabulo_cells import ActiveCell, CellText
-from tabulo_menu import START_COMMAND, AddStartItem
+from tabulo_cells import active_cell, cell_text
+from tabulo_menu import START_COMMAND, add_start_item
 
 FUNCTIONS_IMPL = "org.tabulo.calc.TabuloFunctions"
 COMMAND_IMPL = "org.tabulo.calc.StartCommand"
@@ -32,17 +32,17 @@ class TabuloFunctions(unohelper.Base, XTabuloFunctions, XServiceInfo):
     def __init__(self, ctx):
         self.ctx = ctx
 
-    def TabuloAns(self, FileName, VarName):
+    def TabuloAns(self, file_name, var_name):
         try:
-            ok, result = tabulo_library.GetAns(FileName, VarName)
-            return float(result) if ok else CellText(result)
+            ok, result = tabulo_library.get_ans(file_name, var_name)
+            return float(result) if ok else cell_text(result)
         except Exception as e:
             return "タブロアドインの呼び出しに失敗しました: %s" % e
 
-    def TabuloDsp(self, FileName, Page):
+    def TabuloDsp(self, file_name, page):
         try:
-            ok, result = tabulo_library.GetDsp(FileName, Page)
-            return CellText(result)
+            ok, result = tabulo_library.get_dsp(file_name, page)
+            return cell_text(result)
         except Exception as e:
             return "タブロアドインの呼び出しに失敗しました: %s" % e
 
@@ -56,7 +56,7 @@ class TabuloFunctions(unohelper.Base, XTabuloFunctions, XServiceInfo):
         return ("com.sun.star.sheet.AddIn",)
 
 
-def ShowMessage(ctx, frame, message):
+def show_message(ctx, frame, message):
     try:
         toolkit = ctx.ServiceManager.createInstanceWithContext("com.sun.star.awt.Toolkit", ctx)
         parent = frame.getContainerWindow() if frame is not None else None
@@ -67,9 +67,9 @@ def ShowMessage(ctx, frame, message):
         pass  # no window to show it in: nothing more can be done
 
 
-def ActiveCellText(frame):
+def active_cell_text(frame):
     """The text of the active cell; None when the view shows no cells."""
-    cell = ActiveCell(frame.getController() if frame is not None else None)
+    cell = active_cell(frame.getController() if frame is not None else None)
     return cell.getString() if cell is not None else None
 
 
@@ -84,7 +84,7 @@ class StartCommand(unohelper.Base, XDispatchProvider, XDispatch, XInitialization
         if args:
             self.frame = args[0]
 
-    def queryDispatch(self, url, targetFrameName, searchFlags):
+    def queryDispatch(self, url, target_frame_name, search_flags):
         return self if url.Complete == START_COMMAND else None
 
     def queryDispatches(self, requests):
@@ -92,12 +92,12 @@ class StartCommand(unohelper.Base, XDispatchProvider, XDispatch, XInitialization
 
     def dispatch(self, url, args):
         try:
-            text = ActiveCellText(self.frame)
-            ok, message = tabulo_library.Start(text if text is not None else "")
+            text = active_cell_text(self.frame)
+            ok, message = tabulo_library.start(text if text is not None else "")
         except Exception as e:
             ok, message = False, "タブロを起動できませんでした: %s" % e
         if not ok:
-            ShowMessage(self.ctx, self.frame, message)
+            show_message(self.ctx, self.frame, message)
 
     def addStatusListener(self, listener, url):
         pass
@@ -119,7 +119,7 @@ class CellMenuInterceptor(unohelper.Base, XContextMenuInterceptor):
     def notifyContextMenuExecute(self, event):
         ignored = uno.Enum("com.sun.star.ui.ContextMenuInterceptorAction", "IGNORED")
         try:
-            if AddStartItem(event.ActionTriggerContainer):
+            if add_start_item(event.ActionTriggerContainer):
                 return uno.Enum("com.sun.star.ui.ContextMenuInterceptorAction", "EXECUTE_MODIFIED")
         except Exception:
             pass  # the menu opens as Calc made it

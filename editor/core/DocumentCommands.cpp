@@ -1,3 +1,4 @@
+// TDocumentCommands: save question, open, save, save as, insert, library commands, one at a time.
 #include "editor/core/DocumentCommands.h"
 
 #include <filesystem>

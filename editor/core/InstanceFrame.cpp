@@ -1,3 +1,4 @@
+// The hand-over frame encoded and read back piece by piece within its limit; the one-time hand-over flag.
 #include "editor/core/InstanceFrame.h"
 
 #include <algorithm>

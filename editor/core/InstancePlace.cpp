@@ -1,3 +1,4 @@
+// The private runtime folder checked or refused, the socket name drawn from it, the peer's user, and a start's request.
 #include "editor/core/InstancePlace.h"
 
 #include <cerrno>

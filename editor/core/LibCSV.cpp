@@ -1,3 +1,4 @@
+// TCSVList's comma-separated line written (quoting where need be) and read back, and a history's new first entry.
 #include "editor/core/LibCSV.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The library folder walked: folders, then ".kql" files, by lower-case name; links to folders not followed.
 #include "editor/core/LibraryFolder.h"
 
 #include <algorithm>

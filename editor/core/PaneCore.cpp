@@ -1,3 +1,4 @@
+// PaneCore: caret and selection moves, edits with undo, typing, line breaks, tabs, indenting of lines, and search.
 #include "editor/core/PaneCore.h"
 
 #include <algorithm>

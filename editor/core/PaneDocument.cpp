@@ -1,3 +1,4 @@
+// PaneDocument: a text split into lines and joined back, offsets with CR LF counted 2, and replacements of a range.
 #include "editor/core/PaneDocument.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// PaneHighlighter::Classify: numbers, reserved words (without case) and quoted comments marked character by character.
 #include "editor/core/PaneHighlight.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// PaneLayout: lines wrapped at WrapByte cells with the kinsoku sets, rows kept after edits, cells to positions.
 #include "editor/core/PaneLayout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// FindText: text and pattern folded into units by the search options, compared unit by unit, whole words when asked.
 #include "editor/core/PaneSearch.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The start of the character that holds a byte, and of the one before it, never taking a trail byte for a lead.
 #include "editor/core/PaneText.h"
 
 namespace editor {

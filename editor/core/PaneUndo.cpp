@@ -1,3 +1,4 @@
+// PaneUndo: the undo and redo stacks of edits, the oldest dropped past the limit.
 #include "editor/core/PaneUndo.h"
 
 namespace editor {

@@ -1,3 +1,4 @@
+// Paper and orientation from the options, margins clamped to the paper, line width, records laid out on pages.
 #include "editor/core/PrintLayout.h"
 
 #include <algorithm>

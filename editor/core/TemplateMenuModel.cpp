@@ -1,3 +1,4 @@
+// The element table's rows grouped by category in first-seen order, and an item's caption from its three texts.
 #include "editor/core/TemplateMenuModel.h"
 
 namespace editor {

@@ -1,3 +1,4 @@
+// The variable list's unique names sorted without case, the prefix filter, and the popup's place and width.
 #include "editor/core/UnitAutoCompRules.h"
 
 #include <algorithm>

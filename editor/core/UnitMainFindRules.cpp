@@ -1,3 +1,4 @@
+// RunReplace's loop over the confirmation's answers, and the confirmation's place above the caret, else below it.
 #include "editor/core/UnitMainFindRules.h"
 
 namespace editor {

@@ -1,3 +1,4 @@
+// Stored window bounds, view mode, enabled menu items and tools, the wheel step and the caret's row and column.
 #include "editor/core/UnitMainRules.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Exact decimal + - * / on digit texts, worked in base-10^9 limbs of 10^-27 units and written back as 20-decimal texts.
 #include "engine/number/LibRPMath.h"
 
 #include <algorithm>

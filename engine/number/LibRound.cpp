@@ -1,3 +1,4 @@
+// RoundValue: the value's 18-digit text rounded at a decimal position in each rounding mode and read back.
 #include "engine/number/LibRound.h"
 
 #include <array>

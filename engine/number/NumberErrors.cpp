@@ -1,3 +1,4 @@
+// The division-by-zero exception and its message.
 #include "engine/number/NumberErrors.h"
 
 #include "platform/SysText.h"

@@ -1,3 +1,4 @@
+// Value texts written from a value's 18 significant digits: the general form and the "0"/"#"/","/"." pattern forms.
 #include "engine/number/RPSFFormat.h"
 
 #include <algorithm>

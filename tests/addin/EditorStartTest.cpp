@@ -1,3 +1,4 @@
+// Starting the editor: its folder and split parameters, a missing program, parameters that are no CP932 text.
 #include "addin/EditorStart.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The export frame: results passed, throws turned into -1 with a message, host FPU settings kept, calls in turn.
 #include "addin/ExportGuard.h"
 
 #include <gtest/gtest.h>

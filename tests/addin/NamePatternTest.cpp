@@ -1,3 +1,4 @@
+// Name patterns: the comma-text split, wildcards against their recursive rule, case and width, permissions.
 #include "addin/NamePattern.h"
 
 #include <gtest/gtest.h>

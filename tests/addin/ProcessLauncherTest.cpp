@@ -1,3 +1,4 @@
+// Command-line splitting as a table, and the detached start: refusals, its folder and arguments, no child left.
 #include "platform/ProcessLauncher.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The text-buffer rule: cut to capacity, full length reported, bytes not characters, nothing written outside.
 #include "addin/TextResultBuffer.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@ class CellTextTest(unittest.TestCase):
             ("a\r\n\r\nb\r\n", "a\n\nb"),
         ]
         for text, shown in cases:
-            self.assertEqual(tabulo_cells.CellText(text), shown, repr(text))
+            self.assertEqual(tabulo_cells.cell_text(text), shown, repr(text))
 
 
 class CursorTest(unittest.TestCase):
@@ -40,7 +40,7 @@ class CursorTest(unittest.TestCase):
             ("100/60/0;0;1/1", -1, None),
         ]
         for data, sheet, cursor in cases:
-            self.assertEqual(tabulo_cells.CursorFromViewData(data, sheet), cursor, (data, sheet))
+            self.assertEqual(tabulo_cells.cursor_from_view_data(data, sheet), cursor, (data, sheet))
 
 
 class Address:
@@ -85,14 +85,14 @@ class Model:
 
 
 class View:
-    def __init__(self, selection, viewData, sheet=0):
-        self.selection, self.viewData, self.sheet = selection, viewData, sheet
+    def __init__(self, selection, view_data, sheet=0):
+        self.selection, self.view_data, self.sheet = selection, view_data, sheet
 
     def getSelection(self):
         return self.selection
 
     def getViewData(self):
-        return self.viewData
+        return self.view_data
 
     def getActiveSheet(self):
         return Sheet(self.sheet)
@@ -114,17 +114,17 @@ class ActiveCellTest(unittest.TestCase):
              (0, 6, 5)),
         ]
         for name, view, cell in cases:
-            self.assertEqual(tabulo_cells.ActiveCell(view), cell, name)
+            self.assertEqual(tabulo_cells.active_cell(view), cell, name)
 
     def test_no_cells(self):
         class Shape:
             def supportsService(self, name):
                 return False
 
-        self.assertIsNone(tabulo_cells.ActiveCell(None))
-        self.assertIsNone(tabulo_cells.ActiveCell(object()))
-        self.assertIsNone(tabulo_cells.ActiveCell(View(None, "")))
-        self.assertIsNone(tabulo_cells.ActiveCell(View(Shape(), "")))
+        self.assertIsNone(tabulo_cells.active_cell(None))
+        self.assertIsNone(tabulo_cells.active_cell(object()))
+        self.assertIsNone(tabulo_cells.active_cell(View(None, "")))
+        self.assertIsNone(tabulo_cells.active_cell(View(Shape(), "")))
 
 
 if __name__ == "__main__":

@@ -32,19 +32,19 @@ def setUpModule():
     os.environ["XDG_CONFIG_HOME"] = env["XDG_CONFIG_HOME"]
 
 
-def Note(name):
+def note(name):
     return os.path.join(args.work, "notes", name)
 
 
-def LibEnv():
+def lib_env():
     return {"TABULO_SYSTEM_DIR": os.path.join(args.work, "lib"), "HOME": "/nonexistent"}
 
 
-def DirectDsp(fileName, page):
+def direct_dsp(file_name, page):
     lib = ctypes.CDLL(os.path.join(args.work, "lib", "libTabuloAddin.so"))
     buf = ctypes.create_string_buffer(1 << 20)
     length = ctypes.c_int32(len(buf))
-    lib.TabuloGetDsp(fileName.encode("cp932"), buf, ctypes.byref(length), ctypes.c_int32(page))
+    lib.TabuloGetDsp(file_name.encode("cp932"), buf, ctypes.byref(length), ctypes.c_int32(page))
     return buf.value.decode("cp932")
 
 
@@ -63,18 +63,18 @@ class LibraryPlace(unittest.TestCase):
             with self.subTest(environ=environ):
                 if expected is None:
                     with self.assertRaises(tabulo_library.LibraryError) as raised:
-                        tabulo_library.LibraryPath(environ)
+                        tabulo_library.library_path(environ)
                     self.assertTrue(str(raised.exception))
                 else:
-                    self.assertEqual(tabulo_library.LibraryPath(environ), expected)
+                    self.assertEqual(tabulo_library.library_path(environ), expected)
 
     def test_a_bad_place_is_every_calls_message(self):
         missing = os.path.join(args.work, "nowhere")
         for environ, words in (({"TABULO_SYSTEM_DIR": missing}, [missing + "/libTabuloAddin.so", "見つかりません"]),
                                ({"TABULO_SYSTEM_DIR": "rel"}, ["TABULO_SYSTEM_DIR", "絶対パス"])):
-            for ok, message in (tabulo_library.GetAns(Note("note.kqd"), "a", environ),
-                                tabulo_library.GetDsp(Note("note.kqd"), 0, environ),
-                                tabulo_library.Start("x", environ)):
+            for ok, message in (tabulo_library.get_ans(note("note.kqd"), "a", environ),
+                                tabulo_library.get_dsp(note("note.kqd"), 0, environ),
+                                tabulo_library.start("x", environ)):
                 self.assertFalse(ok)
                 for word in words:
                     self.assertIn(word, message)
@@ -84,7 +84,7 @@ class LibraryPlace(unittest.TestCase):
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "libTabuloAddin.so"), "w") as f:
             f.write("not a library")
-        ok, message = tabulo_library.GetAns(Note("note.kqd"), "a", {"TABULO_SYSTEM_DIR": folder})
+        ok, message = tabulo_library.get_ans(note("note.kqd"), "a", {"TABULO_SYSTEM_DIR": folder})
         self.assertFalse(ok)
         self.assertIn(os.path.join(folder, "libTabuloAddin.so"), message)
 
@@ -99,36 +99,36 @@ class Calls(unittest.TestCase):
             ("missing.kqd", "a", (False, "読み込みファイルが見つかりません。")),
             ("note.kqd", "", (False, "答えを求める変数を設定してください。")),
         ]
-        for fileName, name, expected in cases:
+        for file_name, name, expected in cases:
             for capacity in (tabulo_library.FIRST_CAPACITY, 1, 8):  # messages cut at first must come whole
-                with self.subTest(file=fileName, name=name, capacity=capacity):
-                    self.assertEqual(tabulo_library.GetAns(Note(fileName), name, LibEnv(), capacity), expected)
+                with self.subTest(file=file_name, name=name, capacity=capacity):
+                    self.assertEqual(tabulo_library.get_ans(note(file_name), name, lib_env(), capacity), expected)
 
     def test_texts_whole_however_small_the_first_buffer(self):
-        for fileName, page in (("long.kqd", 0), ("note.kqd", 0), ("note.kqd", 2), ("note.kqd", 3)):
-            whole = DirectDsp(Note(fileName), page)
+        for file_name, page in (("long.kqd", 0), ("note.kqd", 0), ("note.kqd", 2), ("note.kqd", 3)):
+            whole = direct_dsp(note(file_name), page)
             for capacity in (tabulo_library.FIRST_CAPACITY, 1, 7, len(whole.encode("cp932")),
                              len(whole.encode("cp932")) + 1):
-                with self.subTest(file=fileName, page=page, capacity=capacity):
-                    self.assertEqual(tabulo_library.GetDsp(Note(fileName), page, LibEnv(), capacity), (True, whole))
-        self.assertGreater(len(DirectDsp(Note("long.kqd"), 0)), tabulo_library.FIRST_CAPACITY)
-        self.assertEqual(DirectDsp(Note("note.kqd"), 2), "3 * 2 = 6\r\n10 / 4 = 2.5\r\n")
+                with self.subTest(file=file_name, page=page, capacity=capacity):
+                    self.assertEqual(tabulo_library.get_dsp(note(file_name), page, lib_env(), capacity), (True, whole))
+        self.assertGreater(len(direct_dsp(note("long.kqd"), 0)), tabulo_library.FIRST_CAPACITY)
+        self.assertEqual(direct_dsp(note("note.kqd"), 2), "3 * 2 = 6\r\n10 / 4 = 2.5\r\n")
 
     def test_failures_give_the_librarys_message(self):
-        ok, message = tabulo_library.GetDsp(Note("fail.kqd"), 0, LibEnv(), 4)
+        ok, message = tabulo_library.get_dsp(note("fail.kqd"), 0, lib_env(), 4)
         self.assertFalse(ok)
-        self.assertEqual(message, DirectDsp(Note("fail.kqd"), 0))
+        self.assertEqual(message, direct_dsp(note("fail.kqd"), 0))
         self.assertIn("ゼロ除算", message)
 
     def test_text_beyond_code_page_932(self):
-        for ok, message in (tabulo_library.GetAns(Note("note\U0001F600.kqd"), "a", LibEnv()),
-                            tabulo_library.GetAns(Note("note.kqd"), "a\u00e9\u0101", LibEnv()),
-                            tabulo_library.GetDsp(Note("\u0101.kqd"), 0, LibEnv())):
+        for ok, message in (tabulo_library.get_ans(note("note\U0001F600.kqd"), "a", lib_env()),
+                            tabulo_library.get_ans(note("note.kqd"), "a\u00e9\u0101", lib_env()),
+                            tabulo_library.get_dsp(note("\u0101.kqd"), 0, lib_env())):
             self.assertFalse(ok)
             self.assertIn("Shift_JIS", message)
 
     def test_start_without_a_known_editor(self):
-        ok, message = tabulo_library.Start("a b", LibEnv(), 4)
+        ok, message = tabulo_library.start("a b", lib_env(), 4)
         self.assertFalse(ok)
         self.assertIn("タブロの実行ファイルが見つかりませんでした。", message)
 

@@ -39,7 +39,7 @@ class Menu:
     def insertByIndex(self, i, item):
         self.items.insert(i, item)
 
-    def Shape(self):
+    def shape(self):
         return [(i.kind.rsplit(".", 1)[1], dict(i.props)) for i in self.items]
 
 
@@ -56,13 +56,13 @@ class CellMenu(unittest.TestCase):
         for name, commands, added in cases:
             with self.subTest(menu=name):
                 menu = Menu(*commands)
-                before = menu.Shape()
-                self.assertEqual(tabulo_menu.AddStartItem(menu), added)
+                before = menu.shape()
+                self.assertEqual(tabulo_menu.add_start_item(menu), added)
                 if not added:
-                    self.assertEqual(menu.Shape(), before)
+                    self.assertEqual(menu.shape(), before)
                     continue
-                self.assertEqual(menu.Shape()[:len(before)], before)
-                self.assertEqual(menu.Shape()[len(before):], [
+                self.assertEqual(menu.shape()[:len(before)], before)
+                self.assertEqual(menu.shape()[len(before):], [
                     ("ActionTriggerSeparator", {"SeparatorType": 0}),
                     ("ActionTrigger", {"Text": "タブロ起動", "CommandURL": "org.tabulo.calc:StartTabulo"}),
                 ])

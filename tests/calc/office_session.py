@@ -18,13 +18,13 @@ SOFFICE = os.path.join(OFFICE_DIR, "soffice")
 UNOPKG = os.path.join(OFFICE_DIR, "unopkg")
 
 
-def ProfileUrl(profileDir):
-    return uno.systemPathToFileUrl(os.path.abspath(profileDir))
+def profile_url(profile_dir):
+    return uno.systemPathToFileUrl(os.path.abspath(profile_dir))
 
 
-def Unopkg(args, env, profileDir, timeout):
+def unopkg(args, env, profile_dir, timeout):
     """Runs unopkg on the private profile; gives (returncode, output)."""
-    cmd = [UNOPKG] + args + ["-env:UserInstallation=" + ProfileUrl(profileDir)]
+    cmd = [UNOPKG] + args + ["-env:UserInstallation=" + profile_url(profile_dir)]
     p = subprocess.run(cmd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                        timeout=timeout, start_new_session=True)
     return p.returncode, p.stdout.decode("utf-8", "replace")
@@ -61,38 +61,38 @@ class OfficeSession:
     Every step must end within `limit` seconds of the start: a watchdog kills
     the office's process group then, which ends any UNO call that waits."""
 
-    def __init__(self, env, profileDir, logPath, limit):
+    def __init__(self, env, profile_dir, log_path, limit):
         self.pipe = "tabulo_test_%d_%d" % (os.getpid(), int(time.monotonic() * 1000))
-        self.log = open(logPath, "ab")
+        self.log = open(log_path, "ab")
         cmd = [SOFFICE, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
-               "-env:UserInstallation=" + ProfileUrl(profileDir),
+               "-env:UserInstallation=" + profile_url(profile_dir),
                "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % self.pipe]
         # Its own session, so the whole group (oosplash and soffice.bin) can be ended.
         self.proc = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL, stdout=self.log,
                                      stderr=subprocess.STDOUT, start_new_session=True)
-        self.timedOut = False
-        self.watchdog = threading.Timer(limit, self._Expire)
+        self.timed_out = False
+        self.watchdog = threading.Timer(limit, self._expire)
         self.watchdog.daemon = True
         self.watchdog.start()
         self.ctx = None
         self.desktop = None
         try:
-            self._Connect(limit)
+            self._connect(limit)
         except BaseException:
-            self.Close()
+            self.close()
             raise
 
-    def _Expire(self):
-        self.timedOut = True
-        self._KillGroup(signal.SIGKILL)
+    def _expire(self):
+        self.timed_out = True
+        self._kill_group(signal.SIGKILL)
 
-    def _KillGroup(self, sig):
+    def _kill_group(self, sig):
         try:
             os.killpg(self.proc.pid, sig)
         except ProcessLookupError:
             pass
 
-    def _Connect(self, limit):
+    def _connect(self, limit):
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
         deadline = time.monotonic() + limit
@@ -106,32 +106,32 @@ class OfficeSession:
                 if time.monotonic() > deadline:
                     raise RuntimeError("soffice did not answer within %s s" % limit)
                 time.sleep(0.2)
-        self.desktop = self.Create("com.sun.star.frame.Desktop")
+        self.desktop = self.create("com.sun.star.frame.Desktop")
 
-    def Create(self, service):
+    def create(self, service):
         return self.ctx.ServiceManager.createInstanceWithContext(service, self.ctx)
 
-    def AddExtension(self, oxtPath):
+    def add_extension(self, oxt_path):
         """Installs an extension for the profile's user through the office's
         extension manager (what unopkg add does)."""
         manager = self.ctx.getValueByName("/singletons/com.sun.star.deployment.ExtensionManager")
-        return manager.addExtension(uno.systemPathToFileUrl(os.path.abspath(oxtPath)), (), "user",
+        return manager.addExtension(uno.systemPathToFileUrl(os.path.abspath(oxt_path)), (), "user",
                                     manager.createAbortChannel(), _Approve())
 
-    def DeployedExtensions(self):
+    def deployed_extensions(self):
         manager = self.ctx.getValueByName("/singletons/com.sun.star.deployment.ExtensionManager")
         return [e.getIdentifier().Value
                 for e in manager.getDeployedExtensions("user", manager.createAbortChannel(), _Approve())]
 
-    def NewSpreadsheet(self):
+    def new_spreadsheet(self):
         hidden = PropertyValue()
         hidden.Name, hidden.Value = "Hidden", True
         return self.desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (hidden,))
 
-    def Close(self):
+    def close(self):
         """Ends the office: asks it to quit, then ends its process group."""
         try:
-            if self.desktop is not None and self.proc.poll() is None and not self.timedOut:
+            if self.desktop is not None and self.proc.poll() is None and not self.timed_out:
                 try:
                     self.desktop.terminate()
                 except Exception:
@@ -142,19 +142,19 @@ class OfficeSession:
                 pass
         finally:
             self.watchdog.cancel()
-            self._KillGroup(signal.SIGTERM)
+            self._kill_group(signal.SIGTERM)
             try:
                 self.proc.wait(timeout=5)
             except subprocess.TimeoutExpired:
-                self._KillGroup(signal.SIGKILL)
+                self._kill_group(signal.SIGKILL)
                 self.proc.wait(timeout=5)
             # oosplash may be gone while soffice.bin of the same group lingers.
-            self._KillGroup(signal.SIGKILL)
+            self._kill_group(signal.SIGKILL)
             self.log.close()
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
-        self.Close()
+        self.close()
         return False

@@ -1,3 +1,4 @@
+// The options record: defaults, round trips, stored forms, checks on load, failures; and a note's settings.
 #include "documents/LibINI.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Formula-library files: written and read back, every known version, failures, version texts as given.
 #include <gtest/gtest.h>
 
 #include <string>

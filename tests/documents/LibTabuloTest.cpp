@@ -1,3 +1,4 @@
+// Data files: every setting round-trips, large notes, each version's layout and upgrade, value rules, and failed saves.
 #include "documents/LibTabulo.h"
 #include "documents/PackedContainer.h"
 

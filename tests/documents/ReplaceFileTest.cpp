@@ -1,3 +1,4 @@
+// Saving over a file: the route, in-place writes, killed saves, stale temporaries, links followed or refused.
 #include "documents/ReplaceFile.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// TXMLTag: paths and texts in memory, then packed Shift_JIS files, refused texts, damaged and hostile files.
 #include "documents/UnitXMLTag.h"
 #include "documents/WorkFile.h"
 

@@ -1,3 +1,4 @@
+// libxml2's Shift_JIS handler: chunks cut inside a character, and slices and rooms of any size.
 #include "documents/XmlSjisEncoding.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// CalcText: results and messages, settings at work, and the one pass against the full steps.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The engine recording's file: settings, notes and answers coded as LEB128 and texts, compressed by zlib.
 #include "tests/engine/EngineRecording.h"
 
 #include <zlib.h>

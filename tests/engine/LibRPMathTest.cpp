@@ -1,3 +1,4 @@
+// Exact decimal arithmetic: sign tables, cut-offs, wrapping, the buffer layer, General Decimal Arithmetic cases.
 #include "engine/number/LibRPMath.h"
 
 #include <gtest/gtest.h>

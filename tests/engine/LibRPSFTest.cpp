@@ -1,3 +1,4 @@
+// The note's engine object: value texts per display setting, both arithmetic modes, rounding, kept variables.
 #include <gtest/gtest.h>
 
 #include <cfloat>

@@ -1,3 +1,4 @@
+// RoundValue in each mode, decided on the shown digits: midpoints, zero, unknown modes, large values, overflow.
 #include "engine/number/LibRound.h"
 
 #include <gtest/gtest.h>

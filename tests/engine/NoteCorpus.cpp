@@ -1,3 +1,4 @@
+// The recording's corpus: operators, functions, failing notes, settings groups, generated notes, values.
 #include "tests/engine/NoteCorpus.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The operator and function table: every entry sorted by name, found by name, and calling a derived engine's overrides.
 #include <gtest/gtest.h>
 
 #include <string>

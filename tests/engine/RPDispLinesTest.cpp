@@ -1,3 +1,4 @@
+// The reference text's lines: page breaks on screen and in print, cuts at the width, operators, unevaluated names.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The messages of every error code, the line suffix, and the codes' exceptions.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Statement evaluation: codes, values and error tokens, assignment, rounding on reads, failures as codes.
 #include <gtest/gtest.h>
 
 #include <functional>

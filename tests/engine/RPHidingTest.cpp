@@ -1,3 +1,4 @@
+// The hiding step: what hidden calls leave, nested calls' commas, misplaced calls, and the branch an if shows.
 #include <gtest/gtest.h>
 
 #include <string>

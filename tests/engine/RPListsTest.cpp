@@ -1,3 +1,4 @@
+// The engine's lists: new items, byte-order sorting, links, the stack, index errors, deletes, the function table.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Operations and functions: exact and transcendental results, refusals, and the if and rounding results.
 #include <gtest/gtest.h>
 
 #include <cmath>

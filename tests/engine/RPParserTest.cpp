@@ -1,3 +1,4 @@
+// The parser: reverse-Polish statements with their marks, comparisons, signs, bracket and parse errors.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The tokenizer: splits, joins and kinds, trail bytes inside characters, folded texts, numbers, spans and empty lines.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The general value text, an item's value under its own rounding, and its text through the engine's formatting.
 #include <gtest/gtest.h>
 
 #include <string>

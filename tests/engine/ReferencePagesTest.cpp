@@ -1,3 +1,4 @@
+// A reference text cut into pages at its "<p>" lines: one page selected with its line ends, and every page in order.
 #include "engine/LibTabuloCalc.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The element table's categories, reserved words and display rows, and the version table's newest-first order.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Number texts: accepted forms, loose conversions, 18-digit output, exact reading and writing as the run time's.
 #include <gtest/gtest.h>
 
 #include <charconv>

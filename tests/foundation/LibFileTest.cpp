@@ -1,3 +1,4 @@
+// The trailing separator, the temporary folder from TMPDIR, and new private temporary files under drawn names.
 #include <gtest/gtest.h>
 
 #include <algorithm>

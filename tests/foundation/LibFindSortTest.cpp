@@ -1,3 +1,4 @@
+// BinarySearch and ShellSort through their callbacks.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// TListObject: the order of releases on Clear and destruction, records taken out, raw memory, and index errors.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

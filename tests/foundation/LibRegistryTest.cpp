@@ -1,3 +1,4 @@
+// TRegistry on the options store: typed reads with and without defaults, writes on close, and the failures raised.
 #include "foundation/LibRegistry.h"
 
 #include <gtest/gtest.h>

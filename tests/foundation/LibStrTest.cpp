@@ -1,3 +1,4 @@
+// The Shift_JIS string routines on texts whose trail bytes look like ASCII delimiters, and the width and case mapping.
 #include <gtest/gtest.h>
 
 #include "foundation/LibStr.h"

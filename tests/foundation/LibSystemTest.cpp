@@ -1,3 +1,4 @@
+// The system folder from the environment, and the reasons a folder cannot be used.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Code page 932 conversions and lead bytes, and every JText literal of the sources read out and converted.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The options store: round trips, names, damaged and overlong lines, bounded reading, the private folder, and saves.
 #include "platform/OptionsStore.h"
 
 #include <gtest/gtest.h>

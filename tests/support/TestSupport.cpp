@@ -1,3 +1,4 @@
+// The tests' helpers: code page 932 and UTF-8 conversions, a private test folder, and whole-file reads and writes.
 #include "tests/support/TestSupport.h"
 
 #include <atomic>

@@ -25,7 +25,7 @@ class LibraryError(Exception):
     pass
 
 
-def SystemDir(environ=None):
+def system_dir(environ=None):
     """The folder the setup program writes the library to."""
     environ = os.environ if environ is None else environ
     if SYSTEM_DIR_VARIABLE in environ:
@@ -40,14 +40,14 @@ def SystemDir(environ=None):
     return os.path.join(home, ".local", "lib")
 
 
-def LibraryPath(environ=None):
-    return os.path.join(SystemDir(environ), LIBRARY_FILE)
+def library_path(environ=None):
+    return os.path.join(system_dir(environ), LIBRARY_FILE)
 
 
 _loaded = {}  # absolute path -> ctypes.CDLL; a library stays loaded for the process
 
 
-def _Load(path):
+def _load(path):
     lib = _loaded.get(path)
     if lib is not None:
         return lib
@@ -67,7 +67,7 @@ def _Load(path):
     return lib
 
 
-def _Encode(text, what):
+def _encode(text, what):
     if text is None:
         return b""
     try:
@@ -76,24 +76,24 @@ def _Encode(text, what):
         raise LibraryError("%sに Shift_JIS で表せない文字が含まれています。" % what)
 
 
-def _Decode(data):
+def _decode(data):
     return data.decode(ENCODING, errors="replace")
 
 
-def _CallForText(call, firstCapacity):
-    """Runs call(buffer, lengthPointer) by the buffer rule; gives (rc, text)."""
-    capacity = max(int(firstCapacity), 1)
+def _call_for_text(call, first_capacity):
+    """Runs call(buffer, length_pointer) by the buffer rule; gives (rc, text)."""
+    capacity = max(int(first_capacity), 1)
     for _ in range(MAX_ASKS):
         buf = ctypes.create_string_buffer(capacity)
         length = ctypes.c_int32(capacity)
         rc = call(buf, ctypes.byref(length))
         if length.value <= capacity:
-            return rc, _Decode(buf.value)
+            return rc, _decode(buf.value)
         capacity = length.value
-    return rc, _Decode(buf.value)
+    return rc, _decode(buf.value)
 
 
-def _Guarded(work):
+def _guarded(work):
     try:
         return work()
     except LibraryError as e:
@@ -102,40 +102,40 @@ def _Guarded(work):
         return False, "タブロアドインの呼び出しに失敗しました: %s" % e
 
 
-def GetDsp(fileName, page, environ=None, firstCapacity=FIRST_CAPACITY):
+def get_dsp(file_name, page, environ=None, first_capacity=FIRST_CAPACITY):
     """The reference text of a data file (page <= 0: all of it), or the message."""
 
-    def Work():
-        lib = _Load(LibraryPath(environ))
-        name = _Encode(fileName, "ファイル名")
-        rc, text = _CallForText(lambda buf, length: lib.TabuloGetDsp(name, buf, length, int(page)), firstCapacity)
+    def work():
+        lib = _load(library_path(environ))
+        name = _encode(file_name, "ファイル名")
+        rc, text = _call_for_text(lambda buf, length: lib.TabuloGetDsp(name, buf, length, int(page)), first_capacity)
         return rc == 0, text
 
-    return _Guarded(Work)
+    return _guarded(work)
 
 
-def GetAns(fileName, varName, environ=None, firstCapacity=FIRST_CAPACITY):
+def get_ans(file_name, var_name, environ=None, first_capacity=FIRST_CAPACITY):
     """The value of a variable of a data file as a float, or the message."""
 
-    def Work():
-        lib = _Load(LibraryPath(environ))
-        name = _Encode(fileName, "ファイル名")
-        var = _Encode(varName, "変数名")
+    def work():
+        lib = _load(library_path(environ))
+        name = _encode(file_name, "ファイル名")
+        var = _encode(var_name, "変数名")
         answer = ctypes.c_double(0.0)
-        rc, text = _CallForText(lambda buf, length: lib.TabuloGetAns(name, var, ctypes.byref(answer), buf, length),
-                                firstCapacity)
+        rc, text = _call_for_text(lambda buf, length: lib.TabuloGetAns(name, var, ctypes.byref(answer), buf, length),
+                                  first_capacity)
         return (True, answer.value) if rc == 0 else (False, text)
 
-    return _Guarded(Work)
+    return _guarded(work)
 
 
-def Start(param, environ=None, firstCapacity=FIRST_CAPACITY):
+def start(param, environ=None, first_capacity=FIRST_CAPACITY):
     """Starts the editor with the parameter text; (True, "") or the message."""
 
-    def Work():
-        lib = _Load(LibraryPath(environ))
-        text = _Encode(param, "セルの内容")
-        rc, message = _CallForText(lambda buf, length: lib.TabuloStart(text, buf, length), firstCapacity)
+    def work():
+        lib = _load(library_path(environ))
+        text = _encode(param, "セルの内容")
+        rc, message = _call_for_text(lambda buf, length: lib.TabuloStart(text, buf, length), first_capacity)
         return (True, "") if rc == 0 else (False, message)
 
-    return _Guarded(Work)
+    return _guarded(work)

@@ -10,21 +10,21 @@ START_CAPTION = "タブロ起動"
 CELL_MENU_MARKERS = (".uno:InsertCell", ".uno:DeleteCell")
 
 
-def _Command(item):
+def _command(item):
     try:
         return item.getPropertyValue("CommandURL")
     except Exception:
         return None  # separators have no command
 
 
-def IsCellMenu(container):
-    commands = [_Command(container.getByIndex(i)) for i in range(container.getCount())]
+def is_cell_menu(container):
+    commands = [_command(container.getByIndex(i)) for i in range(container.getCount())]
     return any(c in CELL_MENU_MARKERS for c in commands) and START_COMMAND not in commands
 
 
-def AddStartItem(container):
+def add_start_item(container):
     """Appends a separator and "タブロ起動" to the cell menu; True when it did."""
-    if not IsCellMenu(container):
+    if not is_cell_menu(container):
         return False
     separator = container.createInstance("com.sun.star.ui.ActionTriggerSeparator")
     separator.setPropertyValue("SeparatorType", 0)  # a line
