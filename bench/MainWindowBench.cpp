@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/TEditor.h"
-#include "editor/UnitMain.h"
+#include "editor/pane/TEditor.h"
+#include "editor/main/UnitMain.h"
 #include "engine/LibTabuloCalc.h"
 #include "platform/SysText.h"
 

@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <string>
 
-#include "editor/TEditor.h"
+#include "editor/pane/TEditor.h"
 #include "platform/SysText.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // growth of the process's peak resident size from the empty window to the
 // opened list (the note's text, its evaluation, both panes and the list),
 // per line of the note. Usage: VarListBench [lines] [opens].
+#include <QAction>
 #include <QApplication>
 #include <QTreeWidget>
 #include <QWindow>
@@ -20,16 +21,16 @@
 
 #include "bench/BenchNotes.h"
 #include "bench/ProcStatus.h"
-#include "editor/TEditor.h"
-#include "editor/UnitAutoComp.h"
-#include "editor/UnitMain.h"
+#include "editor/pane/TEditor.h"
+#include "editor/main/UnitAutoComp.h"
+#include "editor/main/UnitMain.h"
 
 namespace {
 
 // Opens the list as Ctrl+Space does and waits for its paint; milliseconds.
 double OpenList(editor::TFrmMain& window) {
   const auto start = std::chrono::steady_clock::now();
-  window.MIAutoComp->trigger();
+  window.findChild<QAction*>(QStringLiteral("MIAutoComp"))->trigger();
   QApplication::processEvents();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

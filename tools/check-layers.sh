@@ -16,6 +16,7 @@ allowed() {
     documents) echo "platform foundation documents" ;;
     addin) echo "platform foundation engine documents addin" ;;
     forms) echo "platform foundation forms" ;;
+    editor/core) echo "platform foundation engine documents editor/core" ;;
     editor) echo "platform foundation engine documents forms editor" ;;
     setup) echo "platform foundation forms setup" ;;
     *) echo "*" ;;
@@ -27,6 +28,8 @@ while IFS= read -r file; do
   layer=${file%%/*}
   # The engine's number room is a layer of its own below the rest of it.
   [[ "$file" == engine/number/* ]] && layer=engine/number
+  # The editor's core is the Qt-free layer below its windows.
+  [[ "$file" == editor/core/* ]] && layer=editor/core
   rules=$(allowed "$layer")
   [ "$rules" = "*" ] && continue
   while IFS= read -r inc; do
@@ -42,6 +45,12 @@ while IFS= read -r file; do
 done < <(for d in platform foundation engine documents addin forms editor setup; do
   [ -d "$d" ] && find "$d" \( -name '*.h' -o -name '*.cpp' \)
 done | sort)
+
+# The editor's core stays without Qt.
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' -r --include='*.h' --include='*.cpp' editor/core >&2; then
+  echo "editor/core must not include Qt" >&2
+  status=1
+fi
 
 # A project header named without its folder would dodge the rule above.
 dirs=()

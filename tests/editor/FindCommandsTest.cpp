@@ -9,15 +9,16 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "tests/editor/MainWindowParts.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"
 #include "documents/LibINI.h"
-#include "editor/HReplfm.h"
-#include "editor/HSchfm.h"
-#include "editor/SearchDialogParts.h"
-#include "editor/TEditor.h"
-#include "editor/UnitAutoComp.h"
-#include "editor/UnitMain.h"
+#include "editor/dialogs/HReplfm.h"
+#include "editor/dialogs/HSchfm.h"
+#include "editor/dialogs/SearchDialogParts.h"
+#include "editor/pane/TEditor.h"
+#include "editor/main/UnitAutoComp.h"
+#include "editor/main/UnitMain.h"
 #include "editor/core/PaneSearch.h"
 #include "forms/FakePrompts.h"
 #include "forms/QtCp932.h"
@@ -71,7 +72,7 @@ class TestFindCommands : public QObject {
       SetOptions(d, in, false);
       d.findChild<QPushButton*>("btnOK")->click();
     };
-    w_->MIFind->trigger();
+    Action(w_.get(), "MIFind")->trigger();
   }
   void Replace(const FindInput& in, const QString& with, const char* button, bool confirm) {
     dialogAct_ = [=](QDialog& d) {
@@ -82,7 +83,7 @@ class TestFindCommands : public QObject {
       d.findChild<QAbstractButton*>("chkReplaceConfirm")->setChecked(confirm);
       d.findChild<QPushButton*>(button)->click();
     };
-    w_->MIReplace->trigger();
+    Action(w_.get(), "MIReplace")->trigger();
   }
 
  private slots:
@@ -142,7 +143,7 @@ class TestFindCommands : public QObject {
       QStringList hits;
       for (int i = 0; i < 10 && NotFoundBoxes() == 0; ++i) {
         hits << Sel(w_->MemInp);
-        (c.in.forward ? w_->MINextFind : w_->MIPrev)->trigger();
+        (c.in.forward ? Action(w_.get(), "MINextFind") : Action(w_.get(), "MIPrev"))->trigger();
       }
       QVERIFY2(hits == c.hits, qPrintable(QString::fromUtf8(c.name) + ": " + hits.join('|')));
       const forms::TMessageRequest& box = prompts_->Messages().back();
@@ -154,23 +155,23 @@ class TestFindCommands : public QObject {
 
   void FindAgainNeedsASearchAndKeepsTheDirection() {
     SetNote("x1 x2 x3");
-    w_->MINextFind->trigger();  // before any search
+    Action(w_.get(), "MINextFind")->trigger();  // before any search
     QCOMPARE(w_->MemInp->SelLength(), 0);
     dialogAct_ = nullptr;  // cancelled: the search text is gone
-    w_->MIFind->trigger();
-    w_->MINextFind->trigger();
+    Action(w_.get(), "MIFind")->trigger();
+    Action(w_.get(), "MINextFind")->trigger();
     QCOMPARE(w_->MemInp->SelLength(), 0);
     QCOMPARE(dialogs_, 1);
 
     Find({"x"});
     QCOMPARE(w_->MemInp->SelStart(), 0);
-    w_->MINextFind->trigger();
+    Action(w_.get(), "MINextFind")->trigger();
     QCOMPARE(w_->MemInp->SelStart(), 3);
-    w_->MIPrev->trigger();  // toward the start
+    Action(w_.get(), "MIPrev")->trigger();  // toward the start
     QCOMPARE(w_->MemInp->SelStart(), 0);
-    w_->MIPrev->trigger();
+    Action(w_.get(), "MIPrev")->trigger();
     QCOMPARE(NotFoundBoxes(), 1);
-    w_->MINextFind->trigger();  // forward again
+    Action(w_.get(), "MINextFind")->trigger();  // forward again
     QCOMPARE(w_->MemInp->SelStart(), 3);
     QVERIFY(prompts_->Messages().size() == 1);
   }
@@ -183,13 +184,13 @@ class TestFindCommands : public QObject {
     QCOMPARE(Sel(w_->MemDsp), QStringLiteral("b"));
     QCOMPARE(w_->MemInp->SelLength(), 0);
     dialogs_ = 0;
-    w_->MIReplace->trigger();
-    w_->MIErrFind->trigger();
+    Action(w_.get(), "MIReplace")->trigger();
+    Action(w_.get(), "MIErrFind")->trigger();
     QCOMPARE(dialogs_, 0);
     // The dialog opens with the pane's selection.
     QString shown;
     dialogAct_ = [&](QDialog& d) { shown = d.findChild<QComboBox*>("CmbFindItem")->currentText(); };
-    w_->MIFind->trigger();
+    Action(w_.get(), "MIFind")->trigger();
     QCOMPARE(shown, QStringLiteral("b"));
   }
 
@@ -256,11 +257,11 @@ class TestFindCommands : public QObject {
 
   void ErrorSearchSelectsTheFailingToken() {
     SetNote("1 = a\r\na = b\r\nb + zz = c");
-    w_->MIErrFind->trigger();
+    Action(w_.get(), "MIErrFind")->trigger();
     QCOMPARE(Sel(w_->MemInp), QStringLiteral("zz"));
     SetNote("1 = a\r\na = b");
     w_->MemInp->SetSelStart(3);
-    w_->MIErrFind->trigger();
+    Action(w_.get(), "MIErrFind")->trigger();
     QCOMPARE(w_->MemInp->SelStart(), 3);
     QCOMPARE(w_->MemInp->SelLength(), 0);
     QVERIFY(prompts_->Messages().empty());
@@ -270,41 +271,41 @@ class TestFindCommands : public QObject {
     SetNote("ab");
     w_->MemInp->SelectAll();
     w_->MemDsp->setFocus();
-    w_->MICut->trigger();  // the reference pane is active: nothing
+    Action(w_.get(), "MICut")->trigger();  // the reference pane is active: nothing
     QCOMPARE(w_->MemInp->Text(), std::string("ab\r\n"));
-    w_->MIAllSelect->trigger();
+    Action(w_.get(), "MIAllSelect")->trigger();
     QVERIFY(w_->MemDsp->SelLength() > 0);
-    w_->MIOverWrite->trigger();  // whatever pane is active
+    Action(w_.get(), "MIOverWrite")->trigger();  // whatever pane is active
     QVERIFY(w_->MemInp->OverWrite());
     QCOMPARE(w_->PanelText(2), QStringLiteral("上書き"));
-    w_->MIOverWrite->trigger();
+    Action(w_.get(), "MIOverWrite")->trigger();
     QCOMPARE(w_->PanelText(2), QStringLiteral("挿入"));
 
     w_->MemInp->setFocus();
     w_->MemInp->SetSelStart(0);
     w_->MemInp->SetSelLength(1);
-    w_->MICut->trigger();
+    Action(w_.get(), "MICut")->trigger();
     QCOMPARE(w_->MemInp->Text(), std::string("b\r\n"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a"));
-    w_->MICut->trigger();  // nothing selected
+    Action(w_.get(), "MICut")->trigger();  // nothing selected
     QCOMPARE(w_->MemInp->Text(), std::string("b\r\n"));
-    w_->MIPaste->trigger();
+    Action(w_.get(), "MIPaste")->trigger();
     QCOMPARE(w_->MemInp->Text(), std::string("ab\r\n"));
-    w_->MIUndo->trigger();
+    Action(w_.get(), "MIUndo")->trigger();
     QCOMPARE(w_->MemInp->Text(), std::string("b\r\n"));
-    w_->MIRedo->trigger();
+    Action(w_.get(), "MIRedo")->trigger();
     QCOMPARE(w_->MemInp->Text(), std::string("ab\r\n"));
-    w_->MIAllSelect->trigger();
-    w_->MIIndent->trigger();
+    Action(w_.get(), "MIAllSelect")->trigger();
+    Action(w_.get(), "MIIndent")->trigger();
     QVERIFY(w_->MemInp->Text() != std::string("ab\r\n"));
-    w_->MIUnIndent->trigger();
+    Action(w_.get(), "MIUnIndent")->trigger();
     QCOMPARE(w_->MemInp->Text(), std::string("ab\r\n"));
 
     auto* image = new QMimeData;
     image->setImageData(QImage(4, 4, QImage::Format_RGB32));
     QApplication::clipboard()->setMimeData(image);
     w_->MemInp->SetSelStart(0);
-    w_->MIPaste->trigger();  // no text on the clipboard
+    Action(w_.get(), "MIPaste")->trigger();  // no text on the clipboard
     QCOMPARE(w_->MemInp->Text(), std::string("ab\r\n"));
   }
 
@@ -312,28 +313,27 @@ class TestFindCommands : public QObject {
     SetNote("1 = a");
     w_->MemInp->SetSelText("x");  // something to undo
     auto open = [this] {
-      emit w_->MIMnuEdit->aboutToShow();
-      emit w_->MIMnuFind->aboutToShow();
+      emit Menu(w_.get(), "MIMnuEdit")->aboutToShow();
+      emit Menu(w_.get(), "MIMnuFind")->aboutToShow();
     };
     QApplication::clipboard()->setText(QStringLiteral("x"));
     w_->MemDsp->setFocus();
     w_->MemDsp->SetSelStart(0);
     open();
-    for (QAction* a : {w_->MIUndo, w_->MIRedo, w_->MICut, w_->MICopy, w_->MIPaste, w_->MIIndent, w_->MIUnIndent,
-                       w_->MIReplace, w_->MIErrFind, w_->MIAutoComp, w_->MIOverWrite})
-      QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    for (QAction* a : {w_->MIAllSelect, w_->MIFind, w_->MINextFind, w_->MIPrev})
-      QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    for (const char* name : {"MIUndo", "MIRedo", "MICut", "MICopy", "MIPaste", "MIIndent", "MIUnIndent", "MIReplace",
+                             "MIErrFind", "MIAutoComp", "MIOverWrite"})
+      QVERIFY2(!Action(w_.get(), name)->isEnabled(), name);
+    for (const char* name : {"MIAllSelect", "MIFind", "MINextFind", "MIPrev"})
+      QVERIFY2(Action(w_.get(), name)->isEnabled(), name);
 
     w_->MemInp->setFocus();
     w_->MemInp->SetSelStart(0);
     w_->MemInp->SetSelLength(1);
     open();
-    for (QAction* a :
-         {w_->MIUndo, w_->MICut, w_->MICopy, w_->MIPaste, w_->MIIndent, w_->MIUnIndent, w_->MIAllSelect, w_->MIFind,
-          w_->MINextFind, w_->MIPrev, w_->MIReplace, w_->MIErrFind, w_->MIAutoComp, w_->MIOverWrite})
-      QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(!w_->MIRedo->isEnabled());
+    for (const char* name : {"MIUndo", "MICut", "MICopy", "MIPaste", "MIIndent", "MIUnIndent", "MIAllSelect", "MIFind",
+                             "MINextFind", "MIPrev", "MIReplace", "MIErrFind", "MIAutoComp", "MIOverWrite"})
+      QVERIFY2(Action(w_.get(), name)->isEnabled(), name);
+    QVERIFY(!Action(w_.get(), "MIRedo")->isEnabled());
   }
 };
 

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "documents/LibINI.h"
-#include "editor/UnitMain.h"
+#include "editor/main/UnitMain.h"
+#include "tests/editor/MainWindowParts.h"
 #include "tests/support/TestSupport.h"
 
 // A note of `lines` lines "n = vn".
@@ -19,10 +20,6 @@ inline std::string Note(int lines) {
   std::string text;
   for (int i = 1; i <= lines; ++i) text += std::to_string(i) + " = v" + std::to_string(i) + "\r\n";
   return text;
-}
-
-inline QAction* Action(editor::TFrmMain* w, const char* name) {
-  return w->findChild<QAction*>(QString::fromLatin1(name));
 }
 
 class TMainWindowFixture : public QObject {

@@ -9,7 +9,7 @@
 
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"
-#include "editor/TEditor.h"
+#include "editor/pane/TEditor.h"
 
 using editor::TEditor;
 

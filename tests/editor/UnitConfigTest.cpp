@@ -10,8 +10,8 @@
 #include <QTabWidget>
 
 #include "documents/LibINI.h"
-#include "editor/ConfigValues.h"
-#include "editor/UnitConfig.h"
+#include "editor/core/ConfigValues.h"
+#include "editor/dialogs/UnitConfig.h"
 #include "forms/FakePrompts.h"
 #include "forms/LibTabuloFonts.h"
 #include "forms/QtCp932.h"

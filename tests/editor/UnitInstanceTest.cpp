@@ -22,8 +22,8 @@
 #include "tests/support/TestSupport.h"
 #include "documents/LibINI.h"
 #include "documents/LibTabulo.h"
-#include "editor/UnitInstance.h"
-#include "editor/UnitMain.h"
+#include "editor/main/UnitInstance.h"
+#include "editor/main/UnitMain.h"
 
 using editor::TFrmMain;
 using editor::TInstanceGuard;

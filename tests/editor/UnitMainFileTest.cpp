@@ -14,11 +14,12 @@
 #include <sys/stat.h>
 
 #include "documents/LibTabulo.h"
-#include "editor/MainDocumentHost.h"
-#include "editor/TEditor.h"
-#include "editor/UnitMain.h"
+#include "editor/main/MainDocumentHost.h"
+#include "editor/pane/TEditor.h"
+#include "editor/main/UnitMain.h"
 #include "forms/FakePrompts.h"
 #include "forms/QtCp932.h"
+#include "tests/editor/MainWindowParts.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"
 
@@ -118,12 +119,12 @@ class TestUnitMainFile : public QObject {
 
   void newAsksOnlyForAModifiedNote() {
     QCOMPARE(W().windowTitle(), QStringLiteral("(無題) - タブロ"));
-    W().MINew->trigger();
+    Action(&W(), "MINew")->trigger();
     QCOMPARE(prompts_->Messages().size(), size_t(0));
 
     Edit("a=1");
     prompts_->QueueMessage(QMessageBox::Cancel);
-    W().MINew->trigger();
+    Action(&W(), "MINew")->trigger();
     const forms::TMessageRequest question = LastMessage();
     QCOMPARE(question.Caption, QStringLiteral("保存確認"));
     QCOMPARE(question.Text, QStringLiteral("(無題)\n は更新されています。保存しますか？"));
@@ -135,13 +136,13 @@ class TestUnitMainFile : public QObject {
     // Yes on an untitled note asks for a name; cancelling it cancels New.
     prompts_->QueueMessage(QMessageBox::Yes);
     prompts_->QueueFile(std::nullopt);
-    W().MINew->trigger();
+    Action(&W(), "MINew")->trigger();
     QCOMPARE(prompts_->Files().back().Title, QStringLiteral("名前を付けて保存"));
     QCOMPARE(Text(), std::string("a=1\r\n"));
     QVERIFY(W().MemInp->Modified());
 
     prompts_->QueueMessage(QMessageBox::No);
-    W().MINew->trigger();
+    Action(&W(), "MINew")->trigger();
     QCOMPARE(Text(), std::string());
     QVERIFY(!W().MemInp->Modified());
     QCOMPARE(W().PanelText(1), QString());
@@ -164,7 +165,7 @@ class TestUnitMainFile : public QObject {
     const std::string path = DataFile(SJ("計算.kqd"), text, doc);
 
     prompts_->QueueFile(Q(path));
-    W().MIOpen->trigger();
+    Action(&W(), "MIOpen")->trigger();
     QCOMPARE(prompts_->Files().back().Title, QStringLiteral("開く"));
     QCOMPARE(prompts_->Files().back().Filter, QStringLiteral("*.kqd (*.kqd)"));
     QCOMPARE(W().windowTitle(), Q(path) + QStringLiteral(" - タブロ"));
@@ -173,7 +174,7 @@ class TestUnitMainFile : public QObject {
     QVERIFY(INIDoc == doc);
     QCOMPARE(W().OpenDialog->InitialDir, dir_ + "/");
 
-    W().MIUpdate->trigger();  // saved unchanged, under its name
+    Action(&W(), "MIUpdate")->trigger();  // saved unchanged, under its name
     QCOMPARE(prompts_->Files().size(), size_t(1));
     TINIDoc back;
     std::string backText, errorText;
@@ -183,7 +184,7 @@ class TestUnitMainFile : public QObject {
 
     // Closed, then started with the file's path.
     Edit(SJ("# 計算書\r\n10/3 = x"));
-    W().MISaveEnd->trigger();
+    Action(&W(), "MISaveEnd")->trigger();
     window_.reset();
     INIDoc = TINIDoc();
     window_ = std::make_unique<TFrmMain>(QStringList{Q(path)});
@@ -197,7 +198,7 @@ class TestUnitMainFile : public QObject {
     Edit("a=1");
     prompts_->QueueMessage(QMessageBox::No);
     prompts_->QueueFile(std::nullopt);
-    W().MIOpen->trigger();
+    Action(&W(), "MIOpen")->trigger();
     QCOMPARE(Text(), std::string("a=1\r\n"));
     QVERIFY(W().MemInp->Modified());
     QCOMPARE(W().PanelText(1), QStringLiteral("変更あり"));
@@ -209,7 +210,7 @@ class TestUnitMainFile : public QObject {
     const TINIDoc before = INIDoc;
     prompts_->QueueMessage(QMessageBox::No);
     prompts_->QueueFile(Q(path));
-    W().MIOpen->trigger();
+    Action(&W(), "MIOpen")->trigger();
     QCOMPARE(passwordsAsked_, std::vector<std::string>{"Key"});
     QCOMPARE(Text(), std::string("a=1\r\n"));
     QVERIFY(INIDoc == before);
@@ -218,7 +219,7 @@ class TestUnitMainFile : public QObject {
     passwordAnswer_ = true;
     prompts_->QueueMessage(QMessageBox::No);
     prompts_->QueueFile(Q(path));
-    W().MIOpen->trigger();
+    Action(&W(), "MIOpen")->trigger();
     QCOMPARE(Text(), std::string("b=2\r\n"));
     QCOMPARE(INIDoc.SecPass, std::string("Key"));
   }
@@ -237,11 +238,11 @@ class TestUnitMainFile : public QObject {
     W().MemInp->SetText("x");
     answer("", "BtnCancel");
     prompts_->QueueFile(Q(path));
-    W().MICursorRead->trigger();
+    Action(&W(), "MICursorRead")->trigger();
     QCOMPARE(Text(), std::string("x\r\n"));
     answer("Key", "BtnOK");
     prompts_->QueueFile(Q(path));
-    W().MICursorRead->trigger();
+    Action(&W(), "MICursorRead")->trigger();
     QCOMPARE(Text(), std::string("g=1\r\nx\r\n"));
     QCOMPARE(prompts_->Messages().size(), size_t(0));
   }
@@ -256,7 +257,7 @@ class TestUnitMainFile : public QObject {
     W().MemInp->SetSelLength(2);
     passwordAnswer_ = true;
     prompts_->QueueFile(Q(path));
-    W().MICursorRead->trigger();
+    Action(&W(), "MICursorRead")->trigger();
     QCOMPARE(passwordsAsked_.size(), size_t(1));
     QCOMPARE(Text(), std::string("1x=7\r\n45\r\n"));
     QCOMPARE(W().MemInp->SelStart(), 1);
@@ -275,7 +276,7 @@ class TestUnitMainFile : public QObject {
     QVERIFY(QDir(Q(dir_)).removeRecursively());
     WriteWholeFile(dir_, "");
 
-    W().MISaveEnd->trigger();
+    Action(&W(), "MISaveEnd")->trigger();
     QCOMPARE(LastMessage().Caption, QStringLiteral("書き込みエラー"));
     QCOMPARE(LastMessage().Icon, QMessageBox::Critical);
     QVERIFY(W().isVisible());
@@ -291,7 +292,7 @@ class TestUnitMainFile : public QObject {
     // Save as somewhere writable: renamed, not modified.
     const std::string other = MakeTestDir("file-other") + "/other.kqd";
     prompts_->QueueFile(Q(other));
-    W().MINewName->trigger();
+    Action(&W(), "MINewName")->trigger();
     QCOMPARE(W().windowTitle(), Q(other) + QStringLiteral(" - タブロ"));
     QVERIFY(!W().MemInp->Modified());
     W().close();
@@ -341,7 +342,7 @@ class TestUnitMainFile : public QObject {
     prompts_->QueueMessage(QMessageBox::Yes);
     const std::string third = DataFile("third.kqd", "t=3\r\n", TINIDoc());
     prompts_->QueueFile(Q(third));
-    W().MIOpen->trigger();
+    Action(&W(), "MIOpen")->trigger();
     QCOMPARE(W().FileName(), third);
     std::string savedText, errorText;
     TINIDoc savedDoc;

@@ -4,12 +4,13 @@
 #include <QAction>
 #include <QApplication>
 
-#include "editor/MyPreview.h"
-#include "editor/TEditor.h"
-#include "editor/UnitMain.h"
-#include "editor/UnitPrint.h"
+#include "editor/printing/MyPreview.h"
+#include "editor/pane/TEditor.h"
+#include "editor/main/UnitMain.h"
+#include "editor/printing/UnitPrint.h"
 #include "forms/AppSetup.h"
 #include "forms/FakePrompts.h"
+#include "tests/editor/MainWindowParts.h"
 #include "tests/support/QtTestMain.h"
 
 using namespace editor;
@@ -27,20 +28,20 @@ class TestMainPrint : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    window.MIPrint->trigger();
+    Action(&window, "MIPrint")->trigger();
     QCOMPARE(prompts.Messages().size(), size_t(1));
     QCOMPARE(prompts.Messages()[0].Text, QStringLiteral("印刷する情報はありません。"));
     QVERIFY(!FrmPrint);
 
     window.MemInp->SetText("1 = a\r\n<P>\r\n2 = b\r\n");
-    window.TBPrint->trigger();
+    Action(&window, "TBPrint")->trigger();
     QVERIFY(FrmPrint);
     auto* preview = window.findChild<TQRMyPreview*>();
     QVERIFY(preview && preview->isVisible());
     QCOMPARE(preview->PageCount(), 2);
     QCOMPARE(FrmPrint->QRLblFileName, QStringLiteral("(無題)"));
-    QVERIFY(!window.MIPrint->isEnabled());
-    QVERIFY(!window.TBPrint->isEnabled());
+    QVERIFY(!Action(&window, "MIPrint")->isEnabled());
+    QVERIFY(!Action(&window, "TBPrint")->isEnabled());
     // The main window stays usable meanwhile.
     window.MemInp->SetText("3 = c\r\n");
     QCOMPARE(window.MemDsp->Text(), std::string("3 = c\r\n"));
@@ -48,8 +49,8 @@ class TestMainPrint : public QObject {
     preview->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!FrmPrint);
-    QVERIFY(window.MIPrint->isEnabled());
-    QVERIFY(window.TBPrint->isEnabled());
+    QVERIFY(Action(&window, "MIPrint")->isEnabled());
+    QVERIFY(Action(&window, "TBPrint")->isEnabled());
     QCOMPARE(prompts.Messages().size(), size_t(1));
   }
 };

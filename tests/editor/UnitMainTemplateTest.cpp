@@ -10,13 +10,14 @@
 #include <memory>
 
 #include "documents/LibTabulo.h"
-#include "editor/TEditor.h"
-#include "editor/UnitMain.h"
+#include "editor/pane/TEditor.h"
+#include "editor/main/UnitMain.h"
 #include "engine/LibTabuloCalc.h"
 #include "forms/AppSetup.h"
 #include "forms/FakePrompts.h"
 #include "forms/QtColor.h"
 #include "forms/QtCp932.h"
+#include "tests/editor/MainWindowParts.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"
 
@@ -99,7 +100,7 @@ class TestUnitMainTemplate : public QObject {
   }
 
   void templateItemsInsertAtTheCaretOfTheFocusedInputPane() {
-    const QList<QAction*> categories = W().MITemp->actions();
+    const QList<QAction*> categories = Menu(&W(), "MITemp")->actions();
     QCOMPARE(categories.size(), 11);
     QCOMPARE(categories[4]->text(), QStringLiteral("端数処理関数"));
     QCOMPARE(categories[10]->text(), QStringLiteral("変数"));
@@ -136,35 +137,35 @@ class TestUnitMainTemplate : public QObject {
     INIRec.CONF_LibPath = lib;
     W().ApplyConfig();
     QStringList lines;
-    Describe(W().MILibrary, 0, lines);
+    Describe(Menu(&W(), "MILibrary"), 0, lines);
     QCOMPARE(lines, QStringList({"+sub", "  R&&D.kql", "+x", "A.KQL", "b.kql"}));
 
     W().MemInp->SetText("12");
     W().MemInp->SetSelStart(1);
-    FindItem(W().MILibrary, QStringLiteral("b.kql"))->trigger();
+    FindItem(Menu(&W(), "MILibrary"), QStringLiteral("b.kql"))->trigger();
     QCOMPARE(W().MemInp->Text(), std::string("1b=2\r\n2\r\n"));
     QCOMPARE(W().MemInp->SelStart(), 1);
     QVERIFY(W().MemInp->Modified());
-    FindItem(W().MILibrary, QStringLiteral("R&&D.kql"))->trigger();
+    FindItem(Menu(&W(), "MILibrary"), QStringLiteral("R&&D.kql"))->trigger();
     QCOMPARE(W().MemInp->Text(), std::string("1r=3\r\nb=2\r\n2\r\n"));
 
     // A file gone since the menu was built inserts nothing and says nothing.
     QVERIFY(QFile::remove(Q(lib + "/A.KQL")));
-    FindItem(W().MILibrary, QStringLiteral("A.KQL"))->trigger();
+    FindItem(Menu(&W(), "MILibrary"), QStringLiteral("A.KQL"))->trigger();
     QCOMPARE(W().MemInp->Text(), std::string("1r=3\r\nb=2\r\n2\r\n"));
     QCOMPARE(prompts_->Messages().size(), size_t(0));
 
     // Making a library into the library folder lists it at once; the note
     // itself stays as it was.
     prompts_->QueueFile(Q(lib + "/made.kql"));
-    W().MIMakeLibrary->trigger();
+    Action(&W(), "MIMakeLibrary")->trigger();
     const forms::TFileRequest& request = prompts_->Files().back();
     QCOMPARE(request.Title, QStringLiteral("算式ライブラリの作成"));
     QCOMPARE(request.Folder, Q(lib));
     QCOMPARE(request.Filter, QStringLiteral("*.kql (*.kql)"));
     QCOMPARE(request.DefaultSuffix, QStringLiteral("kql"));
     lines.clear();
-    Describe(W().MILibrary, 0, lines);
+    Describe(Menu(&W(), "MILibrary"), 0, lines);
     QCOMPARE(lines, QStringList({"+sub", "  R&&D.kql", "+x", "b.kql", "made.kql"}));
     std::string text, errorText;
     QVERIFY(ReadLibraryFile(lib + "/made.kql", text, errorText));
@@ -175,14 +176,14 @@ class TestUnitMainTemplate : public QObject {
     // A library folder that does not exist empties the menu without a word.
     INIRec.CONF_LibPath = lib + "/gone";
     W().ApplyConfig();
-    QVERIFY(W().MILibrary->actions().isEmpty());
+    QVERIFY(Menu(&W(), "MILibrary")->actions().isEmpty());
     QCOMPARE(prompts_->Messages().size(), size_t(0));
   }
 
   void theSupportPageOpensInTheBrowser() {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "OpenUrl");
-    W().MIHomePage->trigger();
+    Action(&W(), "MIHomePage")->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QCOMPARE(opened_.size(), 1);
@@ -209,10 +210,10 @@ class TestUnitMainTemplate : public QObject {
   void theSettingsDialogsApplyWhatTheyConfirm() {
     W().MemInp->SetColor(QColor(1, 2, 3));
     WhenModal([](QWidget* dialog) { Press(dialog, "BtnCancel"); });
-    W().MIConfig->trigger();
+    Action(&W(), "MIConfig")->trigger();
     QCOMPARE(W().MemInp->Color(), QColor(1, 2, 3));
     WhenModal([](QWidget* dialog) { Press(dialog, "BtnOK"); });
-    W().MIConfig->trigger();
+    Action(&W(), "MIConfig")->trigger();
     QCOMPARE(W().MemInp->Color(), forms::ColorToQColor(INIRec.CONF_InpColorBack, QColor(1, 2, 3)));
 
     // Confirmed document settings mark the note modified and reach the engine.
@@ -222,7 +223,7 @@ class TestUnitMainTemplate : public QObject {
     INIDoc.CalClm = 4;
     CalcEngine->RoundMode = -1;
     WhenModal([](QWidget* dialog) { Press(dialog, "BtnCancel"); });
-    W().MIOption->trigger();
+    Action(&W(), "MIOption")->trigger();
     QVERIFY(!W().MemInp->Modified());
     QCOMPARE(CalcEngine->RoundMode, -1);
     // A hand-over while the dialog is open would give these settings to
@@ -235,7 +236,7 @@ class TestUnitMainTemplate : public QObject {
       W().WMCopyData(other);
       Press(dialog, "BtnOK");
     });
-    W().MIOption->trigger();
+    Action(&W(), "MIOption")->trigger();
     QCOMPARE(W().FileName(), std::string());
     QVERIFY(W().MemInp->Modified());
     QCOMPARE(W().PanelText(1), QStringLiteral("変更あり"));

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "documents/LibINI.h"
-#include "editor/TEditor.h"
-#include "editor/UnitMain.h"
-#include "editor/UnitRPView.h"
+#include "editor/pane/TEditor.h"
+#include "editor/main/UnitMain.h"
+#include "editor/main/UnitRPView.h"
 #include "forms/FakePrompts.h"
 #include "forms/QtColor.h"
 #include "forms/QtCp932.h"
@@ -36,13 +36,15 @@ class TestMainWindow : public TMainWindowFixture {
     QCOMPARE(Frame(w), QRect(400, 200, 800, 600));  // centred on the work area
     QCOMPARE(w->windowTitle(), QStringLiteral("(無題) - タブロ"));
     // Split left and right, the input panel 400 pixels wide.
-    QVERIFY(w->MIDivS->isChecked());
-    QVERIFY(w->TBDivS->isChecked() && !w->TBInp->isChecked() && !w->TBDsp->isChecked() && !w->TBDivJ->isChecked());
-    QCOMPARE(w->PnlMain->orientation(), Qt::Horizontal);
-    QVERIFY(w->PnlInp->isVisible() && w->PnlDsp->isVisible());
-    QCOMPARE(w->PnlInp->width(), 400);
+    QVERIFY(Action(w, "MIDivS")->isChecked());
+    QVERIFY(Action(w, "TBDivS")->isChecked() && !Action(w, "TBInp")->isChecked() && !Action(w, "TBDsp")->isChecked() &&
+            !Action(w, "TBDivJ")->isChecked());
+    QCOMPARE(Splitter(w)->orientation(), Qt::Horizontal);
+    QVERIFY(Panel(w, "PnlInp")->isVisible() && Panel(w, "PnlDsp")->isVisible());
+    QCOMPARE(Panel(w, "PnlInp")->width(), 400);
     QVERIFY(w->findChild<QSplitterHandle*>(QStringLiteral("SplY"))->isVisible());
-    QVERIFY(!w->MIView->isChecked() && !w->MISameScroll->isChecked() && !w->MIFrontAlways->isChecked());
+    QVERIFY(!Action(w, "MIView")->isChecked() && !Action(w, "MISameScroll")->isChecked() &&
+            !Action(w, "MIFrontAlways")->isChecked());
     QCOMPARE(w->PanelText(0), QStringLiteral("    1 行:   1 桁"));
     QCOMPARE(w->PanelText(1), QString());
     QCOMPARE(w->PanelText(2), QStringLiteral("挿入"));
@@ -137,13 +139,13 @@ class TestMainWindow : public TMainWindowFixture {
     for (const char* name : {"OpenDialog", "SaveDialog", "LibDialog", "AppEv"})
       QVERIFY2(w->findChild<QObject*>(QString::fromLatin1(name)), name);
     // Texts and shortcuts as the window shows them.
-    QCOMPARE(w->MIEnd->text(), QStringLiteral("終了(&X)"));
-    QCOMPARE(w->MIMnuFile->title(), QStringLiteral("ファイル(&F)"));
-    QCOMPARE(w->TBView->toolTip(), QStringLiteral("別の算式参照を開く"));
-    QCOMPARE(w->MIIndent->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+I")));
-    QCOMPARE(w->MIAutoComp->shortcut(), QKeySequence(QStringLiteral("Ctrl+Space")));
-    QCOMPARE(w->MIOverWrite->shortcut(), QKeySequence(Qt::Key_Insert));
-    QVERIFY(!w->TBNew->icon().isNull() && !w->TBHelp->icon().isNull());
+    QCOMPARE(Action(w, "MIEnd")->text(), QStringLiteral("終了(&X)"));
+    QCOMPARE(Menu(w, "MIMnuFile")->title(), QStringLiteral("ファイル(&F)"));
+    QCOMPARE(Action(w, "TBView")->toolTip(), QStringLiteral("別の算式参照を開く"));
+    QCOMPARE(Action(w, "MIIndent")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+I")));
+    QCOMPARE(Action(w, "MIAutoComp")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Space")));
+    QCOMPARE(Action(w, "MIOverWrite")->shortcut(), QKeySequence(Qt::Key_Insert));
+    QVERIFY(!Action(w, "TBNew")->icon().isNull() && !Action(w, "TBHelp")->icon().isNull());
   }
 
   void StoredOptionsAreRestored_data() {
@@ -239,14 +241,14 @@ class TestMainWindow : public TMainWindowFixture {
       r.INIT_SavePath = "/data/saved";
     });
     QVERIFY(w->findChild<QAction*>(checked)->isChecked());
-    QCOMPARE(w->PnlInp->isVisible(), mode != 2);
-    QCOMPARE(w->PnlDsp->isVisible(), mode != 1);
+    QCOMPARE(Panel(w, "PnlInp")->isVisible(), mode != 2);
+    QCOMPARE(Panel(w, "PnlDsp")->isVisible(), mode != 1);
     if (inpSize >= 0) {
-      QCOMPARE(w->PnlMain->orientation(), orientation);
-      QCOMPARE(orientation == Qt::Vertical ? w->PnlInp->height() : w->PnlInp->width(), inpSize);
+      QCOMPARE(Splitter(w)->orientation(), orientation);
+      QCOMPARE(orientation == Qt::Vertical ? Panel(w, "PnlInp")->height() : Panel(w, "PnlInp")->width(), inpSize);
     }
-    QVERIFY(w->MISameScroll->isChecked() && w->TBSameScroll->isChecked());
-    QVERIFY(w->MIFrontAlways->isChecked() && w->TBFrontAlways->isChecked());
+    QVERIFY(Action(w, "MISameScroll")->isChecked() && Action(w, "TBSameScroll")->isChecked());
+    QVERIFY(Action(w, "MIFrontAlways")->isChecked() && Action(w, "TBFrontAlways")->isChecked());
     QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(w->OpenDialog->InitialDir, std::string("/data/notes"));
     QCOMPARE(w->SaveDialog->InitialDir, std::string("/data/saved"));
@@ -254,7 +256,7 @@ class TestMainWindow : public TMainWindowFixture {
 
   void AnUnknownStoredModeShowsTheInputPaneOnly() {
     TFrmMain* w = Start([](TINIRec& r) { r.INIT_DspMode = 1; });
-    QVERIFY(w->MIInp->isChecked());
+    QVERIFY(Action(w, "MIInp")->isChecked());
     // The loader itself turns values out of range into its default (4).
     SetStore([](TINIRec& r) { r.INIT_DspMode = 9; });
     TINIRec loaded;
@@ -265,11 +267,11 @@ class TestMainWindow : public TMainWindowFixture {
   void ClosingStoresTheOptionsOnceAndTheNextStartMatches() {
     TFrmMain* w = Start();
     forms::SetOuterBounds(w, QRect(50, 60, 900, 650));
-    w->MIDivJ->trigger();
+    Action(w, "MIDivJ")->trigger();
     QTest::qWait(10);
-    w->PnlMain->setSizes({180, w->PnlMain->height() - 180 - w->PnlMain->handleWidth()});
-    QCOMPARE(w->PnlInp->height(), 180);
-    w->MISameScroll->trigger();
+    Splitter(w)->setSizes({180, Splitter(w)->height() - 180 - Splitter(w)->handleWidth()});
+    QCOMPARE(Panel(w, "PnlInp")->height(), 180);
+    Action(w, "MISameScroll")->trigger();
     const QRect frame = Frame(w);
     // The options are stored once: whether the application quits first (the
     // session ends) or the window is destroyed, whatever changes after.
@@ -296,9 +298,9 @@ class TestMainWindow : public TMainWindowFixture {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QTest::qWait(20);
     QCOMPARE(Frame(window_.get()), frame);
-    QVERIFY(window_->MIDivJ->isChecked());
-    QCOMPARE(window_->PnlInp->height(), 180);
-    window_->MIDsp->trigger();
+    QVERIFY(Action(window_.get(), "MIDivJ")->isChecked());
+    QCOMPARE(Panel(window_.get(), "PnlInp")->height(), 180);
+    Action(window_.get(), "MIDsp")->trigger();
     const TINIRec second = Stop();
     QCOMPARE(second.INIT_DspMode, 2);
     QCOMPARE(QRect(std::stoi(second.INIT_Left), std::stoi(second.INIT_Top), std::stoi(second.INIT_Width),

@@ -10,9 +10,9 @@
 #include <QWheelEvent>
 
 #include "documents/LibINI.h"
-#include "editor/TEditor.h"
-#include "editor/UnitMain.h"
-#include "editor/UnitRPView.h"
+#include "editor/pane/TEditor.h"
+#include "editor/main/UnitMain.h"
+#include "editor/main/UnitRPView.h"
 #include "forms/QtColor.h"
 #include "forms/QtCp932.h"
 #include "tests/editor/MainWindowFixture.h"
@@ -44,8 +44,8 @@ class TestMainWindowViews : public TMainWindowFixture {
     for (const Step& s : steps) {
       Action(w, s.command)->trigger();
       QTest::qWait(5);
-      QCOMPARE(w->PnlInp->isVisible(), s.inpVisible);
-      QCOMPARE(w->PnlDsp->isVisible(), s.dspVisible);
+      QCOMPARE(Panel(w, "PnlInp")->isVisible(), s.inpVisible);
+      QCOMPARE(Panel(w, "PnlDsp")->isVisible(), s.dspVisible);
       for (const char* button : {"TBInp", "TBDsp", "TBDivJ", "TBDivS"})
         QCOMPARE(Action(w, button)->isChecked(), qstrcmp(button, s.pressed) == 0);
       QVERIFY2(s.focus->hasFocus(), s.command);
@@ -53,16 +53,16 @@ class TestMainWindowViews : public TMainWindowFixture {
     // Each split command starts again from the half split, however the
     // splitter was dragged.
     for (int round = 0; round < 2; ++round) {
-      w->MIDivJ->trigger();
+      Action(w, "MIDivJ")->trigger();
       QTest::qWait(5);
-      QCOMPARE(w->PnlMain->orientation(), Qt::Vertical);
-      QCOMPARE(w->PnlInp->height(), w->PnlMain->height() / 2);
+      QCOMPARE(Splitter(w)->orientation(), Qt::Vertical);
+      QCOMPARE(Panel(w, "PnlInp")->height(), Splitter(w)->height() / 2);
       QVERIFY(w->findChild<QSplitterHandle*>(QStringLiteral("SplX"))->isVisible());
-      w->PnlMain->setSizes({60, w->PnlMain->height() - 60 - w->PnlMain->handleWidth()});
+      Splitter(w)->setSizes({60, Splitter(w)->height() - 60 - Splitter(w)->handleWidth()});
     }
-    w->MIDivS->trigger();
+    Action(w, "MIDivS")->trigger();
     QTest::qWait(5);
-    QCOMPARE(w->PnlInp->width(), w->PnlMain->width() / 2);
+    QCOMPARE(Panel(w, "PnlInp")->width(), Splitter(w)->width() / 2);
   }
 
   void TypingEvaluatesTheNote() {
@@ -108,15 +108,15 @@ class TestMainWindowViews : public TMainWindowFixture {
 
   void SynchronisedScrolling() {
     TFrmMain* w = Start();
-    w->MIDivS->trigger();
+    Action(w, "MIDivS")->trigger();
     w->MemInp->SetText(Note(300));
     QVERIFY(!INIRec.CONF_SameScroll);
     w->MemInp->SetTopRow(40);
     QCOMPARE(w->MemDsp->TopRow(), 0);  // off: each pane on its own
 
     // Switched on while the panes differ: the reference pane joins the input pane.
-    w->MISameScroll->trigger();
-    QVERIFY(INIRec.CONF_SameScroll && w->MISameScroll->isChecked() && w->TBSameScroll->isChecked());
+    Action(w, "MISameScroll")->trigger();
+    QVERIFY(INIRec.CONF_SameScroll && Action(w, "MISameScroll")->isChecked() && Action(w, "TBSameScroll")->isChecked());
     QCOMPARE(w->MemDsp->TopRow(), 40);
     w->MemInp->SetTopRow(120);
     QCOMPARE(w->MemDsp->TopRow(), 120);
@@ -131,8 +131,8 @@ class TestMainWindowViews : public TMainWindowFixture {
     QCOMPARE(w->MemDsp->TopRow(), 75);
     QCOMPARE(w->MemDsp->SelStart(), 0);
 
-    w->TBSameScroll->trigger();
-    QVERIFY(!INIRec.CONF_SameScroll && !w->MISameScroll->isChecked());
+    Action(w, "TBSameScroll")->trigger();
+    QVERIFY(!INIRec.CONF_SameScroll && !Action(w, "MISameScroll")->isChecked());
     w->MemInp->SetTopRow(10);
     QCOMPARE(w->MemDsp->TopRow(), 75);
   }
@@ -154,7 +154,7 @@ class TestMainWindowViews : public TMainWindowFixture {
     QFETCH(int, moved);
     TFrmMain* w = Start();
     w->MemInp->SetText(Note(400));
-    w->MISameScroll->trigger();
+    Action(w, "MISameScroll")->trigger();
     w->MemInp->SetTopRow(100);
     INIRec.CONF_Wheel = rows;
     const int page = w->MemInp->VisibleRows();
@@ -185,32 +185,34 @@ class TestMainWindowViews : public TMainWindowFixture {
     w->MemInp->SetText("1 = a\r\n");
     w->MemDsp->setFocus();
     QTRY_VERIFY(w->MemDsp->hasFocus());
-    emit w->MIMnuEdit->aboutToShow();
-    for (QAction* off : {w->MIUndo, w->MIRedo, w->MICut, w->MICopy, w->MIPaste, w->MIIndent, w->MIUnIndent,
-                         w->MIReplace, w->MIErrFind, w->MIAutoComp, w->MIOverWrite})
-      QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
-    for (QAction* on : {w->MIAllSelect, w->MIFind, w->MINextFind, w->MIPrev}) QVERIFY(on->isEnabled());
-    for (QAction* off : {w->TBUndo, w->TBCut, w->TBPaste}) QVERIFY(!off->isEnabled());
-    QVERIFY(w->TBCopy->isEnabled() && w->TBFind->isEnabled());
+    emit Menu(w, "MIMnuEdit")->aboutToShow();
+    for (const char* name : {"MIUndo", "MIRedo", "MICut", "MICopy", "MIPaste", "MIIndent", "MIUnIndent", "MIReplace",
+                             "MIErrFind", "MIAutoComp", "MIOverWrite"})
+      QVERIFY2(!Action(w, name)->isEnabled(), name);
+    for (const char* name : {"MIAllSelect", "MIFind", "MINextFind", "MIPrev"})
+      QVERIFY2(Action(w, name)->isEnabled(), name);
+    for (const char* name : {"TBUndo", "TBCut", "TBPaste"}) QVERIFY2(!Action(w, name)->isEnabled(), name);
+    QVERIFY(Action(w, "TBCopy")->isEnabled() && Action(w, "TBFind")->isEnabled());
     w->MemDsp->SelectAll();
-    emit w->MIMnuFind->aboutToShow();
-    QVERIFY(w->MICopy->isEnabled());
+    emit Menu(w, "MIMnuFind")->aboutToShow();
+    QVERIFY(Action(w, "MICopy")->isEnabled());
 
     // The input pane focused, with something to undo and a selection.
     w->MemInp->setFocus();
     QTRY_VERIFY(w->MemInp->hasFocus());
     QTest::keyClicks(w->MemInp, "x");
     w->MemInp->SelectAll();
-    emit w->MIMnuDsp->aboutToShow();
-    for (QAction* on : {w->MIUndo, w->MICut, w->MICopy, w->MIIndent, w->MIUnIndent, w->MIReplace, w->MIOverWrite})
-      QVERIFY2(on->isEnabled(), qPrintable(on->objectName()));
-    QVERIFY(!w->MIRedo->isEnabled());
-    for (QAction* on : {w->TBUndo, w->TBCut, w->TBCopy, w->TBPaste, w->TBFind}) QVERIFY(on->isEnabled());
+    emit Menu(w, "MIMnuDsp")->aboutToShow();
+    for (const char* name : {"MIUndo", "MICut", "MICopy", "MIIndent", "MIUnIndent", "MIReplace", "MIOverWrite"})
+      QVERIFY2(Action(w, name)->isEnabled(), name);
+    QVERIFY(!Action(w, "MIRedo")->isEnabled());
+    for (const char* name : {"TBUndo", "TBCut", "TBCopy", "TBPaste", "TBFind"})
+      QVERIFY2(Action(w, name)->isEnabled(), name);
   }
 
   void SelectedRowsShowTheSelectionToOneCellPastTheText() {
     TFrmMain* w = Start();
-    w->MIInp->trigger();
+    Action(w, "MIInp")->trigger();
     w->MemInp->SetText("0123456789\r\nabc\r\n");
     w->MemInp->SetSelStart(0);
     w->MemInp->SetSelLength(12);  // the row and its line break
@@ -241,15 +243,16 @@ class TestMainWindowViews : public TMainWindowFixture {
     TFrmMain* w = Start();
     TEditor* pane = w->MemInp;
     w->MemInp->SetText("1 = a\r\n");
-    w->MIFrontAlways->trigger();
-    QVERIFY(INIRec.CONF_FrontAlways && w->MIFrontAlways->isChecked() && w->TBFrontAlways->isChecked());
+    Action(w, "MIFrontAlways")->trigger();
+    QVERIFY(INIRec.CONF_FrontAlways && Action(w, "MIFrontAlways")->isChecked() &&
+            Action(w, "TBFrontAlways")->isChecked());
     QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w->isVisible());
     QCOMPARE(w->MemInp, pane);
     QCOMPARE(w->MemInp->Text(), std::string("1 = a\r\n"));
-    w->TBFrontAlways->trigger();
-    QVERIFY(!INIRec.CONF_FrontAlways && !w->MIFrontAlways->isChecked());
+    Action(w, "TBFrontAlways")->trigger();
+    QVERIFY(!INIRec.CONF_FrontAlways && !Action(w, "MIFrontAlways")->isChecked());
     QVERIFY(!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w->isVisible());
@@ -261,15 +264,15 @@ class TestMainWindowViews : public TMainWindowFixture {
     TEditor* memView = view->MemView();
     w->MemInp->SetText(Note(200));
     QCOMPARE(memView->Text(), std::string());  // hidden: not refreshed
-    w->MIView->trigger();
-    QVERIFY(w->MIView->isChecked() && w->TBView->isChecked() && view->isVisible());
+    Action(w, "MIView")->trigger();
+    QVERIFY(Action(w, "MIView")->isChecked() && Action(w, "TBView")->isChecked() && view->isVisible());
     QCOMPARE(memView->Text(), w->MemDsp->Text());
     w->MemInp->SetText("2 * 3 = a\r\n");
     QCOMPARE(memView->Text(), std::string("2 * 3 = 6\r\n"));
 
     // Scrolled with the main panes while shown.
     w->MemInp->SetText(Note(200));
-    w->MISameScroll->trigger();
+    Action(w, "MISameScroll")->trigger();
     w->MemInp->SetTopRow(60);
     QCOMPARE(memView->TopRow(), 60);
     memView->SetTopRow(90);
@@ -278,14 +281,14 @@ class TestMainWindowViews : public TMainWindowFixture {
 
     // Its close box only hides it and releases the switch.
     view->close();
-    QVERIFY(!view->isVisible() && !w->MIView->isChecked() && !w->TBView->isChecked());
+    QVERIFY(!view->isVisible() && !Action(w, "MIView")->isChecked() && !Action(w, "TBView")->isChecked());
     w->MemInp->SetText("1 = a\r\n");
     QVERIFY(memView->Text() != w->MemDsp->Text());  // hidden again: left as it was
     // Shown again: brought up to date first.
-    w->TBView->trigger();
+    Action(w, "TBView")->trigger();
     QVERIFY(view->isVisible());
     QCOMPARE(memView->Text(), std::string("1 = a\r\n"));
-    w->MIView->trigger();
+    Action(w, "MIView")->trigger();
     QVERIFY(!view->isVisible());
   }
 
@@ -330,8 +333,8 @@ class TestMainWindowViews : public TMainWindowFixture {
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->MemInp->setFocus();
     QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
-    QTRY_VERIFY(w->MIMnuFile->isVisible());
-    QTest::keyClick(w->MIMnuFile, Qt::Key_X);
+    QTRY_VERIFY(Menu(w, "MIMnuFile")->isVisible());
+    QTest::keyClick(Menu(w, "MIMnuFile"), Qt::Key_X);
     QTRY_VERIFY(!w->isVisible());
   }
 };

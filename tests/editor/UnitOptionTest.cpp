@@ -12,8 +12,8 @@
 #include <QTabWidget>
 
 #include "documents/LibINI.h"
-#include "editor/OptionValues.h"
-#include "editor/UnitOption.h"
+#include "editor/core/OptionValues.h"
+#include "editor/dialogs/UnitOption.h"
 #include "forms/FakePrompts.h"
 #include "tests/editor/DialogTestSupport.h"
 #include "tests/support/QtTestMain.h"

@@ -11,8 +11,8 @@
 #include <QtTest>
 
 #include "documents/LibINI.h"
-#include "editor/MyPreview.h"
-#include "editor/UnitPrint.h"
+#include "editor/printing/MyPreview.h"
+#include "editor/printing/UnitPrint.h"
 #include "engine/LibTabuloCalc.h"
 #include "forms/AppSetup.h"
 #include "forms/FakePrompts.h"

@@ -6,7 +6,7 @@
 
 #include "tests/support/QtTestMain.h"
 #include "documents/LibINI.h"
-#include "editor/UnitRPView.h"
+#include "editor/main/UnitRPView.h"
 
 using editor::TEditor;
 using editor::TFrmRPView;

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "editor/UnitSecPass.h"
+#include "editor/dialogs/UnitSecPass.h"
 #include "forms/FakePrompts.h"
 #include "tests/editor/DialogTestSupport.h"
 #include "tests/support/QtTestMain.h"

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "editor/UnitTabuloVer.h"
-#include "editor/VersionInfo.h"
+#include "editor/dialogs/UnitTabuloVer.h"
+#include "editor/core/VersionInfo.h"
 #include "tests/editor/DialogTestSupport.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"

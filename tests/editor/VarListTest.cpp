@@ -5,13 +5,14 @@
 #include <QScreen>
 #include <QTreeWidget>
 
+#include "tests/editor/MainWindowParts.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"
 #include "documents/LibINI.h"
-#include "editor/TEditor.h"
-#include "editor/UnitAutoComp.h"
-#include "editor/UnitMain.h"
 #include "engine/LibTabuloCalc.h"
+#include "editor/pane/TEditor.h"
+#include "editor/main/UnitAutoComp.h"
+#include "editor/main/UnitMain.h"
 #include "forms/FakePrompts.h"
 #include "forms/QtCp932.h"
 
@@ -35,7 +36,7 @@ class TestVarList : public QObject {
   void Open(const char* note) {
     w_->MemInp->SetText(SJ(note));
     w_->MemInp->setFocus();
-    w_->MIAutoComp->trigger();
+    Action(w_.get(), "MIAutoComp")->trigger();
   }
 
  private slots:
@@ -84,7 +85,7 @@ class TestVarList : public QObject {
     w_->MemInp->SetSelStart(static_cast<int>(w_->MemInp->Text().size()) - 4);
     w_->MemInp->SetSelLength(2);
     QCOMPARE(w_->MemInp->SelText(), std::string("ab"));
-    w_->MIAutoComp->trigger();
+    Action(w_.get(), "MIAutoComp")->trigger();
     // "ab" itself is a name used and never assigned.
     QCOMPARE(Rows(), (QStringList{"ab=", "abc=1", "aBz=4", "ＡＢｘ=2"}));
     QTest::keyClick(Popup()->LstHensu, Qt::Key_Down);
@@ -98,13 +99,13 @@ class TestVarList : public QObject {
   void DoubleClickInsertsAtTheCaretEscapeLeavesThePane() {
     Open("5 = val");
     w_->MemInp->SetSelStart(0);
-    w_->MIAutoComp->trigger();
+    Action(w_.get(), "MIAutoComp")->trigger();
     QTest::keyClick(Popup()->LstHensu, Qt::Key_Escape);
     QVERIFY(!Popup()->isVisible());
     QCOMPARE(w_->MemInp->Text(), std::string("5 = val\r\n"));
     QVERIFY(!w_->MemInp->Modified());
 
-    w_->MIAutoComp->trigger();
+    Action(w_.get(), "MIAutoComp")->trigger();
     QTreeWidget* list = Popup()->LstHensu;
     const QRect row = list->visualItemRect(list->topLevelItem(0));
     // A double click is a click, then a second press that reports the double click.
@@ -117,7 +118,7 @@ class TestVarList : public QObject {
   void NothingFromTheReferencePaneAndClosedWhenTheApplicationGoes() {
     w_->MemInp->SetText("1 = a");
     w_->MemDsp->setFocus();
-    w_->MIAutoComp->trigger();
+    Action(w_.get(), "MIAutoComp")->trigger();
     QVERIFY(!Popup() || !Popup()->isVisible());
     Open("1 = a");
     QVERIFY(Popup()->isVisible());

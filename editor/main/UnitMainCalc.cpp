@@ -1,0 +1,65 @@
+// The recalculation of the whole note after every change, and the status bar.
+#include <QLabel>
+
+#include "documents/LibINI.h"
+#include "editor/pane/TEditor.h"
+#include "editor/main/UnitMain.h"
+#include "engine/LibTabuloCalc.h"
+#include "forms/QtCp932.h"
+
+namespace editor {
+
+void TFrmMain::ExecCalc() {
+  if (!CalcEngine) return;  // after destruction has begun
+  std::string result;
+  std::string errorText;
+  const bool ok = CalcText(MemInp->Text(), result, errorText, false, 1000);
+  panels_[3]->setText(ok ? QStringLiteral("解析処理(正常)") : forms::FromCp932(errorText));
+
+  // The reference text replaces the panes' text whether or not the
+  // evaluation succeeded: it holds what could be built. Each pane keeps the
+  // row it shows; its caret goes to the start. The panes' own scroll
+  // reports are held back meanwhile, so the input pane does not move.
+  const bool previous = calcRunning_;
+  calcRunning_ = true;
+  std::vector<TEditor*> targets{MemDsp};
+  if (viewChecked_)
+    if (TEditor* view = RPViewPane()) targets.push_back(view);
+  for (TEditor* pane : targets) {
+    const int top = pane->TopRow();
+    try {
+      pane->SetText(result);
+    } catch (...) {
+      pane->SetSelStart(0);
+      pane->SetTopRow(top);
+      calcRunning_ = previous;
+      throw;
+    }
+    pane->SetSelStart(0);
+    pane->SetTopRow(top);
+  }
+  calcRunning_ = previous;
+}
+
+void TFrmMain::MemInpChange() {
+  ExecCalc();
+  ShowModifiedStatus();
+}
+
+void TFrmMain::MemInpCaretMoved() { ShowCaretStatus(); }
+
+void TFrmMain::ShowModifiedStatus() {
+  panels_[1]->setText(MemInp->Modified() ? QStringLiteral("変更あり") : QString());
+}
+
+void TFrmMain::ShowOverWriteStatus() {
+  panels_[2]->setText(MemInp->OverWrite() ? QStringLiteral("上書き") : QStringLiteral("挿入"));
+}
+
+void TFrmMain::ShowCaretStatus() {
+  const TCaretPlace place = CaretPlaceFor(INIRec.CONF_InpModeLeftBar, MemInp->Row(), MemInp->Col(), MemInp->CaretLine(),
+                                          MemInp->CaretLineCol());
+  panels_[0]->setText(QString::asprintf("%5d 行:%4d 桁", place.Line, place.Column));
+}
+
+}  // namespace editor
