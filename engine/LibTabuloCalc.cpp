@@ -11,11 +11,6 @@ TRPSF* CalcEngine = nullptr;
 TRPItems* CalcItems = nullptr;
 TRPLines* CalcLines = nullptr;
 
-std::vector<std::string> SplitNoteLines(std::string_view text) {
-  const std::vector<std::string_view> lines = SplitLines(text);
-  return {lines.begin(), lines.end()};
-}
-
 namespace {
 
 constexpr std::string_view kPageBreakLine = "<p>";

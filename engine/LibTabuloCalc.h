@@ -17,10 +17,6 @@ extern TRPSF* CalcEngine;
 extern TRPItems* CalcItems;
 extern TRPLines* CalcLines;
 
-// The lines of a note split at CR LF, LF or CR; a line end at the very end
-// adds no empty line.
-std::vector<std::string> SplitNoteLines(std::string_view text);
-
 // CalcText makes the tokens, statements and variables of a note only when they
 // are asked for: FindVar and GetErrorPos ask themselves; a reader of
 // CalcItems, CalcLines, Vars or PctVars calls this first.

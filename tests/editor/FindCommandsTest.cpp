@@ -19,7 +19,7 @@
 #include "editor/UnitAutoComp.h"
 #include "editor/UnitMain.h"
 #include "editor/core/PaneSearch.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/QtCp932.h"
 
 using namespace editor;

@@ -12,7 +12,7 @@
 #include "documents/LibINI.h"
 #include "editor/ConfigValues.h"
 #include "editor/UnitConfig.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/LibTabuloFonts.h"
 #include "forms/QtCp932.h"
 #include "tests/editor/DialogTestSupport.h"

@@ -17,7 +17,7 @@
 #include "editor/MainDocumentHost.h"
 #include "editor/TEditor.h"
 #include "editor/UnitMain.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/QtCp932.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"

@@ -9,7 +9,7 @@
 #include "editor/UnitMain.h"
 #include "editor/UnitPrint.h"
 #include "forms/AppSetup.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "tests/support/QtTestMain.h"
 
 using namespace editor;

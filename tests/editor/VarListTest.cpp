@@ -11,7 +11,7 @@
 #include "editor/TEditor.h"
 #include "editor/UnitAutoComp.h"
 #include "editor/UnitMain.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/QtCp932.h"
 
 using namespace editor;

@@ -1,4 +1,4 @@
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 
 namespace forms {
 
