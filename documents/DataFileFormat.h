@@ -2,6 +2,7 @@
 // The content of data files shared by their reader and writer: the settings
 // elements under "Data", with the version that brought each and its value rule.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,39 +50,49 @@ constexpr TDocElement Permission(const char* name, int32_t since, int16_t TINIDo
 }
 }  // namespace datafile
 
+namespace datafile {
+// The elements before the hidden functions, the hidden functions as
+// NoDispFuncs lists them, then the elements after them.
+template <size_t Before, size_t After>
+constexpr std::array<TDocElement, Before + NoDispFuncs.size() + After> WithNoDisp(
+    const std::array<TDocElement, Before>& before, const std::array<TDocElement, After>& after) {
+  std::array<TDocElement, Before + NoDispFuncs.size() + After> all{};
+  size_t n = 0;
+  for (const TDocElement& e : before) all[n++] = e;
+  for (const TNoDispFunc& f : NoDispFuncs) all[n++] = Flag(f.Name, f.Since, f.DocField, f.Default);
+  for (const TDocElement& e : after) all[n++] = e;
+  return all;
+}
+}  // namespace datafile
+
 // The settings elements in the order written, after "Version" and "Sansiki".
-inline constexpr std::array<TDocElement, 30> DocElements = {{
-    datafile::Flag("CalFlg", 0x1010, &TINIDoc::CalFlg, false),
-    datafile::Int("CalType", 0x0110, TDocValueKind::CalType, &TINIDoc::CalType, 0),
-    datafile::Int("CalClm", 0x0110, TDocValueKind::CalClm, &TINIDoc::CalClm, 3),
-    datafile::Flag("SisuFlg", 0x1040, &TINIDoc::SisuFlg, false),
-    datafile::Flag("UmeZeroFlg", 0x1040, &TINIDoc::UmeZeroFlg, false),
-    datafile::Int("UmeZeroClm", 0x1040, TDocValueKind::UmeZeroClm, &TINIDoc::UmeZeroClm, 3),
-    datafile::Flag("KanmaFlg", 0x1040, &TINIDoc::KanmaFlg, false),
-    datafile::Flag("StrFixedFlg", 0x1040, &TINIDoc::StrFixedFlg, false),
-    datafile::Int("StrFixedCnt", 0x1040, TDocValueKind::PositiveInt, &TINIDoc::StrFixedCnt, 10),
-    datafile::Flag("StrRightFlg", 0x1040, &TINIDoc::StrRightFlg, false),
-    datafile::Text("ReplaceAdd", 0x0200, &TINIDoc::ReplaceAdd),
-    datafile::Text("ReplaceSub", 0x0200, &TINIDoc::ReplaceSub),
-    datafile::Text("ReplaceMul", 0x0200, &TINIDoc::ReplaceMul),
-    datafile::Text("ReplaceDiv", 0x0200, &TINIDoc::ReplaceDiv),
-    datafile::Text("ReplaceEql", 0x0200, &TINIDoc::ReplaceEql),
-    datafile::Text("ReplacePai", 0x0200, &TINIDoc::ReplacePai),
-    datafile::Text("ReplaceSqr", 0x0200, &TINIDoc::ReplaceSqr),
-    datafile::Text("ReplaceCbr", 0x0200, &TINIDoc::ReplaceCbr),
-    datafile::Flag("NoDispIF", 0x0200, &TINIDoc::NoDispIF, true),
-    datafile::Flag("NoDispROUND", 0x0200, &TINIDoc::NoDispROUND, true),
-    datafile::Flag("NoDispROUNDUP", 0x0200, &TINIDoc::NoDispROUNDUP, true),
-    datafile::Flag("NoDispROUNDDOWN", 0x0200, &TINIDoc::NoDispROUNDDOWN, true),
-    datafile::Flag("NoDispINT", 0x0200, &TINIDoc::NoDispINT, false),
-    datafile::Flag("NoDispFIX", 0x0200, &TINIDoc::NoDispFIX, false),
-    datafile::Flag("NoDispFRAC", 0x1040, &TINIDoc::NoDispFRAC, false),
-    datafile::Flag("NoDispABS", 0x0200, &TINIDoc::NoDispABS, false),
-    datafile::Text("SecPass", 0x1020, &TINIDoc::SecPass),
-    datafile::Permission("AddinDsp", 0x1020, &TINIDoc::AddinDsp, 1),
-    datafile::Permission("AddinAns", 0x1020, &TINIDoc::AddinAns, 1),
-    datafile::Text("AnsHensu", 0x1020, &TINIDoc::AnsHensu),
-}};
+inline constexpr std::array<TDocElement, 30> DocElements = datafile::WithNoDisp<18, 4>(
+    {{
+        datafile::Flag("CalFlg", 0x1010, &TINIDoc::CalFlg, false),
+        datafile::Int("CalType", 0x0110, TDocValueKind::CalType, &TINIDoc::CalType, 0),
+        datafile::Int("CalClm", 0x0110, TDocValueKind::CalClm, &TINIDoc::CalClm, 3),
+        datafile::Flag("SisuFlg", 0x1040, &TINIDoc::SisuFlg, false),
+        datafile::Flag("UmeZeroFlg", 0x1040, &TINIDoc::UmeZeroFlg, false),
+        datafile::Int("UmeZeroClm", 0x1040, TDocValueKind::UmeZeroClm, &TINIDoc::UmeZeroClm, 3),
+        datafile::Flag("KanmaFlg", 0x1040, &TINIDoc::KanmaFlg, false),
+        datafile::Flag("StrFixedFlg", 0x1040, &TINIDoc::StrFixedFlg, false),
+        datafile::Int("StrFixedCnt", 0x1040, TDocValueKind::PositiveInt, &TINIDoc::StrFixedCnt, 10),
+        datafile::Flag("StrRightFlg", 0x1040, &TINIDoc::StrRightFlg, false),
+        datafile::Text("ReplaceAdd", 0x0200, &TINIDoc::ReplaceAdd),
+        datafile::Text("ReplaceSub", 0x0200, &TINIDoc::ReplaceSub),
+        datafile::Text("ReplaceMul", 0x0200, &TINIDoc::ReplaceMul),
+        datafile::Text("ReplaceDiv", 0x0200, &TINIDoc::ReplaceDiv),
+        datafile::Text("ReplaceEql", 0x0200, &TINIDoc::ReplaceEql),
+        datafile::Text("ReplacePai", 0x0200, &TINIDoc::ReplacePai),
+        datafile::Text("ReplaceSqr", 0x0200, &TINIDoc::ReplaceSqr),
+        datafile::Text("ReplaceCbr", 0x0200, &TINIDoc::ReplaceCbr),
+    }},
+    {{
+        datafile::Text("SecPass", 0x1020, &TINIDoc::SecPass),
+        datafile::Permission("AddinDsp", 0x1020, &TINIDoc::AddinDsp, 1),
+        datafile::Permission("AddinAns", 0x1020, &TINIDoc::AddinAns, 1),
+        datafile::Text("AnsHensu", 0x1020, &TINIDoc::AnsHensu),
+    }});
 
 // A file of that name exists (a folder does not count); a name that is no
 // path of this system counts as missing.

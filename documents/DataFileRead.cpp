@@ -86,6 +86,12 @@ void ReadElement(const TDataElements& data, const TDocElement& e, TINIDoc& doc) 
   }
 }
 
+// The hidden functions that files of version Since brought take their defaults.
+void NoDispDefaults(TINIDoc& doc, int32_t since) {
+  for (const TNoDispFunc& f : NoDispFuncs)
+    if (f.Since == since) doc.*f.DocField = f.Default;
+}
+
 // Each step gives the settings that the next newer version added the values a
 // file of the older version stood for.
 void UpgradeDoc0100(TINIDoc1040& r) {
@@ -97,13 +103,7 @@ void UpgradeDoc0110(TINIDoc1040& r) {
   for (std::string* s : {&r.Doc.ReplaceAdd, &r.Doc.ReplaceSub, &r.Doc.ReplaceMul, &r.Doc.ReplaceDiv, &r.Doc.ReplaceEql,
                          &r.Doc.ReplacePai, &r.Doc.ReplaceSqr, &r.Doc.ReplaceCbr})
     s->clear();
-  r.Doc.NoDispIF = true;
-  r.Doc.NoDispROUND = true;
-  r.Doc.NoDispROUNDUP = true;
-  r.Doc.NoDispROUNDDOWN = true;
-  r.Doc.NoDispINT = false;
-  r.Doc.NoDispFIX = false;
-  r.Doc.NoDispABS = false;
+  NoDispDefaults(r.Doc, 0x0200);
 }
 
 void UpgradeDoc0200(TINIDoc1040&) {}
@@ -127,7 +127,7 @@ void UpgradeDoc1030(TINIDoc1040& r) {
   r.Doc.StrFixedFlg = false;
   r.Doc.StrFixedCnt = 10;
   r.Doc.StrRightFlg = false;
-  r.Doc.NoDispFRAC = false;
+  NoDispDefaults(r.Doc, 0x1040);
 }
 
 void UpgradeDoc(int32_t code, TINIDoc1040& r) {

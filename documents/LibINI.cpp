@@ -173,14 +173,7 @@ void VisitFields(Rec& r, V& v) {
   v.Text("CONF_ReplacePai", r.CONF_ReplacePai);
   v.Text("CONF_ReplaceSqr", r.CONF_ReplaceSqr);
   v.Text("CONF_ReplaceCbr", r.CONF_ReplaceCbr);
-  v.Flag("CONF_NoDispIF", r.CONF_NoDispIF, true);
-  v.Flag("CONF_NoDispROUND", r.CONF_NoDispROUND, true);
-  v.Flag("CONF_NoDispROUNDUP", r.CONF_NoDispROUNDUP, true);
-  v.Flag("CONF_NoDispROUNDDOWN", r.CONF_NoDispROUNDDOWN, true);
-  v.Flag("CONF_NoDispINT", r.CONF_NoDispINT, false);
-  v.Flag("CONF_NoDispFIX", r.CONF_NoDispFIX, false);
-  v.Flag("CONF_NoDispFRAC", r.CONF_NoDispFRAC, false);
-  v.Flag("CONF_NoDispABS", r.CONF_NoDispABS, false);
+  for (const TNoDispFunc& f : NoDispFuncs) v.Flag("CONF_" + std::string(f.Name), r.*f.RecField, f.Default);
   v.Text("CONF_LibPath", r.CONF_LibPath);
   v.Number("CONF_Wheel", r.CONF_Wheel, 3, WheelDef);
   v.Flag("CONF_InpLeftBar", r.CONF_InpLeftBar, false);
@@ -245,7 +238,7 @@ struct Loader {
   void Number(const char* name, int32_t& field, int32_t def, NumberCheck check) {
     field = check(reg.ReadStringDef(name, ""), def);
   }
-  void Flag(const char* name, bool& field, bool def) { field = reg.ReadBoolDef(name, def); }
+  void Flag(std::string_view name, bool& field, bool def) { field = reg.ReadBoolDef(name, def); }
   // A text that is no colour gives the default as well.
   void Color(const char* name, int32_t& field, int32_t def) {
     field = def;
@@ -260,7 +253,7 @@ struct Saver {
   TRegistry& reg;
   void Text(const char* name, const std::string& field) { reg.WriteString(name, field); }
   void Number(const char* name, int32_t field, int32_t, NumberCheck) { reg.WriteString(name, IntToText(field)); }
-  void Flag(const char* name, bool field, bool) { reg.WriteBool(name, field); }
+  void Flag(std::string_view name, bool field, bool) { reg.WriteBool(name, field); }
   void Color(const char* name, int32_t field, int32_t) { reg.WriteString(name, ColorToText(field)); }
   void Checked(const char* name, const std::string& field, std::string_view, TextCheck) {
     reg.WriteString(name, field);
@@ -290,14 +283,7 @@ void VisitNoteDefaults(Rec& rec, Doc& doc, F&& f) {
   f(rec.CONF_ReplacePai, doc.ReplacePai);
   f(rec.CONF_ReplaceSqr, doc.ReplaceSqr);
   f(rec.CONF_ReplaceCbr, doc.ReplaceCbr);
-  f(rec.CONF_NoDispIF, doc.NoDispIF);
-  f(rec.CONF_NoDispROUND, doc.NoDispROUND);
-  f(rec.CONF_NoDispROUNDUP, doc.NoDispROUNDUP);
-  f(rec.CONF_NoDispROUNDDOWN, doc.NoDispROUNDDOWN);
-  f(rec.CONF_NoDispINT, doc.NoDispINT);
-  f(rec.CONF_NoDispFIX, doc.NoDispFIX);
-  f(rec.CONF_NoDispFRAC, doc.NoDispFRAC);
-  f(rec.CONF_NoDispABS, doc.NoDispABS);
+  for (const TNoDispFunc& hidden : NoDispFuncs) f(rec.*hidden.RecField, doc.*hidden.DocField);
 }
 
 }  // namespace

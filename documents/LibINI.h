@@ -3,6 +3,7 @@
 // "Software\Tabulo\Options") and the settings record of one note. Texts are
 // code page 932 bytes; colours are the system's colour values (0x00BBGGRR,
 // clNone, clDefault, or a system colour 0xFF0000nn).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -210,6 +211,29 @@ struct TINIDoc {
 
 // The settings of the current note: zero values and empty texts until filled.
 extern TINIDoc INIDoc;
+
+// The functions a note may hide in the reference text, in the order the
+// options store, the data file and the settings dialog keep them. Name is the
+// data-file element ("NoDispIF"); the option is "CONF_" + Name and the dialog
+// shows the function's name in capitals.
+struct TNoDispFunc {
+  const char* Func;  // the function as a note names it
+  const char* Name;
+  bool TINIDoc::*DocField;
+  bool TINIRec::*RecField;
+  bool Default;   // of the option, and of a data file that does not hold it
+  int32_t Since;  // code of the first data-file version that holds it
+};
+inline constexpr std::array<TNoDispFunc, 8> NoDispFuncs = {{
+    {"if", "NoDispIF", &TINIDoc::NoDispIF, &TINIRec::CONF_NoDispIF, true, 0x0200},
+    {"round", "NoDispROUND", &TINIDoc::NoDispROUND, &TINIRec::CONF_NoDispROUND, true, 0x0200},
+    {"roundup", "NoDispROUNDUP", &TINIDoc::NoDispROUNDUP, &TINIRec::CONF_NoDispROUNDUP, true, 0x0200},
+    {"rounddown", "NoDispROUNDDOWN", &TINIDoc::NoDispROUNDDOWN, &TINIRec::CONF_NoDispROUNDDOWN, true, 0x0200},
+    {"int", "NoDispINT", &TINIDoc::NoDispINT, &TINIRec::CONF_NoDispINT, false, 0x0200},
+    {"fix", "NoDispFIX", &TINIDoc::NoDispFIX, &TINIRec::CONF_NoDispFIX, false, 0x0200},
+    {"frac", "NoDispFRAC", &TINIDoc::NoDispFRAC, &TINIRec::CONF_NoDispFRAC, false, 0x1040},
+    {"abs", "NoDispABS", &TINIDoc::NoDispABS, &TINIRec::CONF_NoDispABS, false, 0x0200},
+}};
 
 // A new note's settings: the note defaults of the options, no password and
 // every add-in permission granted.

@@ -53,18 +53,8 @@ void TRPSF::ApplyDisplaySettings() {
   for (const Replacement& r : replacements)
     if (TRPFunc* func = Funcs.Find(r.Name)) func->DispText = r.Text;
 
-  struct Hiding {
-    const char* Name;
-    bool Hidden;
-  };
-  const Hiding hidings[] = {
-      {"if", doc.NoDispIF},           {"round", doc.NoDispROUND},
-      {"roundup", doc.NoDispROUNDUP}, {"rounddown", doc.NoDispROUNDDOWN},
-      {"int", doc.NoDispINT},         {"fix", doc.NoDispFIX},
-      {"frac", doc.NoDispFRAC},       {"abs", doc.NoDispABS},
-  };
-  for (const Hiding& h : hidings)
-    if (TRPFunc* func = Funcs.Find(h.Name)) func->Disp = !h.Hidden;
+  for (const TNoDispFunc& h : NoDispFuncs)
+    if (TRPFunc* func = Funcs.Find(h.Func)) func->Disp = !(doc.*h.DocField);
 }
 
 void TRPSF::ApplyDocSettings() {

@@ -8,6 +8,7 @@
 
 #include "engine/RPErrors.h"
 #include "engine/RPNoteStream.h"
+#include "foundation/LineSplit.h"
 
 TRPSF* CalcEngine = nullptr;
 TCalcObject<TRPItems> CalcItems;
@@ -34,77 +35,47 @@ template class TCalcObject<TRPLines>;
 
 namespace {
 
-// Calls Take with each line of Text (a view, without its end) until it gives
-// false; a line end at the very end adds no empty line. False when Take did.
-template <class Take>
-bool ForEachLine(std::string_view text, Take take) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  // A plain loop: find_first_of searches its set of two for every byte.
-  const char* start = begin;
-  const char* p = begin;
-  while (p != end) {
-    if (*p != '\r' && *p != '\n') {
-      ++p;
-      continue;
-    }
-    if (!take(std::string_view(start, static_cast<size_t>(p - start)))) return false;
-    p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
-    start = p;
-  }
-  return start == end || take(std::string_view(start, static_cast<size_t>(end - start)));
-}
+constexpr std::string_view kPageBreakLine = "<p>";
 
-// The lines of a text as Line (a copy or a view into Text).
-template <class Line>
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  size_t ends = 0;
-  for (char c : text) ends += c == '\n' || c == '\r';
-  lines.reserve(ends + 1);
-  ForEachLine(text, [&lines](std::string_view line) {
-    lines.emplace_back(line);
+// Calls Take(page, line) with each line of a print-mode reference text and
+// the number of its page (from 1) while it answers true; a page break line
+// moves to the next page and is given to none. The number of pages when
+// Take never stopped the walk.
+template <class Take>
+int64_t ForEachPageLine(std::string_view refText, Take take) {
+  int64_t page = 1;
+  ForEachLine(refText, [&](std::string_view line) {
+    if (line != kPageBreakLine) return take(page, line);
+    ++page;
     return true;
   });
-  return lines;
+  return page;
 }
-
-}  // namespace
-
-std::vector<std::string> SplitNoteLines(std::string_view text) { return SplitLines<std::string>(text); }
-
-namespace {
-
-constexpr std::string_view kPageBreakLine = "<p>";
 
 }  // namespace
 
 std::vector<std::string> ReferencePages(std::string_view refText) {
   std::vector<std::string> pages(1);
-  for (std::string_view line : SplitLines<std::string_view>(refText)) {
-    if (line == kPageBreakLine) {
-      pages.emplace_back();
-    } else {
-      pages.back() += line;
-      pages.back() += "\r\n";
-    }
-  }
+  const int64_t count = ForEachPageLine(refText, [&pages](int64_t page, std::string_view line) {
+    pages.resize(static_cast<size_t>(page));
+    pages.back() += line;
+    pages.back() += "\r\n";
+    return true;
+  });
+  pages.resize(static_cast<size_t>(count));
   return pages;
 }
 
 std::string SelectPage(std::string_view refText, int32_t page) {
   std::string out;
-  int64_t current = 1;
-  for (std::string_view line : SplitLines<std::string_view>(refText)) {
-    if (line == kPageBreakLine) {
-      ++current;
-    } else if (current > page) {
-      break;
-    } else if (current == page) {
+  ForEachPageLine(refText, [&](int64_t current, std::string_view line) {
+    if (current > page) return false;
+    if (current == page) {
       out += line;
       out += "\r\n";
     }
-  }
+    return true;
+  });
   return out;
 }
 
@@ -194,7 +165,7 @@ bool Evaluate(std::string_view text, std::string& errorText, const std::function
     engine.PctVars.Clear();
   }
   // Views, not copies: Text outlives the tokenizing.
-  step(engine.TokenizeAndParse(SplitLines<std::string_view>(text), items, lines));
+  step(engine.TokenizeAndParse(SplitLines(text), items, lines));
   // Evaluation and the marking of hidden parts, statement by statement while
   // its items are at hand. Marking changes nothing the evaluation reads, and
   // each statement is marked after its own evaluation, as when every

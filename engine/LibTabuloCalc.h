@@ -38,10 +38,6 @@ extern TRPSF* CalcEngine;
 extern TCalcObject<TRPItems> CalcItems;
 extern TCalcObject<TRPLines> CalcLines;
 
-// The lines of a note split at CR LF, LF or CR; a line end at the very end
-// adds no empty line.
-std::vector<std::string> SplitNoteLines(std::string_view text);
-
 // Creates the engine (with the display settings INIDoc holds now) and the
 // empty token and statement lists.
 void CreateCalcEngine();

@@ -138,14 +138,8 @@ const std::array<uint8_t, 256>& RPByteClasses() {
   return classes;
 }
 
-namespace {
-
-const std::array<uint8_t, 256>& ByteClasses() { return RPByteClasses(); }
-
-}  // namespace
-
 size_t RPTokenLength(std::string_view rest) {
-  const std::array<uint8_t, 256>& classes = ByteClasses();
+  const std::array<uint8_t, 256>& classes = RPByteClasses();
   const TCharSet& delimiters = DelimiterSet();
   const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
   const size_t n = rest.size();

@@ -2,7 +2,7 @@
 // Every message box, file dialog and colour dialog of the programs goes through
 // one replaceable object, so that tests answer them from a script and never
 // wait in a modal loop. The programs use the Qt implementation; a test puts a
-// TFakePrompts (forms/FakePrompts.h) in its place with TScopedPrompts.
+// TFakePrompts (tests/support/FakePrompts.h) in its place with TScopedPrompts.
 #include <QColor>
 #include <QList>
 #include <QMessageBox>

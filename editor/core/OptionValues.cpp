@@ -51,16 +51,6 @@ const std::vector<TReplaceRow>& ReplaceRows() {
   return rows;
 }
 
-const std::vector<TNoDispRow>& NoDispRows() {
-  static const std::vector<TNoDispRow> rows = {
-      {"IF", &TINIDoc::NoDispIF},           {"ROUND", &TINIDoc::NoDispROUND},
-      {"ROUNDUP", &TINIDoc::NoDispROUNDUP}, {"ROUNDDOWN", &TINIDoc::NoDispROUNDDOWN},
-      {"INT", &TINIDoc::NoDispINT},         {"FIX", &TINIDoc::NoDispFIX},
-      {"FRAC", &TINIDoc::NoDispFRAC},       {"ABS", &TINIDoc::NoDispABS},
-  };
-  return rows;
-}
-
 std::vector<const char*> CalcClmItems() {
   return {"整数位７桁",     "整数位６桁",     "整数位５桁",     "整数位４桁",    "整数位３桁",     "整数位２桁",
           "整数位１桁",     "小数以下１桁",   "小数以下２桁",   "小数以下３桁",  "小数以下４桁",   "小数以下５桁",
@@ -91,8 +81,7 @@ TOptionFields OptionFieldsFromDoc(const TINIDoc& doc) {
     // A text that is none of the items (written by other means) shows item 0.
     f.ReplaceIndex[i] = stored.empty() ? 0 : std::max(0, ComboIndexOf(rows[i].Items, stored));
   }
-  const std::vector<TNoDispRow>& hidden = NoDispRows();
-  for (size_t i = 0; i < hidden.size(); ++i) f.NoDisp[i] = doc.*hidden[i].Field;
+  for (size_t i = 0; i < NoDispFuncs.size(); ++i) f.NoDisp[i] = doc.*NoDispFuncs[i].DocField;
   f.SecPass1 = doc.SecPass;
   f.SecPass2 = doc.SecPass;
   f.AddinDspIndex = AddinDspToIndex(doc.AddinDsp);
@@ -122,8 +111,7 @@ bool StoreOptionFields(const TOptionFields& f, TINIDoc& doc, TINIRec& rec) {
     const int index = f.ReplaceIndex[i] >= 0 && f.ReplaceIndex[i] < int(items.size()) ? f.ReplaceIndex[i] : 0;
     doc.*rows[i].Field = f.ReplaceChecked[i] ? items[size_t(index)] : std::string();
   }
-  const std::vector<TNoDispRow>& hidden = NoDispRows();
-  for (size_t i = 0; i < hidden.size(); ++i) doc.*hidden[i].Field = f.NoDisp[i];
+  for (size_t i = 0; i < NoDispFuncs.size(); ++i) doc.*NoDispFuncs[i].DocField = f.NoDisp[i];
   doc.SecPass = f.SecPass1;
   doc.AddinDsp = IndexToAddinDsp(f.AddinDspIndex);
   doc.AddinAns = IndexToAddinAns(f.AddinAnsIndex);

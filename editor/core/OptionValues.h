@@ -48,13 +48,6 @@ struct TReplaceRow {
 };
 const std::vector<TReplaceRow>& ReplaceRows();
 
-// One hidden function: check box ChkNoDisp<Name>.
-struct TNoDispRow {
-  const char* Name;
-  bool TINIDoc::*Field;
-};
-const std::vector<TNoDispRow>& NoDispRows();
-
 // The items of the rounding position list (UTF-8), "整数位７桁" to "小数以下１５桁".
 std::vector<const char*> CalcClmItems();
 // The items of the zero-fill list (UTF-8), "１桁" to "１５桁".
@@ -72,7 +65,7 @@ struct TOptionFields {
   int StrRightIndex = 0;
   std::array<bool, 8> ReplaceChecked{};
   std::array<int, 8> ReplaceIndex{};
-  std::array<bool, 8> NoDisp{};
+  std::array<bool, NoDispFuncs.size()> NoDisp{};  // in the order of NoDispFuncs
   std::string SecPass1;
   std::string SecPass2;
   int AddinDspIndex = 0;

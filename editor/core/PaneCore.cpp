@@ -6,6 +6,7 @@
 
 #include "editor/core/PaneSearch.h"
 #include "editor/core/PaneText.h"
+#include "foundation/LineSplit.h"
 
 namespace editor {
 namespace {
@@ -228,14 +229,15 @@ TextPos PaneCore::Edit(TextPos from, TextPos to, std::string_view text) {
   e.removed = doc_.Extract(from, to);
   // Line breaks are kept as CR LF so that offsets in the undo steps stay exact.
   std::string normalized;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      normalized += "\r\n";
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      normalized += text[i];
-    }
-  }
+  ForEachLine(
+      text,
+      [&normalized, first = true](std::string_view line) mutable {
+        if (!first) normalized += "\r\n";
+        first = false;
+        normalized += line;
+        return true;
+      },
+      TLastLine::Keep);
   e.inserted = normalized;
   e.anchorBefore = doc_.Offset(anchor_);
   e.caretBefore = doc_.Offset(caret_);

@@ -2,23 +2,21 @@
 #include "editor/core/PaneDocument.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "editor/core/PaneText.h"
+#include "foundation/LineSplit.h"
 
 namespace editor {
 
 std::vector<std::string> PaneDocument::SplitLines(std::string_view text) {
   std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    out.emplace_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  out.emplace_back(text.substr(start));
+  ForEachLine(
+      text,
+      [&out](std::string_view line) {
+        out.emplace_back(line);
+        return true;
+      },
+      TLastLine::Keep);
   return out;
 }
 
@@ -38,7 +36,6 @@ void PaneDocument::SetText(std::string_view text) {
   // by one of a similar shape (the reference pane after every change) reuses
   // their storage instead of allocating every line anew.
   size_t count = 0;
-  size_t start = 0;
   auto put = [&](std::string_view piece) {
     if (count < lines_.size()) {
       lines_[count].assign(piece);
@@ -46,30 +43,11 @@ void PaneDocument::SetText(std::string_view text) {
       lines_.emplace_back(piece);
     }
     ++count;
+    return true;
   };
-  const char* data = text.data();
-  const size_t size = text.size();
-  // memchr finds the breaks far quicker than a loop over every byte; the next
-  // LF is searched again only once it is passed, so texts without any LF stay
-  // linear.
-  size_t nextLf = 0;
-  bool lfKnown = false;
-  while (start < size) {
-    if (!lfKnown || nextLf < start) {
-      const void* lf = std::memchr(data + start, '\n', size - start);
-      nextLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
-      lfKnown = true;
-    }
-    size_t end = nextLf;
-    const void* cr = std::memchr(data + start, '\r', end - start);
-    if (cr != nullptr) end = static_cast<size_t>(static_cast<const char*>(cr) - data);
-    if (end == size) break;
-    put(text.substr(start, end - start));
-    start = end + 1;
-    if (data[end] == '\r' && start < size && data[start] == '\n') ++start;
-  }
-  // A final line break makes no extra line.
-  if (start < text.size() || count == 0) put(text.substr(start));
+  ForEachLine(text, put);
+  // The buffer always holds a line, if only an empty one.
+  if (count == 0) put({});
   lines_.resize(count);
   oneEmptyLine_ = !text.empty() && lines_.size() == 1 && lines_[0].empty();
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/LibTabuloCalc.h"
+#include "foundation/LineSplit.h"
 #include "platform/SysText.h"
 
 namespace editor {
@@ -53,18 +55,13 @@ int CharsPerLine(const std::function<double(int)>& widthOfXs, double lineWidth, 
 
 std::vector<TPrintRecord> MakePrintRecords(std::string_view refText) {
   std::vector<TPrintRecord> records;
-  int32_t group = 1;
-  size_t start = 0;
-  while (start < refText.size()) {
-    size_t end = start;
-    while (end < refText.size() && refText[end] != '\r' && refText[end] != '\n') ++end;
-    const std::string_view line = refText.substr(start, end - start);
-    if (line == "<p>")
-      ++group;
-    else
+  const std::vector<std::string> pages = ReferencePages(refText);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const auto group = static_cast<int32_t>(i + 1);
+    ForEachLine(pages[i], [&](std::string_view line) {
       records.push_back({group, std::string(line)});
-    if (end < refText.size() && refText[end] == '\r' && end + 1 < refText.size() && refText[end + 1] == '\n') ++end;
-    start = end + 1;
+      return true;
+    });
   }
   return records;
 }

@@ -52,9 +52,8 @@ struct TPrintRecord {
   bool operator==(const TPrintRecord&) const = default;
 };
 
-// The records of a print-mode reference text (lines ending in CR LF, LF or
-// CR; a final line end adds no line): a line that is exactly "<p>" moves to
-// the next group and gives no record; every other line is a record.
+// The records of a print-mode reference text: the lines of its pages as
+// ReferencePages cuts them, each page a group of its own.
 std::vector<TPrintRecord> MakePrintRecords(std::string_view refText);
 
 // The heights of a page and its bands, in the unit the pages are laid out in.

@@ -5,50 +5,29 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "documents/LibINI.h"
-#include "editor/dialogs/HSchfm.h"
 #include "editor/dialogs/SearchDialogParts.h"
 #include "editor/core/PaneSearch.h"
 
 namespace editor {
 
-TFrmReplace::TFrmReplace(QWidget* owner) : TFormEx<QDialog>(owner) {
-  setObjectName(QStringLiteral("TFrmReplace"));
-  setWindowTitle(QStringLiteral("置換"));
-  SetUpSearchFrame(*this);
-
-  auto* grid = new QGridLayout(this);
-  Label1 = new QLabel(QStringLiteral("検索する文字列(&T):"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  CmbFindItem = MakeHistoryCombo("CmbFindItem", this);
-  Label1->setBuddy(CmbFindItem);
+TFrmReplace::TFrmReplace(QWidget* owner)
+    : TSearchFormBase(owner, "TFrmReplace", QStringLiteral("置換"),
+                      {&TINIRec::REPLFM_MatchCase, &TINIRec::REPLFM_WholeWord, &TINIRec::REPLFM_NoMatchZenkaku,
+                       &TINIRec::REPLFM_IncludeCRLF, &TINIRec::REPLFM_Direction, &TINIRec::REPLFM_SearchItems},
+                      true) {
   Label2 = new QLabel(QStringLiteral("置換える文字列(&R):"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   CmbRepItem = MakeHistoryCombo("CmbRepItem", this);
   Label2->setBuddy(CmbRepItem);
-
-  btnOK = new QPushButton(OkCaption(), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
   btnAll = new QPushButton(QStringLiteral("すべて置換(&A)"), this);
   btnAll->setObjectName(QStringLiteral("btnAll"));
-  btnCancel = new QPushButton(CancelCaption(), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  chkReplaceConfirm = AddOptionCheck(OptionGrid(), "chkReplaceConfirm", QStringLiteral("置換え動作の確認(&P)"), 2, 0);
 
-  GrpDirection = new TDirectionGroup(this);
-  GrpOption = new QGroupBox(QStringLiteral(" ｵﾌﾟｼｮﾝ "), this);
-  GrpOption->setObjectName(QStringLiteral("GrpOption"));
-  auto* options = new QGridLayout(GrpOption);
-  chkWholeWord = AddOptionCheck(options, "chkWholeWord", QStringLiteral("単語単位で探す(&W)"), 0, 0);
-  chkMatchCase = AddOptionCheck(options, "chkMatchCase", QStringLiteral("大/小文字の区別(&C)"), 0, 1);
-  chkNoMatchZenkaku = AddOptionCheck(options, "chkNoMatchZenkaku", QStringLiteral("全角・半角を区別しない(&Z)"), 1, 0);
-  chkIncludeCRLF = AddOptionCheck(options, "chkIncludeCRLF", QStringLiteral("改行・スペースを無視(&L)"), 1, 1);
-  chkReplaceConfirm = AddOptionCheck(options, "chkReplaceConfirm", QStringLiteral("置換え動作の確認(&P)"), 2, 0);
-
+  auto* grid = new QGridLayout(this);
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(CmbFindItem, 0, 1);
   grid->addWidget(Label2, 1, 0);
@@ -82,25 +61,14 @@ TFrmReplace::TFrmReplace(QWidget* owner) : TFormEx<QDialog>(owner) {
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmReplace::showEvent(QShowEvent* event) {
-  TFormEx<QDialog>::showEvent(event);
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
-}
-
 void TFrmReplace::FormShow() {
   FFindText.clear();
   FReplaceText.clear();
   FResultFlags = 0;
   LoadSearchSettings();
   chkReplaceConfirm->setChecked(true);
-  if (CmbFindItem->count() > 0) CmbFindItem->setCurrentIndex(0);
-  if (!FInitText.empty()) SetHistoryEditText(CmbFindItem, FInitText);
   if (CmbRepItem->count() > 0) CmbRepItem->setCurrentIndex(0);
-  CmbFindItem->lineEdit()->selectAll();
-  CmbFindItem->setFocus();
+  ShowFindField();
 }
 
 void TFrmReplace::AcceptInput() {
@@ -121,29 +89,18 @@ void TFrmReplace::btnAllClick() {
 }
 
 uint16_t TFrmReplace::GetSearchOptions() const {
-  uint16_t bits = FResultFlags;
-  bits |= CommonSearchOptions(chkWholeWord, chkMatchCase, chkNoMatchZenkaku, chkIncludeCRLF, GrpDirection);
+  uint16_t bits = FResultFlags | TSearchFormBase::GetSearchOptions();
   if (chkReplaceConfirm->isChecked()) bits |= SearchConfirm;
   return bits;
 }
 
 void TFrmReplace::LoadSearchSettings() {
-  chkMatchCase->setChecked(INIRec.REPLFM_MatchCase);
-  chkWholeWord->setChecked(INIRec.REPLFM_WholeWord);
-  chkNoMatchZenkaku->setChecked(INIRec.REPLFM_NoMatchZenkaku);
-  chkIncludeCRLF->setChecked(INIRec.REPLFM_IncludeCRLF);
-  GrpDirection->SetItemIndex(INIRec.REPLFM_Direction);
-  LoadHistory(CmbFindItem, INIRec.REPLFM_SearchItems);
+  TSearchFormBase::LoadSearchSettings();
   LoadHistory(CmbRepItem, INIRec.REPLFM_ReplaceItems);
 }
 
 void TFrmReplace::SaveSearchSettings() {
-  INIRec.REPLFM_MatchCase = chkMatchCase->isChecked();
-  INIRec.REPLFM_WholeWord = chkWholeWord->isChecked();
-  INIRec.REPLFM_NoMatchZenkaku = chkNoMatchZenkaku->isChecked();
-  INIRec.REPLFM_IncludeCRLF = chkIncludeCRLF->isChecked();
-  INIRec.REPLFM_Direction = GrpDirection->ItemIndex();
-  INIRec.REPLFM_SearchItems = StoredHistory(CmbFindItem);
+  TSearchFormBase::SaveSearchSettings();
   INIRec.REPLFM_ReplaceItems = StoredHistory(CmbRepItem);
 }
 

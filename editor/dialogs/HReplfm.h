@@ -7,19 +7,16 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/LibForm.h"
+#include "editor/dialogs/SearchDialogParts.h"
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 
 namespace editor {
 
-class TDirectionGroup;
-
-class TFrmReplace : public forms::TFormEx<QDialog> {
+class TFrmReplace : public TSearchFormBase {
   Q_OBJECT
 
  public:
@@ -28,39 +25,21 @@ class TFrmReplace : public forms::TFormEx<QDialog> {
 
   explicit TFrmReplace(QWidget* owner = nullptr);
 
-  QLabel* Label1 = nullptr;
-  QComboBox* CmbFindItem = nullptr;
   QLabel* Label2 = nullptr;
   QComboBox* CmbRepItem = nullptr;
-  QPushButton* btnOK = nullptr;
   QPushButton* btnAll = nullptr;
-  QPushButton* btnCancel = nullptr;
-  TDirectionGroup* GrpDirection = nullptr;
-  QGroupBox* GrpOption = nullptr;
-  QCheckBox* chkWholeWord = nullptr;
-  QCheckBox* chkMatchCase = nullptr;
-  QCheckBox* chkNoMatchZenkaku = nullptr;
-  QCheckBox* chkIncludeCRLF = nullptr;
   QCheckBox* chkReplaceConfirm = nullptr;
 
-  std::string FFindText;
   std::string FReplaceText;
   uint16_t FResultFlags = 0;  // 0x10 after OK, 0x20 after "すべて置換(&A)"
-  std::string FInitText;
 
-  void FormShow();
+  void FormShow() override;
   void btnOKClick();
   void btnAllClick();
   void AcceptInput();
-  uint16_t GetSearchOptions() const;
-  void LoadSearchSettings();
-  void SaveSearchSettings();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  bool shown_ = false;
+  uint16_t GetSearchOptions() const override;
+  void LoadSearchSettings() override;
+  void SaveSearchSettings() override;
 };
 
 // Asks for a replacement. The texts and `options` are emptied first and

@@ -7,8 +7,11 @@
 #include <QGridLayout>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "editor/core/LibCSV.h"
@@ -33,6 +36,10 @@ std::string ItemBytes(const QComboBox* combo, int index) {
   const QByteArray bytes = combo->itemData(index, BytesRole).toByteArray();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
+
+// The captions of the platform's OK and Cancel buttons.
+QString OkCaption() { return QCoreApplication::translate("QPlatformTheme", "OK"); }
+QString CancelCaption() { return QCoreApplication::translate("QPlatformTheme", "Cancel"); }
 
 void RefuseCharacter(QLineEdit* edit, const QString& text, qsizetype bad) {
   const QString ch = text.mid(bad, text.at(bad).isHighSurrogate() ? 2 : 1);
@@ -149,23 +156,93 @@ QCheckBox* AddOptionCheck(QGridLayout* options, const char* name, const QString&
   return field;
 }
 
-void SetUpSearchFrame(QDialog& dialog) {
-  dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowCloseButtonHint);
+TSearchFormBase::TSearchFormBase(QWidget* owner, const char* name, const QString& title, const TKeptFields& kept,
+                                 bool wholeWordFirst)
+    : TFormEx<QDialog>(owner), kept_(kept) {
+  setObjectName(QString::fromLatin1(name));
+  setWindowTitle(title);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
   QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
   font.setPixelSize(12);
-  dialog.setFont(font);
+  setFont(font);
+
+  Label1 = new QLabel(QStringLiteral("検索する文字列(&T):"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  CmbFindItem = MakeHistoryCombo("CmbFindItem", this);
+  Label1->setBuddy(CmbFindItem);
+
+  btnOK = new QPushButton(OkCaption(), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setDefault(true);
+  btnCancel = new QPushButton(CancelCaption(), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+  GrpDirection = new TDirectionGroup(this);
+  GrpOption = new QGroupBox(QStringLiteral(" ｵﾌﾟｼｮﾝ "), this);
+  GrpOption->setObjectName(QStringLiteral("GrpOption"));
+  optionGrid_ = new QGridLayout(GrpOption);
+  const int matchCaseCol = wholeWordFirst ? 1 : 0;
+  auto addMatchCase = [&] {
+    chkMatchCase = AddOptionCheck(optionGrid_, "chkMatchCase", QStringLiteral("大/小文字の区別(&C)"), 0, matchCaseCol);
+  };
+  auto addWholeWord = [&] {
+    chkWholeWord =
+        AddOptionCheck(optionGrid_, "chkWholeWord", QStringLiteral("単語単位で探す(&W)"), 0, 1 - matchCaseCol);
+  };
+  if (wholeWordFirst) {
+    addWholeWord();
+    addMatchCase();
+  } else {
+    addMatchCase();
+    addWholeWord();
+  }
+  chkNoMatchZenkaku =
+      AddOptionCheck(optionGrid_, "chkNoMatchZenkaku", QStringLiteral("全角・半角を区別しない(&Z)"), 1, 0);
+  chkIncludeCRLF = AddOptionCheck(optionGrid_, "chkIncludeCRLF", QStringLiteral("改行・スペースを無視(&L)"), 1, 1);
 }
 
-uint16_t CommonSearchOptions(const QCheckBox* wholeWord, const QCheckBox* matchCase, const QCheckBox* noZenHan,
-                             const QCheckBox* ignoreBreaks, const TDirectionGroup* direction) {
+void TSearchFormBase::showEvent(QShowEvent* event) {
+  TFormEx<QDialog>::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TSearchFormBase::LoadSearchSettings() {
+  chkMatchCase->setChecked(INIRec.*kept_.MatchCase);
+  chkWholeWord->setChecked(INIRec.*kept_.WholeWord);
+  chkNoMatchZenkaku->setChecked(INIRec.*kept_.NoMatchZenkaku);
+  chkIncludeCRLF->setChecked(INIRec.*kept_.IncludeCRLF);
+  GrpDirection->SetItemIndex(INIRec.*kept_.Direction);
+  LoadHistory(CmbFindItem, INIRec.*kept_.SearchItems);
+}
+
+void TSearchFormBase::SaveSearchSettings() {
+  INIRec.*kept_.MatchCase = chkMatchCase->isChecked();
+  INIRec.*kept_.WholeWord = chkWholeWord->isChecked();
+  INIRec.*kept_.NoMatchZenkaku = chkNoMatchZenkaku->isChecked();
+  INIRec.*kept_.IncludeCRLF = chkIncludeCRLF->isChecked();
+  INIRec.*kept_.Direction = GrpDirection->ItemIndex();
+  INIRec.*kept_.SearchItems = StoredHistory(CmbFindItem);
+}
+
+uint16_t TSearchFormBase::GetSearchOptions() const {
   uint16_t bits = 0;
-  if (wholeWord->isChecked()) bits |= SearchWholeWord;
-  if (matchCase->isChecked()) bits |= SearchMatchCase;
-  if (noZenHan->isChecked()) bits |= SearchNoZenHan;
-  if (direction->ItemIndex() == 1) bits |= SearchForward;
-  if (ignoreBreaks->isChecked()) bits |= SearchIgnoreLineBreaks | SearchIgnoreSpaces;
+  if (chkWholeWord->isChecked()) bits |= SearchWholeWord;
+  if (chkMatchCase->isChecked()) bits |= SearchMatchCase;
+  if (chkNoMatchZenkaku->isChecked()) bits |= SearchNoZenHan;
+  if (GrpDirection->ItemIndex() == 1) bits |= SearchForward;
+  if (chkIncludeCRLF->isChecked()) bits |= SearchIgnoreLineBreaks | SearchIgnoreSpaces;
   return bits;
+}
+
+void TSearchFormBase::ShowFindField() {
+  if (CmbFindItem->count() > 0) CmbFindItem->setCurrentIndex(0);
+  if (!FInitText.empty()) SetHistoryEditText(CmbFindItem, FInitText);
+  CmbFindItem->lineEdit()->selectAll();
+  CmbFindItem->setFocus();
 }
 
 }  // namespace editor

@@ -1,7 +1,8 @@
 #pragma once
-// What the find and replace dialogs share: their history fields, the way the
-// search direction is chosen, and how they are shown (modally; tests put
-// their own way in place, so that no test waits in a modal loop).
+// What the find and replace dialogs share: the form with their common
+// controls and settings, their history fields, the way the search direction
+// is chosen, and how they are shown (modally; tests put their own way in
+// place, so that no test waits in a modal loop).
 #include <QDialog>
 #include <QGroupBox>
 
@@ -10,10 +11,15 @@
 
 #include <cstdint>
 
+#include "documents/LibINI.h"
+#include "forms/LibForm.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QLabel;
+class QPushButton;
 
 namespace editor {
 
@@ -51,10 +57,63 @@ class TDirectionGroup : public QGroupBox {
 
 // A named check box of the option group, placed at (row, col) of its grid.
 QCheckBox* AddOptionCheck(QGridLayout* options, const char* name, const QString& caption, int row, int col);
-// The frame of both dialogs: fixed size, title and close box, their font.
-void SetUpSearchFrame(QDialog& dialog);
-// The search option bits that both dialogs' common controls give.
-uint16_t CommonSearchOptions(const QCheckBox* wholeWord, const QCheckBox* matchCase, const QCheckBox* noZenHan,
-                             const QCheckBox* ignoreBreaks, const TDirectionGroup* direction);
+
+// What both dialogs are made of: the text to search for with its label and
+// history, OK and Cancel, the direction and the four search options, each
+// dialog keeping its choices in fields of the options record of its own. The
+// dialog lays the controls out and adds its own.
+class TSearchFormBase : public forms::TFormEx<QDialog> {
+ public:
+  QLabel* Label1 = nullptr;
+  QComboBox* CmbFindItem = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnCancel = nullptr;
+  TDirectionGroup* GrpDirection = nullptr;
+  QGroupBox* GrpOption = nullptr;
+  QCheckBox* chkMatchCase = nullptr;
+  QCheckBox* chkWholeWord = nullptr;
+  QCheckBox* chkNoMatchZenkaku = nullptr;
+  QCheckBox* chkIncludeCRLF = nullptr;
+
+  // The caller's initial text, and the accepted text to search for.
+  std::string FInitText;
+  std::string FFindText;
+
+  // Called once, when the dialog is first shown.
+  virtual void FormShow() = 0;
+  // The search option bits the dialog gives.
+  virtual uint16_t GetSearchOptions() const;
+  // The options, the direction and the histories from the options record,
+  // and back.
+  virtual void LoadSearchSettings();
+  virtual void SaveSearchSettings();
+
+ protected:
+  // The fields of the options record that keep one dialog's choices.
+  struct TKeptFields {
+    bool TINIRec::*MatchCase;
+    bool TINIRec::*WholeWord;
+    bool TINIRec::*NoMatchZenkaku;
+    bool TINIRec::*IncludeCRLF;
+    int32_t TINIRec::*Direction;
+    std::string TINIRec::*SearchItems;
+  };
+  // The four options fill the first two rows of OptionGrid(); the first row
+  // holds case and whole word, in this order or, with wholeWordFirst, the
+  // other way round (the order of their tab stops too).
+  TSearchFormBase(QWidget* owner, const char* name, const QString& title, const TKeptFields& kept, bool wholeWordFirst);
+
+  QGridLayout* OptionGrid() const { return optionGrid_; }
+  // The find field as a dialog opens: the newest text of the history or the
+  // caller's text, selected, with the focus.
+  void ShowFindField();
+
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  TKeptFields kept_;
+  QGridLayout* optionGrid_ = nullptr;
+  bool shown_ = false;
+};
 
 }  // namespace editor

@@ -78,7 +78,7 @@ class TFrmOption : public TDialogForm {
   QComboBox* strRightFlg_ = nullptr;
   std::array<QCheckBox*, 8> replaceChecks_{};
   std::array<QComboBox*, 8> replaceLists_{};
-  std::array<QCheckBox*, 8> noDisp_{};
+  std::array<QCheckBox*, NoDispFuncs.size()> noDisp_{};
   TRadioGroup calcMode_;
   QLineEdit* secPass1_ = nullptr;
   QLineEdit* secPass2_ = nullptr;

@@ -146,10 +146,9 @@ QWidget* TFrmOption::BuildBasisPage() {
 
   QGroupBox* noDisp = MakeGroup(QStringLiteral("GrpNoDisp"), QStringLiteral(" 参照画面に表示しない関数 "), page);
   auto* n = new QGridLayout(noDisp);
-  const std::vector<TNoDispRow>& hidden = NoDispRows();
-  for (size_t i = 0; i < hidden.size(); ++i) {
-    const QString name = QString::fromLatin1(hidden[i].Name);
-    noDisp_[i] = MakeCheck(QStringLiteral("ChkNoDisp") + name, name, noDisp);
+  for (size_t i = 0; i < NoDispFuncs.size(); ++i) {
+    noDisp_[i] = MakeCheck(QStringLiteral("Chk") + QString::fromLatin1(NoDispFuncs[i].Name),
+                           QString::fromLatin1(NoDispFuncs[i].Func).toUpper(), noDisp);
     n->addWidget(noDisp_[i], int(i % 4), int(i / 4));
   }
   grid->addWidget(noDisp, 1, 1);

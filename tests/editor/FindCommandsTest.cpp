@@ -20,7 +20,7 @@
 #include "editor/main/UnitAutoComp.h"
 #include "editor/main/UnitMain.h"
 #include "editor/core/PaneSearch.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/QtCp932.h"
 
 using namespace editor;

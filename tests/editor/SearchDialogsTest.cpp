@@ -13,7 +13,7 @@
 #include "editor/dialogs/HSchfm.h"
 #include "editor/dialogs/SearchDialogParts.h"
 #include "editor/core/PaneSearch.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/QtCp932.h"
 
 using namespace editor;

@@ -12,7 +12,7 @@
 #include "documents/LibINI.h"
 #include "editor/core/ConfigValues.h"
 #include "editor/dialogs/UnitConfig.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/LibTabuloFonts.h"
 #include "forms/QtCp932.h"
 #include "tests/editor/DialogTestSupport.h"

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"
 #include "documents/LibINI.h"

@@ -17,7 +17,7 @@
 #include "editor/main/MainDocumentHost.h"
 #include "editor/pane/TEditor.h"
 #include "editor/main/UnitMain.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/QtCp932.h"
 #include "tests/editor/MainWindowParts.h"
 #include "tests/support/QtTestMain.h"

@@ -9,7 +9,7 @@
 #include "editor/main/UnitMain.h"
 #include "editor/printing/UnitPrint.h"
 #include "forms/AppSetup.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "tests/editor/MainWindowParts.h"
 #include "tests/support/QtTestMain.h"
 

@@ -14,7 +14,7 @@
 #include "editor/main/UnitMain.h"
 #include "engine/LibTabuloCalc.h"
 #include "forms/AppSetup.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/QtColor.h"
 #include "forms/QtCp932.h"
 #include "tests/editor/MainWindowParts.h"

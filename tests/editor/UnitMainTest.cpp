@@ -13,7 +13,7 @@
 #include "editor/pane/TEditor.h"
 #include "editor/main/UnitMain.h"
 #include "editor/main/UnitRPView.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/QtColor.h"
 #include "forms/QtCp932.h"
 #include "tests/editor/MainWindowFixture.h"

@@ -14,7 +14,7 @@
 #include "documents/LibINI.h"
 #include "editor/core/OptionValues.h"
 #include "editor/dialogs/UnitOption.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "tests/editor/DialogTestSupport.h"
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"

@@ -15,7 +15,7 @@
 #include "editor/printing/UnitPrint.h"
 #include "engine/LibTabuloCalc.h"
 #include "forms/AppSetup.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "tests/support/QtTestMain.h"
 
 using namespace editor;

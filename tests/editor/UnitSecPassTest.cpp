@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "editor/dialogs/UnitSecPass.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "tests/editor/DialogTestSupport.h"
 #include "tests/support/QtTestMain.h"
 

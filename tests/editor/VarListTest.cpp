@@ -13,7 +13,7 @@
 #include "editor/pane/TEditor.h"
 #include "editor/main/UnitAutoComp.h"
 #include "editor/main/UnitMain.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/QtCp932.h"
 
 using namespace editor;

@@ -4,7 +4,7 @@
 
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/LibTabuloHelp.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "tests/support/QtTestMain.h"
 #include "forms/AppSetup.h"
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/Prompts.h"
 
 using forms::TFakePrompts;

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 #include "forms/LibForm.h"
 #include "setup/SetupTexts.h"
 #include "setup/UnitMain.h"

@@ -1,5 +1,5 @@
 // TFakePrompts: each prompt recorded and answered from its queue, else by its default or escape button.
-#include "forms/FakePrompts.h"
+#include "tests/support/FakePrompts.h"
 
 namespace forms {
 

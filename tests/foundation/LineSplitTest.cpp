@@ -1,0 +1,67 @@
+// Tests of cutting a text into its CR LF lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/LineSplit.h"
+
+namespace {
+
+std::vector<std::string> Lines(std::string_view text, TLastLine last) {
+  std::vector<std::string> lines;
+  ForEachLine(
+      text,
+      [&lines](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+      },
+      last);
+  return lines;
+}
+
+TEST(LineSplit, EveryKindOfLineEnd) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> dropped;  // TLastLine::Drop
+    std::vector<std::string> kept;     // TLastLine::Keep
+  };
+  const std::vector<Case> cases = {
+      {"", {}, {""}},
+      {"a", {"a"}, {"a"}},
+      {"a\r\n", {"a"}, {"a", ""}},
+      {"a\r\nb", {"a", "b"}, {"a", "b"}},
+      {"a\nb\rc", {"a", "b", "c"}, {"a", "b", "c"}},
+      {"\r\r\n", {"", ""}, {"", "", ""}},  // a lone CR, then CR LF
+      {"\n\r", {"", ""}, {"", "", ""}},    // LF CR is two ends
+      {"a\r\n\r\n", {"a", ""}, {"a", "", ""}},
+      {"\r", {""}, {"", ""}},
+      {std::string("x\0y\n", 4), {std::string("x\0y", 3)}, {std::string("x\0y", 3), ""}},
+      // A long line with CR ends only after a long stretch without LF.
+      {std::string(300, 'x') + "\r" + std::string(300, 'y') + "\ry\n",
+       {std::string(300, 'x'), std::string(300, 'y'), "y"},
+       {std::string(300, 'x'), std::string(300, 'y'), "y", ""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lines(c.text, TLastLine::Drop), c.dropped) << testing::PrintToString(c.text);
+    EXPECT_EQ(Lines(c.text, TLastLine::Keep), c.kept) << testing::PrintToString(c.text);
+    const std::vector<std::string_view> views = SplitLines(c.text);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.dropped);
+  }
+}
+
+TEST(LineSplit, ViewsPointIntoTheTextAndTheWalkStopsWhenAsked) {
+  const std::string text = "one\r\ntwo\nthree";
+  std::vector<std::string_view> seen;
+  EXPECT_FALSE(ForEachLine(text, [&seen](std::string_view line) {
+    seen.push_back(line);
+    return seen.size() < 2;
+  }));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].data(), text.data() + 5);
+  EXPECT_EQ(seen[1], "two");
+  EXPECT_TRUE(ForEachLine(text, [](std::string_view) { return true; }));
+}
+
+}  // namespace
