@@ -14,6 +14,15 @@
 
 using forms::TFakePrompts;
 
+// A box left open by a failing check is closed after ten seconds, so no test hangs.
+static void CloseModalAfterTenSeconds(QTimer& guard) {
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  guard.start(10000);
+}
+
 class PromptsTest : public QObject {
   Q_OBJECT
 
@@ -116,11 +125,7 @@ class PromptsTest : public QObject {
       box->button(QMessageBox::YesToAll)->click();
     });
     QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] {
-      if (QWidget* w = QApplication::activeModalWidget()) w->close();
-    });
-    guard.start(10000);
+    CloseModalAfterTenSeconds(guard);
 
     forms::TMessageRequest request;
     request.Caption = QStringLiteral("確認");
@@ -155,11 +160,7 @@ class PromptsTest : public QObject {
       box->button(QMessageBox::Yes)->click();
     });
     QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] {
-      if (QWidget* w = QApplication::activeModalWidget()) w->close();
-    });
-    guard.start(10000);
+    CloseModalAfterTenSeconds(guard);
 
     forms::TMessageRequest request;
     request.Caption = QStringLiteral("確認");
