@@ -30,7 +30,11 @@ TRPNoteEval::TRPNoteEval(TRPSF& engine) : engine_(engine) {
     TOp op = TOp::Other;
     for (const TRow& row : rows)
       if (func->Proc && func->Proc == row.Proc) op = row.Op;
-    ops_.emplace(func, op);
+    // Open addressing over the few entries worked here, one lookup per operator.
+    if (op == TOp::Other) continue;
+    size_t slot = OpSlot(func);
+    while (ops_[slot].Func) slot = (slot + 1) % kOpSlots;
+    ops_[slot] = {func, op};
   }
 }
 
@@ -57,8 +61,10 @@ void TRPNoteEval::End() {
 
 TRPBasicOp TRPNoteEval::OpOf(const TRPFunc* func) const {
   if (!own_) return TRPBasicOp::Other;
-  auto it = ops_.find(func);
-  return it == ops_.end() ? TRPBasicOp::Other : it->second;
+  for (size_t slot = OpSlot(func);; slot = (slot + 1) % kOpSlots) {
+    if (ops_[slot].Func == func) return ops_[slot].Op;
+    if (!ops_[slot].Func) return TRPBasicOp::Other;
+  }
 }
 
 // The one pass's stack for the kernel's statement loop.

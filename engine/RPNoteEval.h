@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/LibRPCore.h"
@@ -98,7 +97,16 @@ class TRPNoteEval {
   TRPSF& engine_;
   bool own_ = false;  // the engine's operations are the note engine's own
   bool binary_ = false;
-  std::unordered_map<const TRPFunc*, TRPBasicOp> ops_;
+  // The kernel's operation of each entry of the engine's table, by entry.
+  struct TOpSlot {
+    const TRPFunc* Func = nullptr;
+    TRPBasicOp Op{};
+  };
+  static constexpr size_t kOpSlots = 256;  // well above the table's entries
+  static size_t OpSlot(const TRPFunc* func) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(func) >> 4) * 0x9E3779B97F4A7C15ull >> 56);
+  }
+  TOpSlot ops_[kOpSlots];
   std::vector<TValue> stack_;
   std::vector<TValue> next_;
   bool results_ = false;              // the engine made result items for this statement
