@@ -19,6 +19,7 @@ static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended l
 class TRPCore;
 struct TRPCoreMemos;
 struct TRPItem;
+enum class TRPBasicOp : uint8_t;
 
 // Token kinds (TRPItem::Kind and TRPFunc::Kind).
 constexpr int32_t rkBlank = 0;      // blanks, a tab, or a token of characters up to the space
@@ -416,6 +417,11 @@ class TRPCore {
   // left from the top, resolve both (left first); a missing one raises ERPFormat.
   void TakeBinary(TRPItem*& left, TRPItem*& right);
   TRPItem* TakeUnary();
+  // A basic operation (engine/RPEvalKernel.h) on the stack: its operands
+  // taken, Compute(kind, a, b, named) of their values put in their place;
+  // a failure that names an operand is pinned to its item.
+  template <class Compute>
+  void PutBasic(TRPItem* op, TRPBasicOp kind, Compute compute);
 
  private:
   std::string scanText_;  // the text being scanned by NextToken

@@ -9,6 +9,7 @@
 #include "foundation/LibStr.h"
 #include "engine/RPNoteStream.h"
 #include "engine/number/RPSFFormat.h"
+#include "engine/RPEvalKernel.h"
 #include "engine/RPValueMemo.h"
 #include "platform/SysText.h"
 
@@ -26,9 +27,6 @@ bool IsSortedByText(const TRPItems& list) {
   return true;
 }
 
-constexpr int OpAddKind = 0;
-constexpr int OpSubKind = 1;
-constexpr int OpMulKind = 2;
 constexpr int OpDivKind = 3;
 
 }  // namespace
@@ -68,53 +66,34 @@ void TRPSF::ApplyDocSettings() {
   ApplyDisplaySettings();
 }
 
+std::pair<int32_t, int32_t> TRPSF::AssignedRounding(int32_t mode, int32_t digits) const {
+  // Off: no rounding at all. On: the value's own rounding (a number's
+  // written decimals, a variable, round()) wins over the note's.
+  if (RoundMode < 0 || mode < 0) return {RoundMode, RoundDigits};
+  return {mode, digits};
+}
+
 void TRPSF::OpLet(TRPItem* op) {
-  AssignValue(op, [this](const TRPItem& value) {
-    // Off: no rounding at all. On: the value's own rounding (a number's
-    // written decimals, a variable, round()) wins over the note's.
-    if (RoundMode < 0 || value.RoundMode < 0) return std::make_pair(RoundMode, RoundDigits);
-    return std::make_pair(value.RoundMode, value.RoundDigits);
-  });
+  AssignValue(op, [this](const TRPItem& value) { return AssignedRounding(value.RoundMode, value.RoundDigits); });
 }
 
-void TRPSF::OpAdd(TRPItem* op) {
-  if (Doc->SisuFlg)
-    TRPCore::OpAdd(op);
-  else
-    Arithmetic(op, OpAddKind);
+long double TRPSF::BasicValue(TRPBasicOp op, long double a, long double b, TRPOperand& named) {
+  if (Doc->SisuFlg || !RPIsArithmetic(op)) return RPBasicValue(op, a, b, named);
+  if (op == TRPBasicOp::Div && b == 0) {
+    named = TRPOperand::Right;
+    throw EZeroDivide();
+  }
+  // Exact decimal arithmetic; its result is taken as it comes.
+  return DecimalValue(a, b, static_cast<int>(op) - static_cast<int>(TRPBasicOp::Add), named);
 }
 
-void TRPSF::OpSub(TRPItem* op) {
-  if (Doc->SisuFlg)
-    TRPCore::OpSub(op);
-  else
-    Arithmetic(op, OpSubKind);
-}
+void TRPSF::OpAdd(TRPItem* op) { PutBasic(op, TRPBasicOp::Add, SFBasic()); }
 
-void TRPSF::OpMul(TRPItem* op) {
-  if (Doc->SisuFlg)
-    TRPCore::OpMul(op);
-  else
-    Arithmetic(op, OpMulKind);
-}
+void TRPSF::OpSub(TRPItem* op) { PutBasic(op, TRPBasicOp::Sub, SFBasic()); }
 
-void TRPSF::OpDiv(TRPItem* op) {
-  if (Doc->SisuFlg)
-    TRPCore::OpDiv(op);
-  else
-    Arithmetic(op, OpDivKind);
-}
+void TRPSF::OpMul(TRPItem* op) { PutBasic(op, TRPBasicOp::Mul, SFBasic()); }
 
-// Decimal + - * /: the operands go in as their 18-decimal texts.
-void TRPSF::Arithmetic(TRPItem* op, int kind) {
-  TRPItem *left, *right;
-  TakeBinary(left, right);
-  if (kind == OpDivKind && right->Value == 0) RaiseError(EZeroDivide(), right);
-  long double value = DecimalCalc(left, right, kind);
-  TRPItem* result = NewResult(op);
-  result->Value = value;
-  Stack.SetTop(result);
-}
+void TRPSF::OpDiv(TRPItem* op) { PutBasic(op, TRPBasicOp::Div, SFBasic()); }
 
 bool TRPSF::PatternDigitsCached(long double value, TRPPatternDigits& out) {
   const TRPValueKey key = RPValueKey(value);
@@ -130,26 +109,46 @@ bool TRPSF::PatternDigitsCached(long double value, TRPPatternDigits& out) {
 }
 
 long double TRPSF::DecimalCalc(TRPItem* leftItem, TRPItem* rightItem, int op) {
+  TRPOperand named = TRPOperand::None;
+  try {
+    return DecimalValue(leftItem->Value, rightItem->Value, op, named);
+  } catch (...) {
+    if (TRPItem* item = named == TRPOperand::Left ? leftItem : named == TRPOperand::Right ? rightItem : nullptr)
+      ErrItems.Push(item);
+    throw;
+  }
+}
+
+long double TRPSF::DecimalValue(long double a, long double b, int op, TRPOperand& named) {
   // Each operand as its text with the pattern "0.##################" would
   // read, taken as digits rather than written out and read back.
-  auto operand = [this](TRPItem* item, TRPPatternDigits& digits) {
-    if (!std::isfinite(item->Value)) RaiseError(EMathError(RPErrorText(RPERR_MATH)), item);
+  auto operand = [this, &named](long double value, TRPPatternDigits& digits, TRPOperand which) {
+    if (!std::isfinite(value)) {
+      named = which;
+      throw EMathError(RPErrorText(RPERR_MATH));
+    }
     // The general text instead: the magnitude reaches 1e18, beyond the digits kept.
-    if (!PatternDigitsCached(item->Value, digits)) RaiseError(ERPKAfure(), item);
+    if (!PatternDigitsCached(value, digits)) {
+      named = which;
+      throw ERPKAfure();
+    }
     return TDecOperand{digits.Negative, digits.Digits, digits.Count, digits.Exp, true, digits.Coef};
   };
   TRPPatternDigits left, right;
-  const TDecOperand a = operand(leftItem, left);
-  const TDecOperand b = operand(rightItem, right);
+  const TDecOperand da = operand(a, left, TRPOperand::Left);
+  const TDecOperand db = operand(b, right, TRPOperand::Right);
   // A divisor below 5e-19 in magnitude is not 0 but writes as "0": the digit
   // division cannot take it, so it is a division by zero.
-  if (op == OpDivKind && b.Count == 0) RaiseError(EZeroDivide(), rightItem);
+  if (op == OpDivKind && db.Count == 0) {
+    named = TRPOperand::Right;
+    throw EZeroDivide();
+  }
   long double value;
-  if (DecCalcSmall(op, a, b, value) == TDecSmall::Value || DecCalcValue(op, a, b, value)) return value;
+  if (DecCalcSmall(op, da, db, value) == TDecSmall::Value || DecCalcValue(op, da, db, value)) return value;
   char buffer[DEC_TEXT_SIZE];
-  const std::string_view result = DecCalc(op, a, b, buffer);
+  const std::string_view result = DecCalc(op, da, db, buffer);
   if (result.empty()) return 0;
-  if (!IsFloatStr(result, value)) RaiseError(EMathError(RPErrorText(RPERR_MATH)), nullptr);
+  if (!IsFloatStr(result, value)) throw EMathError(RPErrorText(RPERR_MATH));
   return value;
 }
 

@@ -9,11 +9,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "documents/LibINI.h"
 #include "engine/LibRPCore.h"
 
 struct TRPSFMemos;
+enum class TRPBasicOp : uint8_t;
+enum class TRPOperand : uint8_t;
 struct TRPPatternDigits;
 class TRPNoteStream;
 
@@ -61,6 +64,13 @@ class TRPSF : public TRPCore {
   // Exact decimal + - * / of two resolved operands (Op 0 add, 1 subtract,
   // 2 multiply, 3 divide).
   long double DecimalCalc(TRPItem* left, TRPItem* right, int op);
+  // The evaluation kernel's basic operation Op on resolved values (A alone
+  // for a sign), + - * / in the note's arithmetic mode; Named tells which
+  // operand a failure names.
+  long double BasicValue(TRPBasicOp op, long double a, long double b, TRPOperand& named);
+  // The rounding pair a variable takes when a value with the pair (Mode,
+  // Digits) is assigned to it.
+  std::pair<int32_t, int32_t> AssignedRounding(int32_t mode, int32_t digits) const;
   static void CopyItem(const TRPItem* source, TRPItem* dest);
 
   // The one-pass evaluator of whole notes on this engine object.
@@ -85,7 +95,13 @@ class TRPSF : public TRPCore {
  private:
   int32_t RunStatements(TRPItems& items, TRPLines& lines, long double& value,
                         const std::function<void(int)>& statementDone, bool saved);
-  void Arithmetic(TRPItem* op, int kind);
+  // DecimalCalc on values.
+  long double DecimalValue(long double a, long double b, int op, TRPOperand& named);
+  auto SFBasic() {
+    return [this](TRPBasicOp kind, long double a, long double b, TRPOperand& named) {
+      return BasicValue(kind, a, b, named);
+    };
+  }
 
   // RPPatternDigits, remembered per value: a value is an operand many times.
   bool PatternDigitsCached(long double value, TRPPatternDigits& out);

@@ -1,82 +1,42 @@
 // The basic operations of the engine: signs, + - * / in 80-bit arithmetic,
-// the comma and the comparisons. Each takes its operands from the stack,
-// checks its result explicitly (no floating-point trap is relied on) and
-// leaves one result item in their place.
+// the comma and the comparisons, each the evaluation kernel's operation on
+// the operands it takes from the stack.
 
 #include "engine/LibRPCore.h"
-#include "engine/RPOpSupport.h"
+#include "engine/RPEvalKernel.h"
 
-void TRPCore::OpPlus(TRPItem* op) {
-  TRPItem* a = TakeUnary();
-  RPPutResult(*this, op, a->Value);
-}
+namespace {
 
-void TRPCore::OpMinus(TRPItem* op) {
-  TRPItem* a = TakeUnary();
-  RPPutResult(*this, op, a->Value * -1);
-}
+constexpr auto kBinary = [](TRPBasicOp kind, long double a, long double b, TRPOperand& named) {
+  return RPBasicValue(kind, a, b, named);
+};
 
-void TRPCore::OpAdd(TRPItem* op) {
-  TRPItem *a, *b;
-  TakeBinary(a, b);
-  RPPutResult(*this, op, a->Value + b->Value);
-}
+}  // namespace
 
-void TRPCore::OpSub(TRPItem* op) {
-  TRPItem *a, *b;
-  TakeBinary(a, b);
-  RPPutResult(*this, op, a->Value - b->Value);
-}
+void TRPCore::OpPlus(TRPItem* op) { PutBasic(op, TRPBasicOp::Plus, kBinary); }
 
-void TRPCore::OpMul(TRPItem* op) {
-  TRPItem *a, *b;
-  TakeBinary(a, b);
-  RPPutResult(*this, op, a->Value * b->Value);
-}
+void TRPCore::OpMinus(TRPItem* op) { PutBasic(op, TRPBasicOp::Minus, kBinary); }
 
-void TRPCore::OpDiv(TRPItem* op) {
-  TRPItem *a, *b;
-  TakeBinary(a, b);
-  if (b->Value == 0) RaiseError(EZeroDivide(), b);
-  RPPutResult(*this, op, a->Value / b->Value);
-}
+void TRPCore::OpAdd(TRPItem* op) { PutBasic(op, TRPBasicOp::Add, kBinary); }
+
+void TRPCore::OpSub(TRPItem* op) { PutBasic(op, TRPBasicOp::Sub, kBinary); }
+
+void TRPCore::OpMul(TRPItem* op) { PutBasic(op, TRPBasicOp::Mul, kBinary); }
+
+void TRPCore::OpDiv(TRPItem* op) { PutBasic(op, TRPBasicOp::Div, kBinary); }
 
 // The arguments that commas separate stay on the stack for the function.
 void TRPCore::OpComma(TRPItem* op) {}
 
 // Comparisons compare the two 80-bit values exactly; the result is 1 or 0.
-void TRPCore::OpEq(TRPItem* op) {
-  TRPItem *a, *b;
-  TakeBinary(a, b);
-  RPPutResult(*this, op, a->Value == b->Value ? 1 : 0);
-}
+void TRPCore::OpEq(TRPItem* op) { PutBasic(op, TRPBasicOp::Eq, kBinary); }
 
-void TRPCore::OpLt(TRPItem* op) {
-  TRPItem *a, *b;
-  TakeBinary(a, b);
-  RPPutResult(*this, op, a->Value < b->Value ? 1 : 0);
-}
+void TRPCore::OpLt(TRPItem* op) { PutBasic(op, TRPBasicOp::Lt, kBinary); }
 
-void TRPCore::OpGt(TRPItem* op) {
-  TRPItem *a, *b;
-  TakeBinary(a, b);
-  RPPutResult(*this, op, a->Value > b->Value ? 1 : 0);
-}
+void TRPCore::OpGt(TRPItem* op) { PutBasic(op, TRPBasicOp::Gt, kBinary); }
 
-void TRPCore::OpLe(TRPItem* op) {
-  TRPItem *a, *b;
-  TakeBinary(a, b);
-  RPPutResult(*this, op, a->Value <= b->Value ? 1 : 0);
-}
+void TRPCore::OpLe(TRPItem* op) { PutBasic(op, TRPBasicOp::Le, kBinary); }
 
-void TRPCore::OpGe(TRPItem* op) {
-  TRPItem *a, *b;
-  TakeBinary(a, b);
-  RPPutResult(*this, op, a->Value >= b->Value ? 1 : 0);
-}
+void TRPCore::OpGe(TRPItem* op) { PutBasic(op, TRPBasicOp::Ge, kBinary); }
 
-void TRPCore::OpNe(TRPItem* op) {
-  TRPItem *a, *b;
-  TakeBinary(a, b);
-  RPPutResult(*this, op, a->Value != b->Value ? 1 : 0);
-}
+void TRPCore::OpNe(TRPItem* op) { PutBasic(op, TRPBasicOp::Ne, kBinary); }

@@ -1,57 +1,45 @@
 // One statement evaluated in reverse-Polish order on the value stack, assignment, and error messages.
 #include "foundation/LibConv.h"
 #include "engine/LibRPCore.h"
+#include "engine/RPEvalKernel.h"
 #include "engine/number/LibRound.h"
 #include "platform/SysText.h"
+
+namespace {
+
+// The full steps' stack: the statement's items and result items, the
+// operations run by the engine through the table.
+struct TItemMachine {
+  struct TEscape {};
+  TRPCore& Core;
+  int32_t Push(TRPItem* item) {
+    int32_t code = 0;
+    if (item->Kind == rkNumber) {
+      long double v;
+      if (IsFloatStr(item->Text, v))
+        item->Value = v;
+      else
+        code = RPERR_BADNUMBER;
+    } else {
+      item->State = 0;  // looked up again when an operation takes it
+    }
+    Core.Stack.Push(item);
+    return code;
+  }
+  void Operate(TRPItem* item) { (Core.*(item->Func->Proc))(item); }
+  void Failed(TRPItem*&) {}
+  size_t Depth() const { return static_cast<size_t>(Core.Stack.Count()); }
+};
+
+}  // namespace
 
 int32_t TRPCore::CalcLine(TRPItems& items, TRPLinks& statement, long double& value) {
   Stack.Clear();
   ErrItems.Clear();
   value = 0;
-  int32_t code = 0;
-  if (statement.Count() == 1 || statement.Count() == 2) {
-    // A value or a sign and a value alone: nothing is computed or stored.
-    code = RPERR_FORMAT;
-    items.Current = statement.GetItem(0);
-  } else {
-    for (int i = 0; i < statement.Count() && code == 0; ++i) {
-      TRPItem* item = statement.GetItem(i);
-      items.Current = item;
-      if (item->Kind == rkNumber) {
-        long double v;
-        if (IsFloatStr(item->Text, v))
-          item->Value = v;
-        else
-          code = RPERR_BADNUMBER;
-        Stack.Push(item);
-      } else if (item->Kind == rkIdent) {
-        item->State = 0;  // looked up again when an operation takes it
-        Stack.Push(item);
-      } else if (item->Func && item->Func->Proc) {
-        try {
-          (this->*(item->Func->Proc))(item);
-        } catch (...) {
-          code = RPCodeOfCurrentException();
-        }
-      } else if (item->Kind == rkReserved) {
-        code = RPERR_RESERVED;
-      } else if (item->Kind == rkOpen) {
-        code = RPERR_BRACKET;
-      } else if (item->Kind == rkClose) {
-        // A bracketed group leaves ")" and "(" right after its contents.
-        if (i + 1 < statement.Count() && statement.GetItem(i + 1)->Kind == rkOpen)
-          ++i;
-        else
-          code = RPERR_BRACKET;
-      } else {
-        code = RPERR_FORMAT;
-      }
-    }
-    if (Stack.Count() == 1)
-      value = Stack.Top()->Value;
-    else if (Stack.Count() > 1 && code == 0)
-      code = RPERR_FORMAT;
-  }
+  TItemMachine machine{*this};
+  const int32_t code = RPRunStatement(statement, machine, items.Current);
+  if (Stack.Count() == 1) value = Stack.Top()->Value;
   if (code != 0) {
     // The item an operation named wins when it is a token of the note.
     if (ErrItems.Count() > 0 && items.IndexOf(ErrItems.Top()) >= 0) items.Current = ErrItems.Top();
@@ -65,11 +53,7 @@ void TRPCore::ResolveItem(TRPItem* item) {
   if (item->Kind != rkIdent || item->State != 0) return;
   const TRPItem* var = VarTable.Find(item->Text);
   if (!var) RaiseError(ERPNotRef(), item);
-  item->RoundMode = var->RoundMode;
-  item->RoundDigits = var->RoundDigits;
-  // Only the low 16 bits of mode and digits take part in rounding.
-  item->Value = RoundCached(static_cast<int16_t>(var->RoundDigits), static_cast<int16_t>(var->RoundMode), var->Value);
-  item->State = 2;
+  RPTakeVariable(*this, *var, *item);
 }
 
 TRPItem* TRPCore::NewResult(const TRPItem* op) {
@@ -89,10 +73,7 @@ void TRPCore::AssignValue(TRPItem* op, const TRPPairChoice& choosePair) {
   if (target->Kind != rkIdent) RaiseError(ERPNotLet(), target);
   TRPItem* result = NewResult(op);
   auto [mode, digits] = choosePair(*value);
-  target->Value = value->Value;
-  target->RoundMode = mode;
-  target->RoundDigits = digits;
-  target->State = 1;
+  RPTakeAssigned(*target, value->Value, mode, digits);
   // The token keeps the assigned value for the reference text; the table
   // refers to a copy that lives in Results until the next calculation.
   *result = *target;

@@ -1,20 +1,19 @@
 // TRPNoteEval: names, numbers, + - * /, signs, comparisons, assignments on a value stack; the rest by the engine.
 #include "engine/RPNoteEval.h"
 
+#include "engine/RPEvalKernel.h"
+
 #include <cmath>
 #include <typeinfo>
 
 namespace {
 
-// Something the engine would do that is not worked here: the note is left
-// to the engine's full steps.
-struct EUnsure {};
-
-[[noreturn]] void Unsure() { throw EUnsure(); }
+[[noreturn]] void Unsure() { throw TRPNoteEval::EUnsure(); }
 
 }  // namespace
 
 TRPNoteEval::TRPNoteEval(TRPSF& engine) : engine_(engine) {
+  using TOp = TRPBasicOp;
   struct TRow {
     TRPProc Proc;
     TOp Op;
@@ -31,7 +30,11 @@ TRPNoteEval::TRPNoteEval(TRPSF& engine) : engine_(engine) {
     TOp op = TOp::Other;
     for (const TRow& row : rows)
       if (func->Proc && func->Proc == row.Proc) op = row.Op;
-    ops_.emplace(func, op);
+    // Open addressing over the few entries worked here, one lookup per operator.
+    if (op == TOp::Other) continue;
+    size_t slot = OpSlot(func);
+    while (ops_[slot].Func) slot = (slot + 1) % kOpSlots;
+    ops_[slot] = {func, op};
   }
 }
 
@@ -56,104 +59,67 @@ void TRPNoteEval::End() {
   engine_.PctVars.SortDistinct();
 }
 
-TRPNoteEval::TOp TRPNoteEval::OpOf(const TRPFunc* func) const {
-  if (!own_) return TOp::Other;
-  auto it = ops_.find(func);
-  return it == ops_.end() ? TOp::Other : it->second;
+TRPBasicOp TRPNoteEval::OpOf(const TRPFunc* func) const {
+  if (!own_) return TRPBasicOp::Other;
+  for (size_t slot = OpSlot(func);; slot = (slot + 1) % kOpSlots) {
+    if (ops_[slot].Func == func) return ops_[slot].Op;
+    if (!ops_[slot].Func) return TRPBasicOp::Other;
+  }
 }
+
+// The one pass's stack for the kernel's statement loop.
+struct TRPNoteEval::TMachine {
+  using TEscape = EUnsure;
+  TRPNoteEval& Eval;
+  int32_t Push(TRPNoteToken* item) {
+    // A name is looked up again when an operation takes it.
+    if (item->Kind == rkIdent) item->State = 0;
+    Eval.stack_.push_back({item, item->Value, item->RoundMode, item->RoundDigits, item->State, item->Kind, {}});
+    return 0;
+  }
+  void Operate(TRPNoteToken* op) {
+    Eval.raisedBy_ = nullptr;
+    Eval.Operate(op);
+  }
+  // The token an operation named wins.
+  void Failed(TRPNoteToken*& current) {
+    if (Eval.raisedBy_) current = Eval.raisedBy_;
+  }
+  size_t Depth() const { return Eval.stack_.size(); }
+};
 
 int32_t TRPNoteEval::Evaluate(const TRPRefs<TRPNoteToken>& statement, TRPNoteToken*& errorToken) {
   errorToken = nullptr;
   // An engine of another class evaluates the whole note itself.
   if (!own_) return kRPNoteUnsure;
-  const int count = statement.Count();
-  // A value or a sign and a value alone: nothing is computed.
-  if (count == 1 || count == 2) {
-    errorToken = statement.GetItem(0);
-    return RPERR_FORMAT;
-  }
   stack_.clear();
   results_ = false;
   engine_.ErrItems.Clear();
-  int32_t code = 0;
   TRPNoteToken* current = nullptr;  // the token a failure is pinned to
-  for (int i = 0; i < count && code == 0; ++i) {
-    TRPNoteToken* item = statement.GetItem(i);
-    current = item;
-    if (item->Kind == rkNumber || item->Kind == rkIdent) {
-      // A name is looked up again when an operation takes it.
-      if (item->Kind == rkIdent) item->State = 0;
-      stack_.push_back({item, item->Value, item->RoundMode, item->RoundDigits, item->State, item->Kind, {}});
-    } else if (item->Func && item->Func->Proc) {
-      raisedBy_ = nullptr;
-      try {
-        Operate(item);
-      } catch (const EUnsure&) {
-        return kRPNoteUnsure;
-      } catch (...) {
-        code = RPCodeOfCurrentException();
-        // The token an operation named wins.
-        if (raisedBy_) current = raisedBy_;
-      }
-    } else if (item->Kind == rkReserved) {
-      code = RPERR_RESERVED;
-    } else if (item->Kind == rkOpen) {
-      code = RPERR_BRACKET;
-    } else if (item->Kind == rkClose) {
-      // A bracketed group leaves ")" and "(" right after its contents.
-      if (i + 1 < count && statement.GetItem(i + 1)->Kind == rkOpen)
-        ++i;
-      else
-        code = RPERR_BRACKET;
-    } else {
-      code = RPERR_FORMAT;
-    }
+  TMachine machine{*this};
+  int32_t code;
+  try {
+    code = RPRunStatement(statement, machine, current);
+  } catch (const EUnsure&) {
+    return kRPNoteUnsure;
   }
-  if (code == 0 && stack_.size() > 1) code = RPERR_FORMAT;
   if (results_) engine_.Results.Clear();
   if (code != 0) errorToken = current;
   return code;
 }
 
 void TRPNoteEval::Operate(TRPNoteToken* op) {
-  switch (const TOp kind = OpOf(op->Func)) {
-    case TOp::Let:
+  switch (const TRPBasicOp kind = OpOf(op->Func)) {
+    case TRPBasicOp::Let:
       Assign();
       break;
-    case TOp::Add:
-    case TOp::Sub:
-    case TOp::Mul:
-    case TOp::Div:
-      Arithmetic(kind);
-      break;
-    case TOp::Plus:
-      PutResult(TakeUnary().Value);
-      break;
-    case TOp::Minus:
-      PutResult(TakeUnary().Value * -1);
-      break;
-    case TOp::Eq:
-    case TOp::Lt:
-    case TOp::Gt:
-    case TOp::Le:
-    case TOp::Ge:
-    case TOp::Ne: {
-      const TValue right = TakeBinary();
-      const long double a = stack_.back().Value;
-      const long double b = right.Value;
-      bool holds = kind == TOp::Eq   ? a == b
-                   : kind == TOp::Lt ? a < b
-                   : kind == TOp::Gt ? a > b
-                   : kind == TOp::Le ? a <= b
-                   : kind == TOp::Ge ? a >= b
-                                     : a != b;
-      PutResult(holds ? 1 : 0);
-      break;
-    }
-    case TOp::Comma:
+    case TRPBasicOp::Comma:
       break;  // the arguments stay on the stack for the function
-    case TOp::Other:
+    case TRPBasicOp::Other:
       EngineOperation(op);
+      break;
+    default:
+      Basic(kind);
       break;
   }
 }
@@ -163,12 +129,7 @@ void TRPNoteEval::Resolve(TValue& v) {
   if (!v.Token) Unsure();
   const TRPItem* var = engine_.VarTable.Find(v.Token->Text);
   if (!var) Raise<ERPNotRef>(v.Token);
-  v.RoundMode = var->RoundMode;
-  v.RoundDigits = var->RoundDigits;
-  // Only the low 16 bits of mode and digits take part in rounding.
-  v.Value =
-      engine_.RoundCached(static_cast<int16_t>(var->RoundDigits), static_cast<int16_t>(var->RoundMode), var->Value);
-  v.State = 2;
+  RPTakeVariable(engine_, *var, v);
   TRPNoteToken& t = *v.Token;
   t.RoundMode = v.RoundMode;
   t.RoundDigits = v.RoundDigits;
@@ -176,50 +137,27 @@ void TRPNoteEval::Resolve(TValue& v) {
   t.State = v.State;
 }
 
-TRPNoteEval::TValue TRPNoteEval::TakeBinary() {
+void TRPNoteEval::Basic(TRPBasicOp op) {
   // A missing operand fails as the engine's lookup of a null item does.
-  if (stack_.size() < 2) Raise<ERPFormat>(nullptr);
-  TValue right = stack_.back();
-  stack_.pop_back();
-  Resolve(stack_.back());
-  Resolve(right);
-  return right;
-}
-
-TRPNoteEval::TValue& TRPNoteEval::TakeUnary() {
-  if (stack_.empty()) Raise<ERPFormat>(nullptr);
-  Resolve(stack_.back());
-  return stack_.back();
-}
-
-void TRPNoteEval::PutResult(long double value) {
-  RPCheckFinite(value);
-  stack_.back() = TValue{nullptr, value, -1, 0, 0, rkNumber, {}};
-}
-
-void TRPNoteEval::Arithmetic(TOp op) {
-  const TValue right = TakeBinary();
-  const long double a = stack_.back().Value;
-  const long double b = right.Value;
-  if (op == TOp::Div && b == 0) Raise<EZeroDivide>(right.Token);
-  if (binary_) {
-    PutResult(op == TOp::Add ? a + b : op == TOp::Sub ? a - b : op == TOp::Mul ? a * b : a / b);
-    return;
+  const bool sign = RPIsSign(op);
+  if (stack_.size() < (sign ? 1u : 2u)) Raise<ERPFormat>(nullptr);
+  TValue right;
+  if (!sign) {
+    right = stack_.back();
+    stack_.pop_back();
   }
-  // Exact decimal arithmetic; its result is taken as it comes.
-  left_.Value = a;
-  right_.Value = b;
-  const int code = op == TOp::Add ? 0 : op == TOp::Sub ? 1 : op == TOp::Mul ? 2 : 3;
+  TValue& left = stack_.back();
+  Resolve(left);
+  if (!sign) Resolve(right);
+  TRPOperand named = TRPOperand::None;
   long double value;
   try {
-    value = engine_.DecimalCalc(&left_, &right_, code);
+    value = engine_.BasicValue(op, left.Value, right.Value, named);
   } catch (...) {
-    // The operand it named, when that is a token.
-    const TRPItem* named = engine_.ErrItems.Top();
-    raisedBy_ = named == &left_ ? stack_.back().Token : named == &right_ ? right.Token : nullptr;
+    raisedBy_ = named == TRPOperand::Left ? left.Token : named == TRPOperand::Right ? right.Token : nullptr;
     throw;
   }
-  stack_.back() = TValue{nullptr, value, -1, 0, 0, rkNumber, {}};
+  left = TValue{nullptr, value, -1, 0, 0, rkNumber, {}};
 }
 
 void TRPNoteEval::Assign() {
@@ -230,20 +168,11 @@ void TRPNoteEval::Assign() {
   Resolve(value);
   if (target.Kind != rkIdent) Raise<ERPNotLet>(target.Token);
   const std::string_view name = target.Token ? target.Token->Text : target.Name;
-  // Off: no rounding at all. On: the value's own rounding (a number's
-  // written decimals, a variable, round()) wins over the note's.
-  const bool own = engine_.RoundMode >= 0 && value.RoundMode >= 0;
-  const int32_t mode = own ? value.RoundMode : engine_.RoundMode;
-  const int32_t digits = own ? value.RoundDigits : engine_.RoundDigits;
+  const auto [mode, digits] = engine_.AssignedRounding(value.RoundMode, value.RoundDigits);
   const long double assigned = value.Value;
   // A token keeps the assigned value for the reference text; an earlier
   // assignment's result takes it and passes it on.
-  if (TRPNoteToken* t = target.Token) {
-    t->Value = assigned;
-    t->RoundMode = mode;
-    t->RoundDigits = digits;
-    t->State = 1;
-  }
+  if (TRPNoteToken* t = target.Token) RPTakeAssigned(*t, assigned, mode, digits);
   // One item per name, changed in place, in the list the engine saves it
   // to: nothing keeps a variable's item but the table, as every reader
   // copies the value out. It is the copy of the assigned name's token the
@@ -262,10 +191,7 @@ void TRPNoteEval::Assign() {
     var->Func = origin->Func;
     var->Mark = origin->Mark;
   }
-  var->Value = assigned;
-  var->RoundMode = mode;
-  var->RoundDigits = digits;
-  var->State = 1;
+  RPTakeAssigned(*var, assigned, mode, digits);
   // The statement's value is the assigned one, so a chain assigns it again.
   value = TValue{nullptr, assigned, mode, digits, 1, rkIdent, name, origin};
 }

@@ -5,15 +5,17 @@
 // what the engine leaves in items (the values of names and targets, the
 // condition in an "if"). Names, numbers, assignments, + - * /, signs and
 // comparisons are worked here, on a stack of values; every other operation
-// is the engine's own, run on items made for the moment.
+// is the engine's own, run on items made for the moment. The statement loop,
+// the lookup of names, the rounding rule of assignments and the basic
+// operations are the evaluation kernel's, as in the engine's own steps.
 #include <climits>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/LibRPCore.h"
 #include "engine/LibRPSF.h"
+#include "engine/RPEvalKernel.h"
 
 // A token of the lines at hand, with the fields of TRPItem that the steps use.
 struct TRPNoteToken {
@@ -36,6 +38,10 @@ constexpr int32_t kRPNoteUnsure = INT32_MIN;
 
 class TRPNoteEval {
  public:
+  // Something the engine would do that is not worked here: the note is left
+  // to the engine's full steps.
+  struct EUnsure {};
+
   explicit TRPNoteEval(TRPSF& engine);
   TRPNoteEval(const TRPNoteEval&) = delete;
   TRPNoteEval& operator=(const TRPNoteEval&) = delete;
@@ -66,17 +72,15 @@ class TRPNoteEval {
     std::string_view Name;
     const TRPNoteToken* Origin = nullptr;
   };
-  enum class TOp : uint8_t { Other, Let, Add, Sub, Mul, Div, Plus, Minus, Eq, Lt, Gt, Le, Ge, Ne, Comma };
+  struct TMachine;
+  friend struct TMachine;
 
-  TOp OpOf(const TRPFunc* func) const;
+  TRPBasicOp OpOf(const TRPFunc* func) const;
   void Operate(TRPNoteToken* op);
   void Resolve(TValue& v);
-  // Takes the right operand off the stack and resolves both; the left stays
-  // on top, to be replaced by the result.
-  TValue TakeBinary();
-  TValue& TakeUnary();
-  void PutResult(long double value);
-  void Arithmetic(TOp op);
+  // A + - * /, comparison or sign on the stack: the operands taken and
+  // resolved, the kernel's result in their place.
+  void Basic(TRPBasicOp op);
   void Assign();
   void EngineOperation(TRPNoteToken* op);
   // What the engine left in the first N items of the stack goes back to it
@@ -93,12 +97,21 @@ class TRPNoteEval {
   TRPSF& engine_;
   bool own_ = false;  // the engine's operations are the note engine's own
   bool binary_ = false;
-  std::unordered_map<const TRPFunc*, TOp> ops_;
+  // The kernel's operation of each entry of the engine's table, by entry.
+  struct TOpSlot {
+    const TRPFunc* Func = nullptr;
+    TRPBasicOp Op{};
+  };
+  static constexpr size_t kOpSlots = 256;  // well above the table's entries
+  static size_t OpSlot(const TRPFunc* func) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(func) >> 4) * 0x9E3779B97F4A7C15ull >> 56);
+  }
+  TOpSlot ops_[kOpSlots];
   std::vector<TValue> stack_;
   std::vector<TValue> next_;
   bool results_ = false;              // the engine made result items for this statement
   TRPNoteToken* raisedBy_ = nullptr;  // the token a failing operation named
   TRPItems unnamed_;                  // the variable without a name, which the engine does not keep
   std::vector<TRPItem> items_;
-  TRPItem opItem_, left_, right_;
+  TRPItem opItem_;
 };
