@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractItemModel>
-#include <QTreeView>
 #include <QWindow>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "bench/ProcStatus.h"
 #include "editor/pane/TEditor.h"
 #include "editor/main/UnitAutoComp.h"
+#include "editor/main/UnitAutoCompView.h"
 #include "editor/main/UnitMain.h"
 
 namespace {

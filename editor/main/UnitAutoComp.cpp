@@ -2,16 +2,15 @@
 #include "editor/main/UnitAutoComp.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "documents/LibINI.h"
 #include "editor/main/UnitAutoCompModel.h"
+#include "editor/main/UnitAutoCompView.h"
 #include "editor/main/UnitAutoCompWidths.h"
 #include "editor/pane/TEditor.h"
 #include "engine/LibTabuloCalc.h"
@@ -52,16 +51,9 @@ TFrmAutoComp::TFrmAutoComp(QWidget* owner) : TFormEx<QFrame>(owner, Qt::Popup), 
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   FRows = new TVarListModel(this);
-  LstHensu = new QTreeView(this);
+  LstHensu = new TVarListView(this);
   LstHensu->setObjectName(QStringLiteral("LstHensu"));
   LstHensu->setModel(FRows);
-  LstHensu->header()->setSectionsClickable(false);
-  LstHensu->header()->setStretchLastSection(false);
-  LstHensu->setRootIsDecorated(false);
-  LstHensu->setItemsExpandable(false);
-  LstHensu->setExpandsOnDoubleClick(false);
-  // Only the first row is asked for its height, not every one of a long list.
-  LstHensu->setUniformRowHeights(true);
   LstHensu->setSelectionBehavior(QAbstractItemView::SelectRows);
   LstHensu->setSelectionMode(QAbstractItemView::SingleSelection);
   LstHensu->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -98,6 +90,7 @@ void TFrmAutoComp::MakeVarList(const QPoint& position) {
 
   const std::string prefix = FEditor ? FEditor->SelText() : std::string();
   FRows->SetRows(MakeVarRows(LastIdentifiers(), prefix, LastValueOf));
+  LstHensu->FitRowHeight();
 
   const TVarColumnWidths widths = VarColumnWidths(font, FRows->Rows());
   LstHensu->setColumnWidth(TVarRows::NameColumn, widths.Name + 20);

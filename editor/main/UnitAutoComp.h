@@ -9,12 +9,11 @@
 #include "editor/core/UnitAutoCompRules.h"
 #include "forms/LibForm.h"
 
-class QTreeView;
-
 namespace editor {
 
 class TEditor;
 class TVarListModel;
+class TVarListView;
 
 class TFrmAutoComp : public forms::TFormEx<QFrame> {
   Q_OBJECT
@@ -26,7 +25,7 @@ class TFrmAutoComp : public forms::TFormEx<QFrame> {
 
   explicit TFrmAutoComp(QWidget* owner);
 
-  QTreeView* LstHensu = nullptr;
+  TVarListView* LstHensu = nullptr;
 
   void SetEditor(TEditor* editor) { FEditor = editor; }
   TEditor* Editor() const { return FEditor; }

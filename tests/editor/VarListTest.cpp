@@ -1,10 +1,8 @@
 // The variable list on the real main window, offscreen: the rows a note
 // gives, the prefix filter of a selection, choosing and leaving, placement
 // and the size kept in the options.
-#include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
-#include <QTreeView>
 
 #include "tests/editor/MainWindowParts.h"
 #include "tests/support/QtTestMain.h"
@@ -13,6 +11,7 @@
 #include "engine/LibTabuloCalc.h"
 #include "editor/pane/TEditor.h"
 #include "editor/main/UnitAutoComp.h"
+#include "editor/main/UnitAutoCompView.h"
 #include "editor/main/UnitMain.h"
 #include "forms/FakePrompts.h"
 #include "forms/QtCp932.h"
@@ -129,13 +128,32 @@ class TestVarList : public QObject {
     QVERIFY(!w_->MemInp->Modified());
 
     Action(w_.get(), "MIAutoComp")->trigger();
-    QTreeView* list = Popup()->LstHensu;
+    QAbstractItemView* list = Popup()->LstHensu;
     const QRect row = list->visualRect(list->model()->index(0, 0));
     // A double click is a click, then a second press that reports the double click.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(w_->MemInp->Text(), std::string("val5 = val\r\n"));
     QVERIFY(!Popup()->isVisible());
+  }
+
+  void KeysMoveRowByRowLikeAList() {
+    Open("1 = a\r\n2 = b\r\n3 = c\r\n4 = d");
+    TVarListView* list = Popup()->LstHensu;
+    const auto at = [list] { return std::pair(list->currentIndex().row(), list->currentIndex().column()); };
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(at(), std::pair(3, 0));
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(at(), std::pair(3, 0));
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(at(), std::pair(2, 0));
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(at(), std::pair(0, 0));
+    QVERIFY(list->selectionModel()->isRowSelected(0));
+    // Rows tall enough for the pane's font.
+    QVERIFY(list->rowHeight(0) >= QFontMetrics(w_->MemInp->font()).height());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(at(), std::pair(1, 0));
   }
 
   void NothingFromTheReferencePaneAndClosedWhenTheApplicationGoes() {
@@ -170,7 +188,7 @@ class TestVarList : public QObject {
     }
     QCOMPARE(popup->pos().x(), caret.x());
     // The width follows the columns; the user's size is kept in the options.
-    QTreeView* list = popup->LstHensu;
+    TVarListView* list = popup->LstHensu;
     QVERIFY(popup->width() >= list->columnWidth(0) + list->columnWidth(1));
     popup->resize(300, 120);
     popup->hide();
