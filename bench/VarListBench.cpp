@@ -6,7 +6,7 @@
 // per line of the note. Usage: VarListBench [lines] [opens].
 #include <QAction>
 #include <QApplication>
-#include <QTreeWidget>
+#include <QAbstractItemModel>
 #include <QWindow>
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "bench/ProcStatus.h"
 #include "editor/pane/TEditor.h"
 #include "editor/main/UnitAutoComp.h"
+#include "editor/main/UnitAutoCompView.h"
 #include "editor/main/UnitMain.h"
 
 namespace {
@@ -55,7 +56,7 @@ int Run(int lines, int opens) {
   const long peak = StatusKb("VmHWM");
   auto* popup = window->findChild<editor::TFrmAutoComp*>();
   const bool shown = popup != nullptr && popup->isVisible();
-  const int rows = popup != nullptr ? popup->LstHensu->topLevelItemCount() : 0;
+  const int rows = popup != nullptr ? popup->LstHensu->model()->rowCount() : 0;
   std::vector<double> times;
   for (int i = 0; i < opens; ++i) {
     window->AppEvDeactivate();

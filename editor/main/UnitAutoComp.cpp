@@ -2,19 +2,18 @@
 #include "editor/main/UnitAutoComp.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyle>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "documents/LibINI.h"
+#include "editor/main/UnitAutoCompModel.h"
+#include "editor/main/UnitAutoCompView.h"
+#include "editor/main/UnitAutoCompWidths.h"
 #include "editor/pane/TEditor.h"
 #include "engine/LibTabuloCalc.h"
-#include "forms/QtCp932.h"
 #include "foundation/LibConv.h"
 
 namespace editor {
@@ -22,13 +21,13 @@ namespace {
 
 // The identifiers of the last calculation's statements, in their order, each
 // spelling once.
-std::vector<std::string> LastIdentifiers() {
-  std::vector<std::string> ids;
-  ForEachCalcIdentifier([&ids](std::string_view name) { ids.emplace_back(name); });
+TPackedTexts LastIdentifiers() {
+  TPackedTexts ids;
+  ForEachCalcIdentifier([&ids](std::string_view name) { ids.Add(name); });
   return ids;
 }
 
-std::optional<std::string> LastValueOf(const std::string& name) {
+std::optional<std::string> LastValueOf(std::string_view name) {
   if (CalcEngine == nullptr) return std::nullopt;
   TRPItem* item = CalcEngine->FindVar(name);
   if (item == nullptr) return std::nullopt;
@@ -51,15 +50,10 @@ TFrmAutoComp::TFrmAutoComp(QWidget* owner) : TFormEx<QFrame>(owner, Qt::Popup), 
   setFrameStyle(QFrame::Box | QFrame::Plain);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  LstHensu = new QTreeWidget(this);
+  FRows = new TVarListModel(this);
+  LstHensu = new TVarListView(this);
   LstHensu->setObjectName(QStringLiteral("LstHensu"));
-  LstHensu->setColumnCount(2);
-  LstHensu->setHeaderLabels({QStringLiteral("変数名"), QStringLiteral("値")});
-  LstHensu->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-  LstHensu->header()->setSectionsClickable(false);
-  LstHensu->header()->setStretchLastSection(false);
-  LstHensu->setRootIsDecorated(false);
-  LstHensu->setUniformRowHeights(true);
+  LstHensu->setModel(FRows);
   LstHensu->setSelectionBehavior(QAbstractItemView::SelectRows);
   LstHensu->setSelectionMode(QAbstractItemView::SingleSelection);
   LstHensu->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,7 +66,7 @@ TFrmAutoComp::TFrmAutoComp(QWidget* owner) : TFormEx<QFrame>(owner, Qt::Popup), 
   auto* grip = new QSizeGrip(this);
   column->addWidget(grip, 0, Qt::AlignBottom | Qt::AlignRight);
 
-  connect(LstHensu, &QTreeWidget::itemDoubleClicked, this, [this] { SelectVar(true); });
+  connect(LstHensu, &QAbstractItemView::doubleClicked, this, [this] { SelectVar(true); });
 }
 
 void TFrmAutoComp::RestoreSize() {
@@ -86,49 +80,33 @@ void TFrmAutoComp::StoreSize() {
   INIRec.INIT_CompHeight = IntToText(height());
 }
 
+const TVarRows& TFrmAutoComp::Rows() const { return FRows->Rows(); }
+
 void TFrmAutoComp::MakeVarList(const QPoint& position) {
   FPopupLeft = position.x();
   FPopupTop = position.y();
   const QFont font = FEditor ? FEditor->font() : LstHensu->font();
   LstHensu->setFont(font);
 
-  LstHensu->setUpdatesEnabled(false);
-  LstHensu->clear();
   const std::string prefix = FEditor ? FEditor->SelText() : std::string();
-  rows_ = MakeVarRows(LastIdentifiers(), prefix, LastValueOf);
-  QList<QTreeWidgetItem*> items;
-  for (const TVarRow& row : rows_) {
-    auto* item = new QTreeWidgetItem({forms::FromCp932(row.Name), forms::FromCp932(row.Value)});
-    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    items.push_back(item);
-  }
-  LstHensu->addTopLevelItems(items);
-  LstHensu->setUpdatesEnabled(true);
+  FRows->SetRows(MakeVarRows(LastIdentifiers(), prefix, LastValueOf));
+  LstHensu->FitRowHeight();
 
-  // Each column as wide as its widest text, measured in the pane's font.
-  const QFontMetrics metrics(font);
-  int nameWidth = metrics.horizontalAdvance(QStringLiteral("変数名"));
-  int valueWidth = metrics.horizontalAdvance(QStringLiteral("値"));
-  for (const QTreeWidgetItem* item : items) {
-    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(item->text(0)));
-    valueWidth = std::max(valueWidth, metrics.horizontalAdvance(item->text(1)));
-  }
-  LstHensu->setColumnWidth(0, nameWidth + 20);
-  LstHensu->setColumnWidth(1, valueWidth + 20);
+  const TVarColumnWidths widths = VarColumnWidths(font, FRows->Rows());
+  LstHensu->setColumnWidth(TVarRows::NameColumn, widths.Name + 20);
+  LstHensu->setColumnWidth(TVarRows::ValueColumn, widths.Value + 20);
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, LstHensu);
-  resize(std::max(MinWidth, PopupWidth(nameWidth, valueWidth, scrollBar)), height());
+  resize(std::max(MinWidth, PopupWidth(widths.Name, widths.Value, scrollBar)), height());
 
-  if (!items.isEmpty()) {
-    LstHensu->setCurrentItem(items.front());
-    items.front()->setSelected(true);
-  }
+  if (!FRows->Rows().Empty())
+    LstHensu->selectionModel()->setCurrentIndex(FRows->index(0, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TFrmAutoComp::SelectVar(bool accept) {
-  QTreeWidgetItem* item = LstHensu->currentItem();
-  const int index = item ? LstHensu->indexOfTopLevelItem(item) : -1;
-  if (accept && FEditor && index >= 0 && item->isSelected() && index < static_cast<int>(rows_.size()))
-    FEditor->SetSelText(rows_[index].Name);
+  const QModelIndex current = LstHensu->currentIndex();
+  if (accept && FEditor && current.isValid() && LstHensu->selectionModel()->isRowSelected(current.row()))
+    FEditor->SetSelText(std::string(FRows->Rows().Name(current.row())));
   // The main window takes the focus back; the popup has no more business open.
   hide();
   if (FOwnerForm) FOwnerForm->activateWindow();

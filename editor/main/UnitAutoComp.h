@@ -6,18 +6,14 @@
 // is only hidden, never destroyed, until the main window goes.
 #include <QFrame>
 
-#include <string>
-#include <vector>
-
 #include "editor/core/UnitAutoCompRules.h"
 #include "forms/LibForm.h"
-
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace editor {
 
 class TEditor;
+class TVarListModel;
+class TVarListView;
 
 class TFrmAutoComp : public forms::TFormEx<QFrame> {
   Q_OBJECT
@@ -29,7 +25,7 @@ class TFrmAutoComp : public forms::TFormEx<QFrame> {
 
   explicit TFrmAutoComp(QWidget* owner);
 
-  QTreeWidget* LstHensu = nullptr;
+  TVarListView* LstHensu = nullptr;
 
   void SetEditor(TEditor* editor) { FEditor = editor; }
   TEditor* Editor() const { return FEditor; }
@@ -39,8 +35,8 @@ class TFrmAutoComp : public forms::TFormEx<QFrame> {
   // Puts the chosen name into the pane when `accept` (and a row is chosen),
   // then gives the focus back to the main window, which closes the popup.
   void SelectVar(bool accept);
-  // The rows as listed (for the main window's tests and accessibility).
-  const std::vector<TVarRow>& Rows() const { return rows_; }
+  // The rows as listed.
+  const TVarRows& Rows() const;
 
   // Restores the size kept in the options (width 250, height 200 when none).
   void RestoreSize();
@@ -60,7 +56,7 @@ class TFrmAutoComp : public forms::TFormEx<QFrame> {
   TEditor* FEditor = nullptr;
   int FPopupLeft = 0;
   int FPopupTop = 0;
-  std::vector<TVarRow> rows_;
+  TVarListModel* FRows = nullptr;
 };
 
 }  // namespace editor

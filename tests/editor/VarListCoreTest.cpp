@@ -9,13 +9,30 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+TPackedTexts Packed(const Names& texts) {
+  TPackedTexts packed;
+  for (const std::string& text : texts) packed.Add(text);
+  return packed;
+}
+
+Names UniqueNames(const Names& identifiers) {
+  Names names;
+  for (uint32_t index : UniqueVarNames(Packed(identifiers))) names.push_back(identifiers[index]);
+  return names;
+}
+
 TEST(VarList, OneNamePerLetterCaseFirstFormKeptSortedIgnoringCase) {
   // 2 = b, 1 = A, a + b = c
-  EXPECT_EQ(UniqueVarNames({"b", "A", "a", "b", "c"}), (Names{"A", "b", "c"}));
-  EXPECT_EQ(UniqueVarNames({"Zeta", "alpha", "ZETA", "Beta"}), (Names{"alpha", "Beta", "Zeta"}));
+  EXPECT_EQ(UniqueNames({"b", "A", "a", "b", "c"}), (Names{"A", "b", "c"}));
+  EXPECT_EQ(UniqueNames({"Zeta", "alpha", "ZETA", "Beta"}), (Names{"alpha", "Beta", "Zeta"}));
   // Full-width letters fold their case as well.
-  EXPECT_EQ(UniqueVarNames({SJ("ＡＢ"), SJ("ａｂ")}), (Names{SJ("ＡＢ")}));
-  EXPECT_TRUE(UniqueVarNames({}).empty());
+  EXPECT_EQ(UniqueNames({SJ("ＡＢ"), SJ("ａｂ")}), (Names{SJ("ＡＢ")}));
+  // Names alike in their first eight bytes, and one that is a beginning of another.
+  EXPECT_EQ(UniqueNames({"abcdefghZ", "ABCDEFGHy", "abcdefgh", "ABCDEFGHY", "abcdefg"}),
+            (Names{"abcdefg", "abcdefgh", "ABCDEFGHy", "abcdefghZ"}));
+  // Ordered by the bytes of the folded names: kanji before half-width kana.
+  EXPECT_EQ(UniqueNames({SJ("高さ"), "x", SJ("ｶﾅ"), "X1"}), (Names{"x", "X1", SJ("高さ"), SJ("ｶﾅ")}));
+  EXPECT_TRUE(UniqueNames({}).empty());
 }
 
 TEST(VarList, PrefixMatchFoldsWidthAndCaseAtTheStartOnly) {
@@ -34,22 +51,23 @@ TEST(VarList, PrefixMatchFoldsWidthAndCaseAtTheStartOnly) {
 }
 
 TEST(VarList, RowsCarryValuesAndFollowTheSelection) {
-  auto valueOf = [](const std::string& name) -> std::optional<std::string> {
+  auto valueOf = [](std::string_view name) -> std::optional<std::string> {
     if (name == "A") return "1";
     if (name == "b") return "2";
     return std::nullopt;  // never assigned
   };
-  std::vector<TVarRow> all = MakeVarRows({"b", "A", "a", "b", "c"}, "", valueOf);
-  ASSERT_EQ(all.size(), 3u);
-  EXPECT_EQ(all[0].Name, "A");
-  EXPECT_EQ(all[0].Value, "1");
-  EXPECT_EQ(all[1].Value, "2");
-  EXPECT_EQ(all[2].Name, "c");
-  EXPECT_EQ(all[2].Value, "");
+  const TVarRows all = MakeVarRows(Packed({"b", "A", "a", "b", "c"}), "", valueOf);
+  ASSERT_EQ(all.Size(), 3u);
+  EXPECT_EQ(all.Name(0), "A");
+  EXPECT_EQ(all.Value(0), "1");
+  EXPECT_EQ(all.Value(1), "2");
+  EXPECT_EQ(all.Name(2), "c");
+  EXPECT_EQ(all.Value(2), "");
+  EXPECT_EQ(all.Text(2, TVarRows::NameColumn), "c");
 
-  std::vector<TVarRow> some = MakeVarRows({"abc", "xab", SJ("ＡＢ２"), "ab"}, "AB", valueOf);
+  const TVarRows some = MakeVarRows(Packed({"abc", "xab", SJ("ＡＢ２"), "ab"}), "AB", valueOf);
   Names names;
-  for (const TVarRow& r : some) names.push_back(r.Name);
+  for (size_t row = 0; row < some.Size(); ++row) names.emplace_back(some.Name(row));
   EXPECT_EQ(names, (Names{"ab", "abc", SJ("ＡＢ２")}));
 }
 
@@ -72,6 +90,47 @@ TEST(VarList, PopupStandsBelowTheCaretLineOrAboveItAndLeftOfItNearTheEdges) {
   // A screen to the right of another: its own edges count.
   EXPECT_EQ(PopupPosition({1900, 100}, 13, 250, 200, {1000, 0, 1000, 800}), (TPoint{1650, 113}));
   EXPECT_EQ(PopupWidth(40, 30, 16), 60 + 50 + 16 + 20);
+}
+
+TEST(VarList, CharactersOfTheRowsEachOnceByCode) {
+  TVarRows rows;
+  rows.Add(SJ("高さ"), "1.5");
+  rows.Add(SJ("ｶ") + "a", "");
+  rows.Add(SJ("高"), "15");
+  // A lead byte with nothing after it stands for itself.
+  rows.Add("b\x88", "-");
+  const std::vector<uint16_t> expected = {'-', '.', '1', '5', 'a', 'b', 0x88, 0xB6, 0x82B3, 0x8D82};
+  EXPECT_EQ(VarRowChars(rows), expected);
+  EXPECT_TRUE(VarRowChars(TVarRows()).empty());
+}
+
+TEST(VarList, WidestTextBySumOfAdvancesAndTheTextsThatCannotBeSummed) {
+  std::vector<int32_t> advances(kSjisCodes, -1);
+  for (char c : std::string("0123456789.-abv")) advances[static_cast<unsigned char>(c)] = 10;
+  advances[0x8D82] = 20;  // 高
+  advances[0xB6] = 7;     // half-width ka
+  TVarRows rows;
+  rows.Add("v1", "12.5");
+  rows.Add(SJ("高高"), "-1");
+  rows.Add(SJ("ｶｶｶｶｶｶ"), "1234");
+  rows.Add(SJ("あ"), "");  // no advance known
+  rows.Add("ab", "1.50");
+  std::vector<uint32_t> unsummed;
+  const TWidestText names = WidestVarText(rows, TVarRows::NameColumn, advances, unsummed);
+  EXPECT_EQ(names.Row, 2u);  // six half-width kana outweigh two kanji
+  EXPECT_EQ(names.Advance, 42);
+  EXPECT_EQ(unsummed, (std::vector<uint32_t>{3}));
+  unsummed.clear();
+  const TWidestText values = WidestVarText(rows, TVarRows::ValueColumn, advances, unsummed);
+  EXPECT_EQ(values.Row, 0u);  // the first of equally wide texts
+  EXPECT_EQ(values.Advance, 40);
+  EXPECT_TRUE(unsummed.empty());
+
+  TVarRows unknown;
+  unknown.Add(SJ("あ"), "");
+  unsummed.clear();
+  EXPECT_EQ(WidestVarText(unknown, TVarRows::NameColumn, advances, unsummed).Row, TWidestText::None);
+  EXPECT_EQ(unsummed, (std::vector<uint32_t>{0}));
 }
 
 }  // namespace

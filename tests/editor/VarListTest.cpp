@@ -1,9 +1,8 @@
 // The variable list on the real main window, offscreen: the rows a note
 // gives, the prefix filter of a selection, choosing and leaving, placement
 // and the size kept in the options.
-#include <QHeaderView>
 #include <QScreen>
-#include <QTreeWidget>
+#include <QStyle>
 
 #include "tests/editor/MainWindowParts.h"
 #include "tests/support/QtTestMain.h"
@@ -12,6 +11,7 @@
 #include "engine/LibTabuloCalc.h"
 #include "editor/pane/TEditor.h"
 #include "editor/main/UnitAutoComp.h"
+#include "editor/main/UnitAutoCompView.h"
 #include "editor/main/UnitMain.h"
 #include "tests/support/FakePrompts.h"
 #include "forms/QtCp932.h"
@@ -28,9 +28,9 @@ class TestVarList : public QObject {
   TFrmAutoComp* Popup() const { return w_->findChild<TFrmAutoComp*>("TFrmAutoComp"); }
   QStringList Rows() const {
     QStringList rows;
-    QTreeWidget* list = Popup()->LstHensu;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-      rows << list->topLevelItem(i)->text(0) + "=" + list->topLevelItem(i)->text(1);
+    const QAbstractItemModel* list = Popup()->LstHensu->model();
+    for (int i = 0; i < list->rowCount(); ++i)
+      rows << list->index(i, 0).data().toString() + "=" + list->index(i, 1).data().toString();
     return rows;
   }
   void Open(const char* note) {
@@ -63,11 +63,33 @@ class TestVarList : public QObject {
     // met stays; an unassigned name has no value, and neither has what the
     // failing statement would have given.
     QCOMPARE(Rows(), (QStringList{"A=1", "b=2", "c=3", "d=", "e="}));
-    QCOMPARE(popup->LstHensu->headerItem()->text(0), QStringLiteral("変数名"));
-    QCOMPARE(popup->LstHensu->headerItem()->text(1), QStringLiteral("値"));
-    QCOMPARE(popup->LstHensu->currentItem(), popup->LstHensu->topLevelItem(0));
+    const QAbstractItemModel* list = popup->LstHensu->model();
+    QCOMPARE(list->headerData(0, Qt::Horizontal).toString(), QStringLiteral("変数名"));
+    QCOMPARE(list->headerData(1, Qt::Horizontal).toString(), QStringLiteral("値"));
+    QCOMPARE(list->index(4, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(popup->LstHensu->currentIndex().row(), 0);
+    QVERIFY(popup->LstHensu->selectionModel()->isRowSelected(0));
     QCOMPARE(popup->LstHensu->font(), w_->MemInp->font());
     QCOMPARE(popup->minimumSize(), QSize(100, 50));
+  }
+
+  void ColumnsAreAsWideAsTheirWidestTextInThePanesFont() {
+    Open("2 = b\r\n1000000 / 7 = 長い名前の変数\r\nｶﾅ + 1 = 高");
+    TFrmAutoComp* popup = Popup();
+    const QAbstractItemModel* list = popup->LstHensu->model();
+    QCOMPARE(list->rowCount(), 4);
+    const QFontMetrics metrics(w_->MemInp->font());
+    int widths[2] = {metrics.horizontalAdvance(QStringLiteral("変数名")),
+                     metrics.horizontalAdvance(QStringLiteral("値"))};
+    for (int row = 0; row < list->rowCount(); ++row)
+      for (int column : {0, 1})
+        widths[column] =
+            std::max(widths[column], metrics.horizontalAdvance(list->index(row, column).data().toString()));
+    QVERIFY(widths[1] > metrics.horizontalAdvance(QStringLiteral("値")));
+    QCOMPARE(popup->LstHensu->columnWidth(0), widths[0] + 20);
+    QCOMPARE(popup->LstHensu->columnWidth(1), widths[1] + 20);
+    const int scrollBar = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, popup->LstHensu);
+    QCOMPARE(popup->width(), widths[0] + widths[1] + 60 + scrollBar);
   }
 
   void ListsTheVariablesOfANoteThatEvaluates() {
@@ -106,13 +128,32 @@ class TestVarList : public QObject {
     QVERIFY(!w_->MemInp->Modified());
 
     Action(w_.get(), "MIAutoComp")->trigger();
-    QTreeWidget* list = Popup()->LstHensu;
-    const QRect row = list->visualItemRect(list->topLevelItem(0));
+    QAbstractItemView* list = Popup()->LstHensu;
+    const QRect row = list->visualRect(list->model()->index(0, 0));
     // A double click is a click, then a second press that reports the double click.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(w_->MemInp->Text(), std::string("val5 = val\r\n"));
     QVERIFY(!Popup()->isVisible());
+  }
+
+  void KeysMoveRowByRowLikeAList() {
+    Open("1 = a\r\n2 = b\r\n3 = c\r\n4 = d");
+    TVarListView* list = Popup()->LstHensu;
+    const auto at = [list] { return std::pair(list->currentIndex().row(), list->currentIndex().column()); };
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(at(), std::pair(3, 0));
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(at(), std::pair(3, 0));
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(at(), std::pair(2, 0));
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(at(), std::pair(0, 0));
+    QVERIFY(list->selectionModel()->isRowSelected(0));
+    // Rows tall enough for the pane's font.
+    QVERIFY(list->rowHeight(0) >= QFontMetrics(w_->MemInp->font()).height());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(at(), std::pair(1, 0));
   }
 
   void NothingFromTheReferencePaneAndClosedWhenTheApplicationGoes() {
@@ -126,7 +167,8 @@ class TestVarList : public QObject {
     QVERIFY(!Popup()->isVisible());
     // An empty note: an empty popup, and Enter only closes it.
     Open("");
-    QCOMPARE(Popup()->LstHensu->topLevelItemCount(), 0);
+    QCOMPARE(Popup()->LstHensu->model()->rowCount(), 0);
+    QVERIFY(!Popup()->LstHensu->currentIndex().isValid());
     QTest::keyClick(Popup()->LstHensu, Qt::Key_Return);
     QVERIFY(!Popup()->isVisible());
     QVERIFY(!w_->MemInp->Modified());
@@ -146,7 +188,7 @@ class TestVarList : public QObject {
     }
     QCOMPARE(popup->pos().x(), caret.x());
     // The width follows the columns; the user's size is kept in the options.
-    QTreeWidget* list = popup->LstHensu;
+    TVarListView* list = popup->LstHensu;
     QVERIFY(popup->width() >= list->columnWidth(0) + list->columnWidth(1));
     popup->resize(300, 120);
     popup->hide();
