@@ -14,7 +14,7 @@ namespace {
 bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
 
 // Character classes for word moves and double clicks.
-int CharClass(const std::string& line, int i) {
+int CharClass(std::string_view line, int i) {
   unsigned char c = static_cast<unsigned char>(line[i]);
   if (PaneCharLen(line, i) == 2) {
     if (c == 0x81 && static_cast<unsigned char>(line[i + 1]) == 0x40) return 0;  // full-width blank
@@ -90,7 +90,7 @@ void PaneCore::SelectAll() { SetSelection({0, 0}, doc_.End()); }
 
 void PaneCore::SelectWordAt(TextPos pos) {
   pos = doc_.Clamp(pos);
-  const std::string& line = doc_.Line(pos.line);
+  const std::string_view line = doc_.Line(pos.line);
   if (line.empty()) {
     SetSelection(pos, pos);
     return;
@@ -129,7 +129,7 @@ int PaneCore::CaretLineColumn() const {
 }
 
 int PaneCore::LineCells(int line, int col) const {
-  const std::string& s = doc_.Line(line);
+  const std::string_view s = doc_.Line(line);
   int cells = 0;
   for (int i = 0; i < col && i < static_cast<int>(s.size()); i += PaneCharLen(s, i))
     cells += PaneCharCells(s, i, cells, caretOpt_.TabSpaceCount);
@@ -139,7 +139,7 @@ int PaneCore::LineCells(int line, int col) const {
 void PaneCore::MoveBy(PaneMove move, bool extend, int pageRows) {
   TextPos to = caret_;
   int keepCell = -1;
-  const std::string& line = doc_.Line(caret_.line);
+  const std::string_view line = doc_.Line(caret_.line);
   switch (move) {
     case PaneMove::Left:
       if (HasSelection() && !extend) {
@@ -291,7 +291,7 @@ bool PaneCore::TypeText(std::string_view text, bool overwrite) {
   if (text.empty()) return false;
   if (!overwrite || HasSelection()) return ReplaceSelection(text);
   // Overwrite takes as many cells of the line as the new text has bytes.
-  const std::string& line = doc_.Line(caret_.line);
+  const std::string_view line = doc_.Line(caret_.line);
   int need = static_cast<int>(text.size());
   int end = caret_.col;
   int taken = 0;
@@ -307,7 +307,7 @@ bool PaneCore::NewLine() {
   std::string text = "\r\n";
   if (caretOpt_.AutoIndent) {
     TextPos from = SelFrom();
-    const std::string& line = doc_.Line(from.line);
+    const std::string_view line = doc_.Line(from.line);
     int n = 0;
     while (n < from.col && n < static_cast<int>(line.size())) {
       if (IsBlankByte(line[n])) {
@@ -328,7 +328,7 @@ bool PaneCore::NewLine() {
 bool PaneCore::BackSpace() {
   if (DeleteSelection()) return true;
   if (caret_ == TextPos{0, 0}) return false;
-  const std::string& line = doc_.Line(caret_.line);
+  const std::string_view line = doc_.Line(caret_.line);
   if (caret_.col == 0) {
     Edit({caret_.line - 1, static_cast<int>(doc_.Line(caret_.line - 1).size())}, caret_, {});
     return true;
@@ -340,7 +340,7 @@ bool PaneCore::BackSpace() {
     int cell = LineCells(caret_.line, caret_.col);
     int target = 0;
     for (int l = caret_.line - 1; l >= 0; --l) {
-      const std::string& above = doc_.Line(l);
+      const std::string_view above = doc_.Line(l);
       int n = 0;
       while (n < static_cast<int>(above.size()) && IsBlankByte(above[n])) ++n;
       if (n == static_cast<int>(above.size())) continue;  // blank lines do not count
@@ -362,7 +362,7 @@ bool PaneCore::BackSpace() {
 
 bool PaneCore::DeleteChar() {
   if (DeleteSelection()) return true;
-  const std::string& line = doc_.Line(caret_.line);
+  const std::string_view line = doc_.Line(caret_.line);
   if (caret_.col < static_cast<int>(line.size())) {
     Edit(caret_, {caret_.line, caret_.col + PaneCharLen(line, caret_.col)}, {});
     return true;
@@ -413,7 +413,7 @@ bool PaneCore::UnIndentLines() {
   std::string block;
   for (int l = first; l <= last; ++l) {
     if (l > first) block += "\r\n";
-    const std::string& line = doc_.Line(l);
+    const std::string_view line = doc_.Line(l);
     int n = 0;
     if (!line.empty() && line[0] == '\t') {
       n = 1;

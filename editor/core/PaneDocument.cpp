@@ -1,7 +1,10 @@
-// PaneDocument: a text split into lines and joined back, offsets with CR LF counted 2, and replacements of a range.
+// PaneDocument: a text split into lines in one gapped buffer and joined back, offsets with CR LF counted 2, and
+// replacements of a range.
 #include "editor/core/PaneDocument.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "editor/core/PaneText.h"
 #include "foundation/LineSplit.h"
@@ -24,72 +27,78 @@ std::string PaneDocument::Text() const {
   if (IsEmpty()) return {};
   std::string out;
   out.reserve(static_cast<size_t>(Length()) + 2);
-  for (const auto& line : lines_) {
-    out += line;
+  for (int i = 0; i < BufferLines(); ++i) {
+    out += Line(i);
     out += "\r\n";
   }
   return out;
 }
 
 void PaneDocument::SetText(std::string_view text) {
-  // The lines are assigned into the strings already there, so replacing a text
-  // by one of a similar shape (the reference pane after every change) reuses
-  // their storage instead of allocating every line anew.
-  size_t count = 0;
-  auto put = [&](std::string_view piece) {
-    if (count < lines_.size()) {
-      lines_[count].assign(piece);
-    } else {
-      lines_.emplace_back(piece);
-    }
-    ++count;
+  // The buffers are kept for the next text (the reference pane gets one of a
+  // similar size after every change) unless they are far too large for it.
+  if (bytes_.capacity() > 2 * text.size() + 65536) std::string().swap(bytes_);
+  bytes_.clear();
+  bytes_.reserve(text.size());
+  const size_t breaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (starts_.capacity() > 2 * breaks + 16384) std::vector<int>().swap(starts_);
+  starts_.clear();
+  starts_.reserve(breaks + 2);
+  ForEachLine(text, [this](std::string_view line) {
+    starts_.push_back(static_cast<int>(bytes_.size()));
+    bytes_.append(line);
     return true;
-  };
-  ForEachLine(text, put);
+  });
   // The buffer always holds a line, if only an empty one.
-  if (count == 0) put({});
-  lines_.resize(count);
-  oneEmptyLine_ = !text.empty() && lines_.size() == 1 && lines_[0].empty();
+  if (starts_.empty()) starts_.push_back(0);
+  starts_.push_back(static_cast<int>(bytes_.size()));
+  gapLine_ = BufferLines() - 1;
+  gapStart_ = static_cast<int>(bytes_.size());
+  oneEmptyLine_ = !text.empty() && BufferLines() == 1 && Line(0).empty();
 }
 
 std::string PaneDocument::JoinedText() const {
   std::string out;
   out.reserve(static_cast<size_t>(Length()));
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  for (int i = 0; i < BufferLines(); ++i) {
     if (i > 0) out += "\r\n";
-    out += lines_[i];
+    out += Line(i);
   }
   return out;
 }
 
-int PaneDocument::Length() const {
-  int n = 0;
-  for (const auto& line : lines_) n += static_cast<int>(line.size()) + 2;
-  return n - 2;
-}
+int PaneDocument::Length() const { return static_cast<int>(bytes_.size()) - GapSize() + 2 * (BufferLines() - 1); }
 
 int PaneDocument::Offset(TextPos pos) const {
   pos = Clamp(pos);
-  int n = 0;
-  for (int i = 0; i < pos.line; ++i) n += static_cast<int>(lines_[i].size()) + 2;
-  return n + pos.col;
+  return PlainStart(pos.line) + 2 * pos.line + pos.col;
 }
 
 TextPos PaneDocument::PosAt(int offset) const {
   if (offset < 0) offset = 0;
-  for (int i = 0; i < BufferLines(); ++i) {
-    int len = static_cast<int>(lines_[i].size());
-    if (offset <= len) return {i, PaneCharStartAt(lines_[i], offset)};
-    if (offset < len + 2) return {i, len};  // inside the line break
-    offset -= len + 2;
+  // The last line that begins at or before the offset.
+  int lo = 0;
+  int hi = BufferLines() - 1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (PlainStart(mid) + 2 * mid <= offset) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
   }
-  return End();
+  const std::string_view line = Line(lo);
+  const int rel = offset - (PlainStart(lo) + 2 * lo);
+  const int len = static_cast<int>(line.size());
+  // Past the line's end is inside its break, or past the end of the text.
+  if (rel > len) return {lo, len};
+  return {lo, PaneCharStartAt(line, rel)};
 }
 
 TextPos PaneDocument::Clamp(TextPos pos) const {
   if (pos.line < 0) return {0, 0};
   if (pos.line >= BufferLines()) return End();
-  const std::string& line = lines_[pos.line];
+  const std::string_view line = Line(pos.line);
   if (pos.col < 0) pos.col = 0;
   if (pos.col >= static_cast<int>(line.size())) return {pos.line, static_cast<int>(line.size())};
   return {pos.line, PaneCharStartAt(line, pos.col)};
@@ -99,15 +108,63 @@ std::string PaneDocument::Extract(TextPos from, TextPos to) const {
   from = Clamp(from);
   to = Clamp(to);
   if (to < from) std::swap(from, to);
-  if (from.line == to.line) return lines_[from.line].substr(from.col, to.col - from.col);
-  std::string out = lines_[from.line].substr(from.col);
+  if (from.line == to.line) return std::string(Line(from.line).substr(from.col, to.col - from.col));
+  std::string out(Line(from.line).substr(from.col));
   for (int i = from.line + 1; i < to.line; ++i) {
     out += "\r\n";
-    out += lines_[i];
+    out += Line(i);
   }
   out += "\r\n";
-  out += lines_[to.line].substr(0, to.col);
+  out += Line(to.line).substr(0, to.col);
   return out;
+}
+
+void PaneDocument::MoveGapTo(int line) {
+  if (line == gapLine_) return;
+  const int gap = GapSize();
+  if (line > gapLine_) {
+    // The lines between move down over the gap.
+    const int from = starts_[gapLine_ + 1];
+    const int to = starts_[line + 1];
+    if (gap > 0) {
+      std::memmove(bytes_.data() + gapStart_, bytes_.data() + from, static_cast<size_t>(to - from));
+      for (int i = gapLine_ + 1; i <= line; ++i) starts_[i] -= gap;
+    }
+    gapStart_ = to - gap;
+  } else {
+    // The lines between move up behind the gap.
+    const int from = starts_[line + 1];
+    if (gap > 0) {
+      const int count = gapStart_ - from;
+      std::memmove(bytes_.data() + starts_[gapLine_ + 1] - count, bytes_.data() + from, static_cast<size_t>(count));
+      for (int i = line + 1; i <= gapLine_; ++i) starts_[i] += gap;
+    }
+    gapStart_ = from;
+  }
+  gapLine_ = line;
+}
+
+void PaneDocument::GrowGap(int needed) {
+  const int gap = GapSize();
+  if (gap >= needed) return;
+  const size_t size = bytes_.size();
+  // Room for more typing, a small share of the text, so that a run of
+  // keystrokes moves the rest of the buffer only once.
+  const int extra = needed - gap + std::max(256, static_cast<int>(size / 64));
+  const size_t at = static_cast<size_t>(starts_[gapLine_ + 1]);
+  if (size + static_cast<size_t>(extra) <= bytes_.capacity()) {
+    bytes_.insert(at, static_cast<size_t>(extra), '\0');
+  } else {
+    // Grown to what is asked, not doubled: the buffer can be most of the
+    // note's size.
+    std::string grown;
+    grown.reserve(size + static_cast<size_t>(extra));
+    grown.append(bytes_, 0, at);
+    grown.append(static_cast<size_t>(extra), '\0');
+    grown.append(bytes_, at);
+    bytes_.swap(grown);
+  }
+  for (size_t i = static_cast<size_t>(gapLine_) + 1; i < starts_.size(); ++i) starts_[i] += extra;
 }
 
 TextPos PaneDocument::Replace(TextPos from, TextPos to, std::string_view text) {
@@ -115,24 +172,56 @@ TextPos PaneDocument::Replace(TextPos from, TextPos to, std::string_view text) {
   to = Clamp(to);
   if (to < from) std::swap(from, to);
   oneEmptyLine_ = false;
-  std::string tail = lines_[to.line].substr(to.col);
-  std::string head = lines_[from.line].substr(0, from.col);
-  std::vector<std::string> pieces = SplitLines(text);
-  TextPos end{from.line + static_cast<int>(pieces.size()) - 1, 0};
-  pieces.front().insert(0, head);
-  end.col = static_cast<int>(pieces.back().size());
-  pieces.back() += tail;
-  // Reuse the slots of the replaced lines, then insert or erase the difference.
-  int oldCount = to.line - from.line + 1;
-  int newCount = static_cast<int>(pieces.size());
-  int common = std::min(oldCount, newCount);
-  for (int i = 0; i < common; ++i) lines_[from.line + i] = std::move(pieces[i]);
-  if (newCount > oldCount) {
-    lines_.insert(lines_.begin() + from.line + common, std::make_move_iterator(pieces.begin() + common),
-                  std::make_move_iterator(pieces.end()));
-  } else if (oldCount > newCount) {
-    lines_.erase(lines_.begin() + from.line + common, lines_.begin() + from.line + oldCount);
+  // A text that is part of this buffer would move under the writing.
+  std::string own;
+  if (!text.empty() && std::greater_equal<const char*>()(text.data(), bytes_.data()) &&
+      std::less<const char*>()(text.data(), bytes_.data() + bytes_.size())) {
+    own.assign(text);
+    text = own;
   }
+  std::vector<std::string_view> pieces;
+  ForEachLine(
+      text,
+      [&pieces](std::string_view piece) {
+        pieces.push_back(piece);
+        return true;
+      },
+      TLastLine::Keep);
+  size_t written = 0;
+  for (std::string_view piece : pieces) written += piece.size();
+
+  // The replaced range and the rest of its last line end at the gap.
+  MoveGapTo(to.line);
+  const int tailAt = starts_[to.line] + to.col;
+  const std::string tail(bytes_.data() + tailAt, static_cast<size_t>(gapStart_ - tailAt));
+  const int at = starts_[from.line] + from.col;
+  GrowGap(at + static_cast<int>(written + tail.size()) - gapStart_);
+
+  std::vector<int> newStarts;
+  newStarts.reserve(pieces.size() - 1);
+  int pos = at;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) newStarts.push_back(pos);
+    std::memcpy(bytes_.data() + pos, pieces[i].data(), pieces[i].size());
+    pos += static_cast<int>(pieces[i].size());
+  }
+  const int lastLine = from.line + static_cast<int>(pieces.size()) - 1;
+  const TextPos end{lastLine, pos - (pieces.size() > 1 ? newStarts.back() : starts_[from.line])};
+  std::memcpy(bytes_.data() + pos, tail.data(), tail.size());
+  gapStart_ = pos + static_cast<int>(tail.size());
+
+  // The starts of the lines after the first: the old ones give way to the new.
+  const int oldCount = to.line - from.line;
+  const int newCount = static_cast<int>(newStarts.size());
+  const int common = std::min(oldCount, newCount);
+  auto first = starts_.begin() + from.line + 1;
+  std::copy(newStarts.begin(), newStarts.begin() + common, first);
+  if (newCount > oldCount) {
+    starts_.insert(first + common, newStarts.begin() + common, newStarts.end());
+  } else if (oldCount > newCount) {
+    starts_.erase(first + common, first + oldCount);
+  }
+  gapLine_ = lastLine;
   return end;
 }
 

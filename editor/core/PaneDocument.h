@@ -18,14 +18,18 @@ struct TextPos {
 
 class PaneDocument {
  public:
-  PaneDocument() : lines_(1) {}
+  PaneDocument() : starts_{0, 0} {}
 
-  // Lines as the edit buffer holds them; there is always at least one.
-  int BufferLines() const { return static_cast<int>(lines_.size()); }
-  const std::string& Line(int i) const { return lines_[i]; }
+  // Lines as the edit buffer holds them; there is always at least one. A
+  // line's view lasts until the next change of the text.
+  int BufferLines() const { return static_cast<int>(starts_.size()) - 1; }
+  std::string_view Line(int i) const {
+    const int end = i == gapLine_ ? gapStart_ : starts_[i + 1];
+    return std::string_view(bytes_.data() + starts_[i], static_cast<size_t>(end - starts_[i]));
+  }
   // Lines of the text: 0 for an empty text, else the buffer lines.
   int LineCount() const { return IsEmpty() ? 0 : BufferLines(); }
-  bool IsEmpty() const { return lines_.size() == 1 && lines_[0].empty() && !oneEmptyLine_; }
+  bool IsEmpty() const { return BufferLines() == 1 && Line(0).empty() && !oneEmptyLine_; }
 
   // The whole text: every line followed by CR LF. Setting it splits at CR LF,
   // lone CR and lone LF; a final break makes no extra line, so reading a text
@@ -42,7 +46,7 @@ class PaneDocument {
   // The place of an offset; an offset inside a line break or a double-byte
   // character goes to the place before it, offsets past the end to the end.
   TextPos PosAt(int offset) const;
-  TextPos End() const { return {BufferLines() - 1, static_cast<int>(lines_.back().size())}; }
+  TextPos End() const { return {BufferLines() - 1, static_cast<int>(Line(BufferLines() - 1).size())}; }
   // The nearest valid place at or before `pos`.
   TextPos Clamp(TextPos pos) const;
 
@@ -55,7 +59,22 @@ class PaneDocument {
   static std::vector<std::string> SplitLines(std::string_view text);
 
  private:
-  std::vector<std::string> lines_;
+  int GapSize() const { return starts_[gapLine_ + 1] - gapStart_; }
+  // Where line `i` begins when the lines are counted without the gap.
+  int PlainStart(int i) const { return i > gapLine_ ? starts_[i] - GapSize() : starts_[i]; }
+  void MoveGapTo(int line);
+  void GrowGap(int needed);
+
+  // The lines' bytes one after the other without their breaks, in one buffer
+  // with a gap after one line (`gapLine_`): an edit fills or empties the gap,
+  // so typing moves only the rest of its own line, and the gap travels to the
+  // next line edited. `starts_` holds where each line begins in the buffer,
+  // plus the buffer's size; a line ends where the next begins, or at
+  // `gapStart_` for the line before the gap.
+  std::string bytes_;
+  std::vector<int> starts_;
+  int gapLine_ = 0;
+  int gapStart_ = 0;
   // A text of one empty line ("\r\n") looks like an empty buffer; this keeps
   // it until the next edit.
   bool oneEmptyLine_ = false;

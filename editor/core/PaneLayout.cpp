@@ -33,11 +33,11 @@ void PaneLayout::Configure(bool wordWrap, const PaneWrapOption& option, int tabS
   leadSet_ = CharSet(option_.LeadStr);
 }
 
-bool PaneLayout::InSet(const std::vector<bool>& set, const std::string& s, int i) const {
+bool PaneLayout::InSet(const std::vector<bool>& set, std::string_view s, int i) const {
   return !set.empty() && set[PaneCharCode(s, i)];
 }
 
-std::vector<int> PaneLayout::WrapLine(const std::string& line, bool hasBreak) const {
+std::vector<int> PaneLayout::WrapLine(std::string_view line, bool hasBreak) const {
   std::vector<int> starts{0};
   if (!wordWrap_ || option_.WrapByte <= 0) return starts;
   const int len = static_cast<int>(line.size());
@@ -85,6 +85,14 @@ void PaneLayout::AppendLineRows(const PaneDocument& doc, int line, std::vector<i
 }
 
 void PaneLayout::Rebuild(const PaneDocument& doc) {
+  flat_ = !wordWrap_ || option_.WrapByte <= 0;
+  lines_ = doc.BufferLines();
+  if (flat_) {
+    std::vector<int>().swap(rowLine_);
+    std::vector<int>().swap(rowStart_);
+    std::vector<int>().swap(lineFirstRow_);
+    return;
+  }
   rowLine_.clear();
   rowStart_.clear();
   rowLine_.reserve(doc.BufferLines());
@@ -94,6 +102,10 @@ void PaneLayout::Rebuild(const PaneDocument& doc) {
 }
 
 void PaneLayout::UpdateLines(const PaneDocument& doc, int first, int removed, int inserted) {
+  if (flat_) {
+    lines_ = doc.BufferLines();
+    return;
+  }
   // An edit that changes which line is last always covers the old last line,
   // so the rows of the lines outside the range stay as they are.
   if (lineFirstRow_.empty() || first + removed > static_cast<int>(lineFirstRow_.size()) - 1) {
@@ -126,6 +138,11 @@ void PaneLayout::RebuildLineIndex() {
 
 PaneRow PaneLayout::Row(const PaneDocument& doc, int row) const {
   PaneRow r;
+  if (flat_) {
+    r.line = row;
+    r.end = static_cast<int>(doc.Line(row).size());
+    return r;
+  }
   r.line = rowLine_[row];
   r.start = rowStart_[row];
   r.end = RowEndsLine(row) ? static_cast<int>(doc.Line(r.line).size()) : rowStart_[row + 1];
@@ -133,6 +150,7 @@ PaneRow PaneLayout::Row(const PaneDocument& doc, int row) const {
 }
 
 int PaneLayout::RowOfPos(TextPos pos) const {
+  if (flat_) return pos.line;
   int first = lineFirstRow_[pos.line];
   int last = lineFirstRow_[pos.line + 1] - 1;
   int r = first;
@@ -142,9 +160,9 @@ int PaneLayout::RowOfPos(TextPos pos) const {
 
 int PaneLayout::CellOf(const PaneDocument& doc, TextPos pos) const {
   int row = RowOfPos(pos);
-  const std::string& line = doc.Line(pos.line);
+  const std::string_view line = doc.Line(pos.line);
   int cell = 0;
-  for (int i = rowStart_[row]; i < pos.col && i < static_cast<int>(line.size()); i += PaneCharLen(line, i)) {
+  for (int i = RowStart(row); i < pos.col && i < static_cast<int>(line.size()); i += PaneCharLen(line, i)) {
     cell += PaneCharCells(line, i, cell, tabSize_);
   }
   return cell;
@@ -152,7 +170,7 @@ int PaneLayout::CellOf(const PaneDocument& doc, TextPos pos) const {
 
 TextPos PaneLayout::PosAtCell(const PaneDocument& doc, int row, int cell, bool nearest) const {
   PaneRow r = Row(doc, row);
-  const std::string& line = doc.Line(r.line);
+  const std::string_view line = doc.Line(r.line);
   int c = 0;
   int i = r.start;
   while (i < r.end) {
@@ -172,7 +190,7 @@ TextPos PaneLayout::PosAtCell(const PaneDocument& doc, int row, int cell, bool n
 
 int PaneLayout::RowCells(const PaneDocument& doc, int row) const {
   PaneRow r = Row(doc, row);
-  const std::string& line = doc.Line(r.line);
+  const std::string_view line = doc.Line(r.line);
   int c = 0;
   for (int i = r.start; i < r.end; i += PaneCharLen(line, i)) c += PaneCharCells(line, i, c, tabSize_);
   return c;

@@ -4,6 +4,7 @@
 // character, and the cut moves back so that no row begins with a character of
 // FollowStr nor ends with one of LeadStr.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/core/PaneDocument.h"
@@ -42,13 +43,13 @@ class PaneLayout {
   // Lines [first, first + removed) of the old text became [first, first + inserted).
   void UpdateLines(const PaneDocument& doc, int first, int removed, int inserted);
 
-  int RowCount() const { return static_cast<int>(rowLine_.size()); }
+  int RowCount() const { return flat_ ? lines_ : static_cast<int>(rowLine_.size()); }
   PaneRow Row(const PaneDocument& doc, int row) const;
-  int FirstRowOfLine(int line) const { return lineFirstRow_[line]; }
-  int RowsOfLine(int line) const { return lineFirstRow_[line + 1] - lineFirstRow_[line]; }
-  int LineOfRow(int row) const { return rowLine_[row]; }
+  int FirstRowOfLine(int line) const { return flat_ ? line : lineFirstRow_[line]; }
+  int RowsOfLine(int line) const { return flat_ ? 1 : lineFirstRow_[line + 1] - lineFirstRow_[line]; }
+  int LineOfRow(int row) const { return flat_ ? row : rowLine_[row]; }
   // True for the last row of a line (the row that carries the line's end).
-  bool RowEndsLine(int row) const { return row + 1 >= RowCount() || rowLine_[row + 1] != rowLine_[row]; }
+  bool RowEndsLine(int row) const { return flat_ || row + 1 >= RowCount() || rowLine_[row + 1] != rowLine_[row]; }
 
   // The row holding `pos`; a place at a cut belongs to the row after it.
   int RowOfPos(TextPos pos) const;
@@ -63,17 +64,23 @@ class PaneLayout {
   int WidestRowBytes(const PaneDocument& doc) const;
 
   // Row starts of one line (pure; exposed for tests).
-  std::vector<int> WrapLine(const std::string& line, bool hasBreak) const;
+  std::vector<int> WrapLine(std::string_view line, bool hasBreak) const;
 
  private:
   void AppendLineRows(const PaneDocument& doc, int line, std::vector<int>& rowLine, std::vector<int>& rowStart) const;
   void RebuildLineIndex();
-  bool InSet(const std::vector<bool>& set, const std::string& s, int i) const;
+  bool InSet(const std::vector<bool>& set, std::string_view s, int i) const;
+  int RowStart(int row) const { return flat_ ? 0 : rowStart_[row]; }
 
   bool wordWrap_ = false;
   PaneWrapOption option_ = PaneWrapOption::Defaults();
   int tabSize_ = 8;
   std::vector<bool> followSet_, leadSet_;
+  // Without wrapping every line is one row starting at its first byte: the
+  // rows are not stored then (a long note's panes would hold three numbers a
+  // line for nothing), only their count.
+  bool flat_ = true;
+  int lines_ = 0;
   std::vector<int> rowLine_;       // line of each row
   std::vector<int> rowStart_;      // byte column where each row starts
   std::vector<int> lineFirstRow_;  // first row of each line, plus the row count at the end

@@ -380,7 +380,7 @@ TextPos TEditor::PosAtPoint(const QPoint& p, bool nearest) const {
   TextPos pos = core_.Layout().PosAtCell(core_.Doc(), row, x / cellW_, false);
   if (!nearest) return pos;
   // Past the middle of the character under the point: the place after it.
-  const std::string& line = core_.Doc().Line(pos.line);
+  const std::string_view line = core_.Doc().Line(pos.line);
   PaneRow r = core_.Layout().Row(core_.Doc(), row);
   if (pos.col >= r.end) return pos;
   int start = core_.Layout().CellOf(core_.Doc(), pos);

@@ -136,13 +136,13 @@ QVariant TEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImSurroundingText:
       return forms::FromCp932(core_.Doc().Line(core_.Caret().line));
     case Qt::ImCursorPosition: {
-      const std::string& line = core_.Doc().Line(core_.Caret().line);
+      const std::string_view line = core_.Doc().Line(core_.Caret().line);
       return static_cast<int>(forms::FromCp932(std::string_view(line).substr(0, core_.Caret().col)).size());
     }
     case Qt::ImAnchorPosition: {
       TextPos a = core_.Anchor();
       if (a.line != core_.Caret().line) return inputMethodQuery(Qt::ImCursorPosition);
-      const std::string& line = core_.Doc().Line(a.line);
+      const std::string_view line = core_.Doc().Line(a.line);
       return static_cast<int>(forms::FromCp932(std::string_view(line).substr(0, a.col)).size());
     }
     case Qt::ImCurrentSelection:

@@ -100,7 +100,7 @@ class TEditorPainter {
     const PaneDocument& doc = core.Doc();
     const PaneLayout& layout = core.Layout();
     PaneRow r = layout.Row(doc, row);
-    const std::string& line = doc.Line(r.line);
+    const std::string_view line = doc.Line(r.line);
     const int first = e_.horizontalScrollBar()->value();
     const int left = e_.TextLeft();
     const int width = e_.viewport()->width();

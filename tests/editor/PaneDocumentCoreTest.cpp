@@ -1,4 +1,4 @@
-// The pane's document: whole-text round trips and offsets with CR LF counted 2.
+// The pane's document: whole-text round trips, offsets with CR LF counted 2, and edits here and there.
 #include <gtest/gtest.h>
 
 #include "tests/support/TestSupport.h"
@@ -67,6 +67,67 @@ TEST(PaneDocument, ReplaceAcrossLinesReturnsTheEndOfTheNewText) {
   EXPECT_EQ(end, (TextPos{1, 2}));
   EXPECT_EQ(doc.Text(), "oX\r\nYYree\r\n");
   EXPECT_EQ(doc.Extract({0, 2}, {1, 1}), "\r\nY");
+}
+
+// The offset of a place in a text joined with CR LF, counted on the text itself.
+int PlainOffset(const std::string& joined, TextPos pos) {
+  size_t at = 0;
+  for (int line = 0; line < pos.line; ++line) at = joined.find("\r\n", at) + 2;
+  return static_cast<int>(at) + pos.col;
+}
+
+TEST(PaneDocument, EditsAllOverTheTextKeepLinesAndOffsetsRight) {
+  PaneDocument doc;
+  doc.SetText("alpha\r\nbeta\r\ngamma\r\ndelta\r\nepsilon\r\nzeta");
+  std::string model = doc.JoinedText();
+  struct Edit {
+    TextPos from, to;
+    std::string text;
+  };
+  // Forward and back, lines made and joined, more than any room kept spare,
+  // the last line break removed.
+  const Edit edits[] = {
+      {{4, 1}, {4, 1}, "x"},         {{4, 2}, {4, 2}, "yy"},  {{1, 0}, {1, 2}, "Q"},
+      {{5, 3}, {5, 3}, "a\r\nb\nc"}, {{0, 1}, {3, 1}, ""},    {{2, 0}, {2, 0}, std::string(5000, 'L') + "\r\n"},
+      {{0, 0}, {0, 0}, "\r\n\r\n"},  {{6, 1}, {6, 1}, "end"}, {{1, 0}, {4, 3}, "one\rtwo"},
+  };
+  auto check = [&doc, &model](const std::string& step) {
+    ASSERT_EQ(doc.JoinedText(), model) << step;
+    EXPECT_EQ(doc.Length(), static_cast<int>(model.size())) << step;
+    for (int line = 0; line < doc.BufferLines(); ++line) {
+      const int offset = PlainOffset(model, {line, 0});
+      EXPECT_EQ(doc.Offset({line, 0}), offset) << step << " line " << line;
+      EXPECT_EQ(doc.PosAt(offset), (TextPos{line, 0})) << step << " line " << line;
+      const int end = PlainOffset(model, {line, static_cast<int>(doc.Line(line).size())});
+      EXPECT_EQ(doc.PosAt(end + 1), (TextPos{line, static_cast<int>(doc.Line(line).size())})) << step;
+    }
+  };
+  for (const Edit& e : edits) {
+    const int from = PlainOffset(model, e.from);
+    const int to = PlainOffset(model, e.to);
+    std::string normalized;
+    for (size_t i = 0; i < e.text.size(); ++i) {
+      if (e.text[i] == '\r' || e.text[i] == '\n') {
+        normalized += "\r\n";
+        if (e.text[i] == '\r' && i + 1 < e.text.size() && e.text[i + 1] == '\n') ++i;
+      } else {
+        normalized += e.text[i];
+      }
+    }
+    model.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), normalized);
+    const TextPos end = doc.Replace(e.from, e.to, e.text);
+    check(e.text.substr(0, 20));
+    EXPECT_EQ(doc.Offset(end), from + static_cast<int>(normalized.size())) << e.text.substr(0, 20);
+  }
+  // A line of its own text put back in front of it.
+  const std::string line1(doc.Line(1));
+  model.insert(static_cast<size_t>(PlainOffset(model, {1, 0})), line1);
+  doc.Replace({1, 0}, {1, 0}, doc.Line(1));
+  check("own line");
+  model.erase(static_cast<size_t>(PlainOffset(model, {doc.BufferLines() - 1, 0})) - 2, 2);
+  doc.Replace(doc.PosAt(doc.Length() - static_cast<int>(doc.Line(doc.BufferLines() - 1).size()) - 2),
+              {doc.BufferLines() - 1, 0}, "");
+  check("last break");
 }
 
 }  // namespace
