@@ -2,6 +2,7 @@
 #include "editor/core/PaneCore.h"
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 
 #include "editor/core/PaneSearch.h"
@@ -55,6 +56,15 @@ void PaneCore::SetCaretOption(const PaneCaretOption& option) {
 
 void PaneCore::SetText(std::string_view text) {
   doc_.SetText(text);
+  AfterSetText();
+}
+
+void PaneCore::TakeText(std::string&& text) {
+  doc_.TakeText(std::move(text));
+  AfterSetText();
+}
+
+void PaneCore::AfterSetText() {
   layout_.Rebuild(doc_);
   undo_.Clear();
   modified_ = false;

@@ -58,6 +58,10 @@ class PaneCore {
   // caret at 0, no undo steps, not modified.
   std::string Text() const { return doc_.Text(); }
   void SetText(std::string_view text);
+  // The text without a copy, valid until the next change.
+  std::string_view TextView() { return doc_.TextView(); }
+  // As SetText, keeping the text's storage where it can.
+  void TakeText(std::string&& text);
   int LineCount() const { return doc_.LineCount(); }
 
   // Caret and selection. The selection runs between the anchor and the caret.
@@ -114,6 +118,7 @@ class PaneCore {
   int LastEditFirstLine() const { return lastEditFirst_; }
 
  private:
+  void AfterSetText();
   TextPos Edit(TextPos from, TextPos to, std::string_view text);
   void ReplaceRaw(TextPos from, TextPos to, std::string_view text, TextPos& end);
   void Relayout();

@@ -3,6 +3,7 @@
 #include "editor/core/PaneDocument.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <functional>
 
@@ -27,11 +28,15 @@ std::string PaneDocument::Text() const {
   if (IsEmpty()) return {};
   std::string out;
   out.reserve(static_cast<size_t>(Length()) + 2);
-  for (int i = 0; i < BufferLines(); ++i) {
-    out += Line(i);
-    out += "\r\n";
-  }
+  out.append(bytes_, 0, static_cast<size_t>(gapStart_));
+  out.append(bytes_, static_cast<size_t>(starts_[gapLine_ + 1]));
   return out;
+}
+
+std::string_view PaneDocument::TextView() {
+  if (IsEmpty()) return {};
+  MoveGapTo(BufferLines() - 1);
+  return std::string_view(bytes_.data(), static_cast<size_t>(gapStart_));
 }
 
 void PaneDocument::SetText(std::string_view text) {
@@ -39,7 +44,7 @@ void PaneDocument::SetText(std::string_view text) {
   // similar size after every change) unless they are far too large for it.
   if (bytes_.capacity() > 2 * text.size() + 65536) std::string().swap(bytes_);
   bytes_.clear();
-  bytes_.reserve(text.size());
+  bytes_.reserve(text.size() + 2);
   const size_t breaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
   if (starts_.capacity() > 2 * breaks + 16384) std::vector<int>().swap(starts_);
   starts_.clear();
@@ -47,31 +52,60 @@ void PaneDocument::SetText(std::string_view text) {
   ForEachLine(text, [this](std::string_view line) {
     starts_.push_back(static_cast<int>(bytes_.size()));
     bytes_.append(line);
+    bytes_.append("\r\n");
     return true;
   });
   // The buffer always holds a line, if only an empty one.
-  if (starts_.empty()) starts_.push_back(0);
+  if (starts_.empty()) {
+    starts_.push_back(0);
+    bytes_.append("\r\n");
+  }
   starts_.push_back(static_cast<int>(bytes_.size()));
   gapLine_ = BufferLines() - 1;
   gapStart_ = static_cast<int>(bytes_.size());
   oneEmptyLine_ = !text.empty() && BufferLines() == 1 && Line(0).empty();
 }
 
-std::string PaneDocument::JoinedText() const {
-  std::string out;
-  out.reserve(static_cast<size_t>(Length()));
-  for (int i = 0; i < BufferLines(); ++i) {
-    if (i > 0) out += "\r\n";
-    out += Line(i);
+void PaneDocument::TakeText(std::string&& text) {
+  const size_t size = text.size();
+  const char* const data = text.data();
+  bool plain = size >= 2 && data[size - 1] == '\n';
+  size_t breaks = 0;
+  for (size_t at = 0; plain && at < size; ++breaks) {
+    const void* lf = std::memchr(data + at, '\n', size - at);
+    const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
+    plain = end < size && end > at && data[end - 1] == '\r';
+    at = end + 1;
   }
+  plain = plain && static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) == breaks;
+  if (!plain) {
+    SetText(text);
+    return;
+  }
+  std::vector<int>().swap(starts_);
+  starts_.reserve(breaks + 1);
+  starts_.push_back(0);
+  for (size_t at = 0; at < size;) {
+    at = static_cast<size_t>(static_cast<const char*>(std::memchr(data + at, '\n', size - at)) - data) + 1;
+    starts_.push_back(static_cast<int>(at));
+  }
+  bytes_ = std::move(text);
+  gapLine_ = BufferLines() - 1;
+  gapStart_ = static_cast<int>(bytes_.size());
+  oneEmptyLine_ = BufferLines() == 1 && Line(0).empty();
+}
+
+std::string PaneDocument::JoinedText() const {
+  std::string out = Text();
+  if (!out.empty()) out.resize(out.size() - 2);
   return out;
 }
 
-int PaneDocument::Length() const { return static_cast<int>(bytes_.size()) - GapSize() + 2 * (BufferLines() - 1); }
+int PaneDocument::Length() const { return static_cast<int>(bytes_.size()) - GapSize() - 2; }
 
 int PaneDocument::Offset(TextPos pos) const {
   pos = Clamp(pos);
-  return PlainStart(pos.line) + 2 * pos.line + pos.col;
+  return PlainStart(pos.line) + pos.col;
 }
 
 TextPos PaneDocument::PosAt(int offset) const {
@@ -81,14 +115,14 @@ TextPos PaneDocument::PosAt(int offset) const {
   int hi = BufferLines() - 1;
   while (lo < hi) {
     const int mid = lo + (hi - lo + 1) / 2;
-    if (PlainStart(mid) + 2 * mid <= offset) {
+    if (PlainStart(mid) <= offset) {
       lo = mid;
     } else {
       hi = mid - 1;
     }
   }
   const std::string_view line = Line(lo);
-  const int rel = offset - (PlainStart(lo) + 2 * lo);
+  const int rel = offset - PlainStart(lo);
   const int len = static_cast<int>(line.size());
   // Past the line's end is inside its break, or past the end of the text.
   if (rel > len) return {lo, len};
@@ -187,10 +221,10 @@ TextPos PaneDocument::Replace(TextPos from, TextPos to, std::string_view text) {
         return true;
       },
       TLastLine::Keep);
-  size_t written = 0;
+  size_t written = 2 * (pieces.size() - 1);
   for (std::string_view piece : pieces) written += piece.size();
 
-  // The replaced range and the rest of its last line end at the gap.
+  // The replaced range and the rest of its last line with its break end at the gap.
   MoveGapTo(to.line);
   const int tailAt = starts_[to.line] + to.col;
   const std::string tail(bytes_.data() + tailAt, static_cast<size_t>(gapStart_ - tailAt));
@@ -201,7 +235,11 @@ TextPos PaneDocument::Replace(TextPos from, TextPos to, std::string_view text) {
   newStarts.reserve(pieces.size() - 1);
   int pos = at;
   for (size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) newStarts.push_back(pos);
+    if (i > 0) {
+      std::memcpy(bytes_.data() + pos, "\r\n", 2);
+      pos += 2;
+      newStarts.push_back(pos);
+    }
     std::memcpy(bytes_.data() + pos, pieces[i].data(), pieces[i].size());
     pos += static_cast<int>(pieces[i].size());
   }

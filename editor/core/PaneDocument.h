@@ -18,13 +18,13 @@ struct TextPos {
 
 class PaneDocument {
  public:
-  PaneDocument() : starts_{0, 0} {}
+  PaneDocument() : bytes_("\r\n"), starts_{0, 2}, gapStart_(2) {}
 
   // Lines as the edit buffer holds them; there is always at least one. A
   // line's view lasts until the next change of the text.
   int BufferLines() const { return static_cast<int>(starts_.size()) - 1; }
   std::string_view Line(int i) const {
-    const int end = i == gapLine_ ? gapStart_ : starts_[i + 1];
+    const int end = (i == gapLine_ ? gapStart_ : starts_[i + 1]) - 2;
     return std::string_view(bytes_.data() + starts_[i], static_cast<size_t>(end - starts_[i]));
   }
   // Lines of the text: 0 for an empty text, else the buffer lines.
@@ -36,6 +36,11 @@ class PaneDocument {
   // back and setting it again never grows it.
   std::string Text() const;
   void SetText(std::string_view text);
+  // The same text without a copy, valid until the next change.
+  std::string_view TextView();
+  // As SetText, taking over the text's storage when its breaks are all CR LF
+  // and it ends with one (as the reference text does).
+  void TakeText(std::string&& text);
 
   // The buffer as one string with CR LF between lines (no final break); its
   // offsets are the offsets of Text().
@@ -60,17 +65,17 @@ class PaneDocument {
 
  private:
   int GapSize() const { return starts_[gapLine_ + 1] - gapStart_; }
-  // Where line `i` begins when the lines are counted without the gap.
+  // Where line `i` begins in the text without the gap.
   int PlainStart(int i) const { return i > gapLine_ ? starts_[i] - GapSize() : starts_[i]; }
   void MoveGapTo(int line);
   void GrowGap(int needed);
 
-  // The lines' bytes one after the other without their breaks, in one buffer
-  // with a gap after one line (`gapLine_`): an edit fills or empties the gap,
-  // so typing moves only the rest of its own line, and the gap travels to the
+  // The lines one after the other, each followed by CR LF, in one buffer with
+  // a gap after one line (`gapLine_`): an edit fills or empties the gap, so
+  // typing moves only the rest of its own line, and the gap travels to the
   // next line edited. `starts_` holds where each line begins in the buffer,
-  // plus the buffer's size; a line ends where the next begins, or at
-  // `gapStart_` for the line before the gap.
+  // plus the buffer's size; a line's break ends where the next line begins,
+  // or at `gapStart_` for the line before the gap.
   std::string bytes_;
   std::vector<int> starts_;
   int gapLine_ = 0;

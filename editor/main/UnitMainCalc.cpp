@@ -1,5 +1,6 @@
 // The recalculation of the whole note after every change, and the status bar.
 #include <QLabel>
+#include <utility>
 
 #include "documents/LibINI.h"
 #include "editor/pane/TEditor.h"
@@ -13,7 +14,8 @@ void TFrmMain::ExecCalc() {
   if (!CalcEngine) return;  // after destruction has begun
   std::string result;
   std::string errorText;
-  const bool ok = CalcText(MemInp->Text(), result, errorText, false, 1000);
+  // The note goes to the evaluation without a copy of it.
+  const bool ok = CalcText(MemInp->TextView(), result, errorText, false, 1000);
   panels_[3]->setText(ok ? QStringLiteral("解析処理(正常)") : forms::FromCp932(errorText));
 
   // The reference text replaces the panes' text whether or not the
@@ -28,7 +30,12 @@ void TFrmMain::ExecCalc() {
   for (TEditor* pane : targets) {
     const int top = pane->TopRow();
     try {
-      pane->SetText(result);
+      // The last pane takes the reference text's storage over.
+      if (pane == targets.back()) {
+        pane->TakeText(std::move(result));
+      } else {
+        pane->SetText(result);
+      }
     } catch (...) {
       pane->SetSelStart(0);
       pane->SetTopRow(top);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "editor/core/PaneText.h"
 #include "forms/QtCp932.h"
@@ -130,6 +131,15 @@ void TEditor::SetOverWrite(bool on) {
 
 void TEditor::SetText(std::string_view text) {
   core_.SetText(text);
+  AfterSetText();
+}
+
+void TEditor::TakeText(std::string&& text) {
+  core_.TakeText(std::move(text));
+  AfterSetText();
+}
+
+void TEditor::AfterSetText() {
   preedit_.clear();
   UpdateScrollBars();
   viewport()->update();

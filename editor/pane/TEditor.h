@@ -139,6 +139,11 @@ class TEditor : public QAbstractScrollArea {
   // the top row (within the new row count) and reports a change.
   std::string Text() const { return core_.Text(); }
   void SetText(std::string_view text);
+  // The text without a copy, valid until the next change of it.
+  std::string_view TextView() { return core_.TextView(); }
+  // As SetText, keeping the text's storage where it can (no second copy of a
+  // long reference text).
+  void TakeText(std::string&& text);
   int LineCount() const { return core_.LineCount(); }
 
   // Selection as offsets (a line break counts 2). Setting the start moves the
@@ -270,6 +275,7 @@ class TEditor : public QAbstractScrollArea {
   TextPos PosAtPoint(const QPoint& p, bool nearest) const;
   int RowAtY(int y) const;
   QString CellText(std::string_view bytes) const;
+  void AfterSetText();
   void NotifyAccessibility(bool textChanged);
 
   PaneCore core_;

@@ -34,6 +34,11 @@ TEST(PaneDocument, WholeTextReadsEveryLineWithABreakAndNeverGrows) {
     PaneDocument again;
     again.SetText(doc.Text());
     EXPECT_EQ(again.Text(), c.out) << "second round of " << c.in;
+    PaneDocument taken;  // keeps the storage of a text of CR LF breaks only, copies any other
+    taken.TakeText(std::string(c.in));
+    EXPECT_EQ(taken.Text(), c.out) << "taken " << c.in;
+    EXPECT_EQ(taken.LineCount(), c.lines) << "taken " << c.in;
+    EXPECT_EQ(taken.TextView(), c.out) << "taken " << c.in;
   }
 }
 
@@ -128,6 +133,12 @@ TEST(PaneDocument, EditsAllOverTheTextKeepLinesAndOffsetsRight) {
   doc.Replace(doc.PosAt(doc.Length() - static_cast<int>(doc.Line(doc.BufferLines() - 1).size()) - 2),
               {doc.BufferLines() - 1, 0}, "");
   check("last break");
+  // The text as one view, also once an edit has left the gap inside it.
+  EXPECT_EQ(doc.TextView(), model + "\r\n");
+  doc.Replace({1, 1}, {1, 1}, "mid");
+  model.insert(static_cast<size_t>(PlainOffset(model, {1, 1})), "mid");
+  EXPECT_EQ(doc.TextView(), model + "\r\n");
+  check("after the view");
 }
 
 }  // namespace
