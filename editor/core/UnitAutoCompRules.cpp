@@ -57,6 +57,7 @@ std::vector<uint32_t> UniqueVarNames(const TPackedTexts& identifiers) {
   };
   std::vector<Keyed> keyed;
   keyed.reserve(identifiers.Size());
+  keys.Reserve(identifiers.Size(), identifiers.Bytes());
   for (size_t i = 0; i < identifiers.Size(); ++i) {
     AddCaseKey(identifiers[i], keys);
     keyed.push_back({KeyHead(keys[i]), static_cast<uint32_t>(i)});
@@ -83,7 +84,10 @@ bool MatchPrefix(std::string_view prefix, std::string_view name) {
 TVarRows MakeVarRows(const TPackedTexts& identifiers, std::string_view prefix,
                      const std::function<std::optional<std::string>(std::string_view)>& valueOf) {
   TVarRows rows;
-  for (uint32_t index : UniqueVarNames(identifiers)) {
+  const std::vector<uint32_t> names = UniqueVarNames(identifiers);
+  // Every name and a value text of a usual length.
+  rows.Reserve(names.size(), identifiers.Bytes() + 12 * names.size());
+  for (uint32_t index : names) {
     const std::string_view name = identifiers[index];
     if (!prefix.empty() && !MatchPrefix(prefix, name)) continue;
     rows.Add(name, valueOf(name).value_or(std::string()));

@@ -23,9 +23,16 @@ class TPackedTexts {
     const size_t start = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(bytes_).substr(start, ends_[i] - start);
   }
+  size_t Bytes() const { return bytes_.size(); }
   void Add(std::string_view text) {
     bytes_.append(text);
     ends_.push_back(static_cast<uint32_t>(bytes_.size()));
+  }
+  // Room for that many texts of that many bytes in all, so that long lists
+  // do not grow by doubling.
+  void Reserve(size_t texts, size_t bytes) {
+    ends_.reserve(texts);
+    bytes_.reserve(bytes);
   }
   // Gives back what the buffers reserved beyond the texts.
   void Compact() {
@@ -57,6 +64,7 @@ class TVarRows {
     texts_.Add(value);
   }
   void Compact() { texts_.Compact(); }
+  void Reserve(size_t rows, size_t bytes) { texts_.Reserve(2 * rows, bytes); }
 
  private:
   TPackedTexts texts_;
