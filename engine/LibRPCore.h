@@ -520,4 +520,4 @@ class TRPDispBuilder {
 };
 
 // True for the operand kinds: number, identifier and constant.
-bool IsOperandKind(int32_t kind);
+inline bool IsOperandKind(int32_t kind) { return kind == rkNumber || kind == rkIdent || kind == rkConst; }

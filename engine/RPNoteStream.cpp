@@ -62,8 +62,7 @@ void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, TI
   tokens_.clear();
   folded_.clear();
   open_.clear();
-  started_ = false;
-  prev_ = -1;
+  split_ = {};
   written_ = 0;
   failed_ = false;
   code_ = 0;
@@ -166,30 +165,19 @@ void TRPNoteStream::JoinTexts(TRPNoteToken* into, const TRPNoteToken* next) {
 }
 
 bool TRPNoteStream::FeedStatements(int first) {
-  using namespace rpsteps;
   for (int i = first; i < static_cast<int>(tokens_.size()); ++i) {
     const TRPNoteToken* token = &tokens_[static_cast<size_t>(i)];
-    if (IsPassedOver(token->Kind)) continue;
-    const TRPNoteToken* prev = prev_ >= 0 ? &tokens_[static_cast<size_t>(prev_)] : nullptr;
-    if (!started_ || StartsStatement(token, prev)) {
-      if (!StartStatement()) return false;
-    }
-    if (MinusStartsStatement(TOpenStatement{open_, tokens_}, token, prev)) {
-      if (!StartStatement()) return false;
-    }
+    if (rpsteps::IsPassedOver(token->Kind)) continue;
+    if (split_.Starts(token, TOpenStatement{open_, tokens_}) && !StartStatement()) return false;
     open_.push_back(i);
-    prev_ = i;
   }
   return true;
 }
 
 bool TRPNoteStream::StartStatement() {
-  if (started_) {
-    if (!CompleteStatement()) return false;
-    // Nothing on lines before the new statement can change any more.
-  }
+  // Nothing on lines before the new statement can change any more.
+  if (!open_.empty() && !CompleteStatement()) return false;
   open_.clear();
-  started_ = true;
   return true;
 }
 
@@ -259,9 +247,8 @@ void TRPNoteStream::Compact() {
   size_t k = 0;
   for (TRPNoteToken& t : tokens_)
     if (t.Folded) t.Text = std::string_view(folded_.data() + offsets[k++], t.Text.size());
-  // The open statement and the token put into it last are never written yet.
+  // The open statement is never written yet.
   for (int& i : open_) i -= static_cast<int>(drop);
-  if (prev_ >= 0) prev_ -= static_cast<int>(drop);
   written_ = 0;
 }
 
@@ -272,7 +259,7 @@ bool TRPNoteStream::Fail() {
 
 bool TRPNoteStream::Finish() {
   if (failed_) return false;
-  if (started_ && !CompleteStatement()) return false;
+  if (!open_.empty() && !CompleteStatement()) return false;
   WriteBefore(INT32_MAX);
   eval_.End();
   return true;

@@ -24,6 +24,7 @@
 #include "engine/LibRPCore.h"
 #include "engine/LibRPSF.h"
 #include "engine/RPNoteEval.h"
+#include "engine/RPStatementSteps.h"
 #include "engine/RPTokenPasses.h"
 
 class TRPNoteStream {
@@ -84,9 +85,8 @@ class TRPNoteStream {
   std::vector<TRPNoteToken> tokens_;  // the lines at hand
   std::string folded_;                // the folded texts that differ from the note's
   std::vector<int> open_;             // the statement being filled, as indices into tokens_
-  bool started_ = false;              // a statement has been started
-  int prev_ = -1;                     // the token put into a statement last
-  int written_ = 0;                   // tokens_ before this one are written out
+  rpsteps::TStatementSplit split_;
+  int written_ = 0;  // tokens_ before this one are written out
   bool failed_ = false;
   int32_t code_ = 0;
   int32_t errorLine_ = -1;
