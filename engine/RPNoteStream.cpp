@@ -11,13 +11,13 @@
 
 namespace {
 
-// The lines at hand as the token passes see them.
-struct TTokensPass {
-  std::vector<TRPNoteToken>& Tokens;
-  int Count() const { return static_cast<int>(Tokens.size()); }
-  TRPNoteToken* At(int i) const { return &Tokens[static_cast<size_t>(i)]; }
-  void Move(int from, int to) { Tokens[static_cast<size_t>(to)] = Tokens[static_cast<size_t>(from)]; }
-  void Truncate(int n) { Tokens.resize(static_cast<size_t>(n)); }
+// A run of blanks as the reference text's writer takes it.
+struct TGapItem {
+  std::string_view Text;
+  std::string_view OrgText;
+  TRPFunc* Func = nullptr;
+  int8_t Kind = rkBlank;
+  int8_t Mark = rmNone;
 };
 
 // The statement being filled, as the splitting rules read it.
@@ -31,10 +31,6 @@ struct TOpenStatement {
 // Tokens are made in the order of the note and stay in one array while a
 // statement is worked on.
 bool LiesBefore(const TRPNoteToken* a, const TRPNoteToken* b) { return a < b; }
-
-void HideRange(TRPNoteToken* a, TRPNoteToken* b) {
-  for (TRPNoteToken* t = a; t <= b; ++t) t->Mark = rmHidden;
-}
 
 template <class T>
 void Ignore(T*) {}
@@ -60,6 +56,7 @@ void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, TI
   eval_.Begin();
   identifier_ = std::move(identifier);
   tokens_.clear();
+  gaps_.clear();
   folded_.clear();
   open_.clear();
   split_ = {};
@@ -75,10 +72,22 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   if (failed_) return false;
   const int first = static_cast<int>(tokens_.size());
   TokenizeLine(text, line);
-  TTokensPass pass{tokens_};
-  RPJoinTokens(pass, first, [this](TRPNoteToken* into, const TRPNoteToken* next) { JoinTexts(into, next); });
-  RPClassifyTokens(pass, first, operand_, names_);
-  if (!FeedStatements(first)) return false;
+  JoinLine(first);
+  // Each token is classified in order and put into the statements at once.
+  TRPClassifier classifier(operand_, names_);
+  for (int i = first; i < static_cast<int>(tokens_.size()); ++i) {
+    TGap& gap = gaps_[static_cast<size_t>(i)];
+    if (gap.Length > 0 && classifier.InSpan()) {
+      // The blanks are classified where they stand, as a token would be.
+      blanks_ = TRPNoteToken();
+      blanks_.Text = blanks_.OrgText = Blanks(i);
+      classifier.Classify(&blanks_);
+      gap.Hidden = blanks_.Mark != rmNone && blanks_.Mark != rmNote;
+    }
+    TRPNoteToken& token = tokens_[static_cast<size_t>(i)];
+    classifier.Classify(&token);
+    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(i)) return false;
+  }
   // Lines before the open statement's first one are final.
   WriteBefore(open_.empty() ? line + 1 : tokens_[static_cast<size_t>(open_.front())].Line);
   if (written_ >= 1024) Compact();
@@ -90,15 +99,17 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   size_t pos = 0;
+  TGap gap;
   while (pos < n) {
     // Tokens of one-byte characters are cut here; a two-byte character
     // anywhere near leaves the token to the engine's scanner.
     size_t len = 0;
     bool capitals = false;
     const uint8_t kind = classes[p[pos]];
-    if (kind == RPByteOrdinary || (kind == RPByteDelimiter && p[pos] == ' ')) {
+    const bool blank = kind == RPByteDelimiter && p[pos] == ' ';
+    if (kind == RPByteOrdinary || blank) {
       size_t end = pos + 1;
-      if (kind != RPByteOrdinary) {
+      if (blank) {
         while (end < n && p[end] == ' ') ++end;
       } else {
         capitals = static_cast<unsigned char>(p[pos] - 'A') < 26;
@@ -110,8 +121,16 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
       len = 1;
     }
     const bool plain = len > 0;
+    if (plain && blank) {
+      // One-byte blanks are a gap; any others have a folded text of their own.
+      gap.Length = static_cast<uint32_t>(len);
+      pos += len;
+      continue;
+    }
     if (!plain) len = RPTokenLength(text.substr(pos));
     TRPNoteToken& token = tokens_.emplace_back();
+    gaps_.push_back(gap);
+    gap = TGap();
     token.OrgText = text.substr(pos, len);
     token.Text = token.OrgText;
     token.Col = static_cast<int32_t>(pos);
@@ -131,11 +150,81 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
     pos += len;
   }
   TRPNoteToken& end = tokens_.emplace_back();
+  gaps_.push_back(gap);
   end.OrgText = text.substr(n);
   end.Text = end.OrgText;
   end.Col = static_cast<int32_t>(n);
   end.Line = line;
   end.Kind = rkEndOfLine;
+}
+
+void TRPNoteStream::JoinLine(int first) {
+  // The joining pass of the engine's items, with each gap in the place of
+  // the blank token it stands for. Blanks join only into a page break "< >".
+  const int count = static_cast<int>(tokens_.size());
+  int out = first;  // tokens kept so far, from First on
+  int r = first;    // next token to read
+  auto keep = [&] {
+    if (r != out) {
+      tokens_[static_cast<size_t>(out)] = tokens_[static_cast<size_t>(r)];
+      gaps_[static_cast<size_t>(out)] = gaps_[static_cast<size_t>(r)];
+    }
+    ++r;
+    ++out;
+  };
+  if (r < count) keep();
+  while (r < count) {
+    TRPNoteToken* prev = &tokens_[static_cast<size_t>(out - 1)];
+    TRPNoteToken* cur = &tokens_[static_cast<size_t>(r)];
+    bool pageBreak = false;
+    if (gaps_[static_cast<size_t>(r)].Length > 0) {
+      // The blanks come between: they are the item after Prev, Cur the one after them.
+      const std::string_view blanks = Blanks(r);
+      const std::string_view after = cur->Text;
+      if (rptokens::JoinCount(prev->Text, blanks, &after, pageBreak) == 2) {
+        JoinTexts(prev, blanks, blanks, false);
+        JoinTexts(prev, cur->OrgText, cur->Text, cur->Folded);
+        prev->Kind = rkPageBreak;
+        prev->Mark = rmNone;
+        prev->Func = nullptr;
+        ++r;
+      }
+      // Otherwise nothing joins onto the blanks either: Cur is kept.
+      if (r < count) keep();
+      continue;
+    }
+    std::string_view after;
+    if (r + 1 < count)
+      after = gaps_[static_cast<size_t>(r + 1)].Length > 0 ? Blanks(r + 1) : tokens_[static_cast<size_t>(r + 1)].Text;
+    const int dropped = rptokens::JoinCount(prev->Text, cur->Text, r + 1 < count ? &after : nullptr, pageBreak);
+    if (dropped > 0) JoinTexts(prev, cur->OrgText, cur->Text, cur->Folded);
+    if (dropped > 1) {
+      const TRPNoteToken* next = &tokens_[static_cast<size_t>(r + 1)];
+      JoinTexts(prev, next->OrgText, next->Text, next->Folded);
+    }
+    if (pageBreak) {
+      prev->Kind = rkPageBreak;
+      prev->Mark = rmNone;
+      prev->Func = nullptr;
+    }
+    r += dropped;
+    if (r < count) keep();
+  }
+  tokens_.resize(static_cast<size_t>(out));
+  gaps_.resize(static_cast<size_t>(out));
+}
+
+void TRPNoteStream::JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded) {
+  // Joined texts stand side by side in the note; their folded texts are one
+  // view when they stand side by side too.
+  into->OrgText = std::string_view(into->OrgText.data(), into->OrgText.size() + orgText.size());
+  if (into->Folded == folded && into->Text.data() + into->Text.size() == text.data()) {
+    into->Text = std::string_view(into->Text.data(), into->Text.size() + text.size());
+    return;
+  }
+  std::string joined(into->Text);
+  joined += text;
+  KeepFolded(*into, joined);
 }
 
 void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
@@ -151,26 +240,10 @@ void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
   token.Folded = true;
 }
 
-void TRPNoteStream::JoinTexts(TRPNoteToken* into, const TRPNoteToken* next) {
-  // Joined tokens stand side by side in the note; their folded texts are one
-  // view when they stand side by side too.
-  into->OrgText = std::string_view(into->OrgText.data(), into->OrgText.size() + next->OrgText.size());
-  if (into->Folded == next->Folded && into->Text.data() + into->Text.size() == next->Text.data()) {
-    into->Text = std::string_view(into->Text.data(), into->Text.size() + next->Text.size());
-    return;
-  }
-  std::string joined(into->Text);
-  joined += next->Text;
-  KeepFolded(*into, joined);
-}
-
-bool TRPNoteStream::FeedStatements(int first) {
-  for (int i = first; i < static_cast<int>(tokens_.size()); ++i) {
-    const TRPNoteToken* token = &tokens_[static_cast<size_t>(i)];
-    if (rpsteps::IsPassedOver(token->Kind)) continue;
-    if (split_.Starts(token, TOpenStatement{open_, tokens_}) && !StartStatement()) return false;
-    open_.push_back(i);
-  }
+bool TRPNoteStream::Feed(int i) {
+  const TRPNoteToken* token = &tokens_[static_cast<size_t>(i)];
+  if (split_.Starts(token, TOpenStatement{open_, tokens_}) && !StartStatement()) return false;
+  open_.push_back(i);
   return true;
 }
 
@@ -210,11 +283,22 @@ bool TRPNoteStream::CompleteStatement() {
   }
   if (!RPHasHiddenCall(converted_)) return true;
   try {
-    RPMarkHidden<TRPNoteToken>(converted_, ops_, hideCommas_, LiesBefore, HideRange, Ignore<TRPNoteToken>);
+    RPMarkHidden<TRPNoteToken>(
+        converted_, ops_, hideCommas_, LiesBefore, [this](TRPNoteToken* a, TRPNoteToken* b) { HideRange(a, b); },
+        Ignore<TRPNoteToken>);
   } catch (const EHidePosition&) {
     return Fail();
   }
   return true;
+}
+
+void TRPNoteStream::HideRange(TRPNoteToken* a, TRPNoteToken* b) {
+  for (TRPNoteToken* t = a; t <= b; ++t) t->Mark = rmHidden;
+  // The blanks before each token after A.
+  if (a < b)
+    for (TGap* g = &gaps_[static_cast<size_t>(a - tokens_.data()) + 1];
+         g <= &gaps_[static_cast<size_t>(b - tokens_.data())]; ++g)
+      g->Hidden = true;
 }
 
 void TRPNoteStream::WriteBefore(int32_t line) {
@@ -228,13 +312,23 @@ void TRPNoteStream::WriteBefore(int32_t line) {
   for (; written_ < static_cast<int>(tokens_.size()); ++written_) {
     const TRPNoteToken& t = tokens_[static_cast<size_t>(written_)];
     if (t.Line >= line) break;
-    if (writer_) writer_->Add(t, valueText);
+    if (!writer_) continue;
+    const TGap gap = gaps_[static_cast<size_t>(written_)];
+    if (gap.Length > 0) {
+      // The blanks stand right before the token in the note.
+      TGapItem blanks;
+      blanks.OrgText = blanks.Text = std::string_view(t.OrgText.data() - gap.Length, gap.Length);
+      blanks.Mark = gap.Hidden ? rmHidden : rmNone;
+      writer_->Add(blanks, [](const TGapItem&) { return std::string_view(); });
+    }
+    writer_->Add(t, valueText);
   }
 }
 
 void TRPNoteStream::Compact() {
   const size_t drop = static_cast<size_t>(written_);
   tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(drop));
+  gaps_.erase(gaps_.begin(), gaps_.begin() + static_cast<std::ptrdiff_t>(drop));
   // The folded texts of the tokens kept move to a buffer of their own.
   std::string kept;
   std::vector<size_t> offsets;

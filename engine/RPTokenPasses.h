@@ -70,15 +70,27 @@ inline bool HasVisibleChar(std::string_view s) {
 
 inline bool IsSingle(std::string_view t, char c) { return t.size() == 1 && t[0] == c; }
 
-// Opens or closes the span kept in span: an item of the span's own kind closes
-// it, any item opens one when none is open.
-template <class Item>
-void ToggleSpan(Item*& span, Item* item) {
-  if (span) {
-    if (span->Kind == item->Kind) span = nullptr;
-  } else {
-    span = item;
+// Whether a text starting with C can read as a number: only blanks, a sign,
+// a digit or a point start one.
+inline bool MayBeNumber(char c) { return c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+
+// How many of the two items after A join onto it: 1 for B, 2 for B and Next
+// (null at the line's end), 0 for none; PageBreak tells whether the three
+// make a page break.
+inline int JoinCount(std::string_view a, std::string_view b, const std::string_view* next, bool& pageBreak) {
+  pageBreak = false;
+  if (a.size() == 1 && b.size() == 1 &&
+      ((a[0] == '>' && b[0] == '=') || (a[0] == '<' && b[0] == '=') || (a[0] == '<' && b[0] == '>') ||
+       (a[0] == '!' && b[0] == '=')))
+    return 1;
+  if (IsSingle(a, '<') && b.size() == 1) {
+    pageBreak = next && IsSingle(*next, '>');
+    return pageBreak ? 2 : 0;
   }
+  if ((IsSingle(b, '+') || IsSingle(b, '-')) && next && !a.empty() && MayBeNumber(a[0]) && RPIsNumberText(a) &&
+      RPIsNumberText(*next) && RPIsNumberText(a, b, *next))
+    return 2;
+  return 0;
 }
 
 }  // namespace rptokens
@@ -103,28 +115,15 @@ void RPJoinTokens(List& list, int first, Join join) {
     auto* prev = list.At(out - 1);
     auto* cur = list.At(r);
     auto* next = r + 1 < count ? list.At(r + 1) : nullptr;
-    const std::string_view a = prev->Text;
-    const std::string_view b = cur->Text;
-    int dropped = 0;
-    if (a.size() == 1 && b.size() == 1 &&
-        ((a[0] == '>' && b[0] == '=') || (a[0] == '<' && b[0] == '=') || (a[0] == '<' && b[0] == '>') ||
-         (a[0] == '!' && b[0] == '='))) {
-      join(prev, cur);
-      dropped = 1;
-    } else if (rptokens::IsSingle(a, '<') && b.size() == 1) {
-      if (next && rptokens::IsSingle(next->Text, '>')) {
-        join(prev, cur);
-        join(prev, next);
-        dropped = 2;
-        prev->Kind = rkPageBreak;
-        prev->Mark = rmNone;
-        prev->Func = nullptr;
-      }
-    } else if ((rptokens::IsSingle(b, '+') || rptokens::IsSingle(b, '-')) && next && RPIsNumberText(a) &&
-               RPIsNumberText(next->Text) && RPIsNumberText(a, b, next->Text)) {
-      join(prev, cur);
-      join(prev, next);
-      dropped = 2;
+    const std::string_view after = next ? std::string_view(next->Text) : std::string_view();
+    bool pageBreak = false;
+    const int dropped = rptokens::JoinCount(prev->Text, cur->Text, next ? &after : nullptr, pageBreak);
+    if (dropped > 0) join(prev, cur);
+    if (dropped > 1) join(prev, next);
+    if (pageBreak) {
+      prev->Kind = rkPageBreak;
+      prev->Mark = rmNone;
+      prev->Func = nullptr;
     }
     r += dropped;
     if (r < count) keep();
@@ -132,53 +131,56 @@ void RPJoinTokens(List& list, int first, Join join) {
   list.Truncate(out);
 }
 
-// Spans and classification of the tokens from First on (one line with its
-// end): printed notes, comments and hidden spans, then the table's entries,
-// numbers and names.
-template <class List>
-void RPClassifyTokens(List& list, int first, TRPFunc* operand, const TRPNameStarts& names) {
-  using Item = std::remove_pointer_t<decltype(list.At(0))>;
-  Item* quoteSpan = nullptr;  // printed note or comment
-  Item* atSpan = nullptr;     // computed but not printed
-  for (int i = first; i < list.Count(); ++i) {
-    Item* item = list.At(i);
+// Spans and classification of a line's tokens, one at a time in order up to
+// the line's end: printed notes, comments and hidden spans, then the table's
+// entries, numbers and names.
+class TRPClassifier {
+ public:
+  TRPClassifier(TRPFunc* operand, const TRPNameStarts& names) : operand_(operand), names_(names) {}
+
+  // Inlined: it runs for every token of a note.
+  template <class Item>
+  [[gnu::always_inline]] void Classify(Item* item) {
     const std::string_view t = item->Text;
     const char c = t.empty() ? '\0' : t[0];
     // A run of blanks outside every span stays a blank: half of a note's
     // tokens need nothing more.
-    if (c == ' ' && !quoteSpan && !atSpan && item->Kind == rkBlank) continue;
+    if (c == ' ' && !quote_.Open && !at_.Open && item->Kind == rkBlank) return;
+    bool opensQuote = false;
     if ((t.size() == 1 && c == '"') || (t.size() == 2 && (t == RPOpenQuote() || t == RPCloseQuote()))) {
       item->Kind = rkNote;
       item->Mark = rmNote;
-      rptokens::ToggleSpan(quoteSpan, item);
+      opensQuote = quote_.Toggle(item->Kind);
     } else if (t.size() == 1 && c == '#') {
       item->Kind = rkComment;
       item->Mark = rmComment;
-      rptokens::ToggleSpan(quoteSpan, item);
+      opensQuote = quote_.Toggle(item->Kind);
     } else if (t.size() == 1 && c == '@') {
       item->Kind = rkAtMark;
       item->Mark = rmHidden;
-      rptokens::ToggleSpan(atSpan, item);
+      at_.Toggle(item->Kind);
     }
     if (item->Kind == rkEndOfLine) {
-      quoteSpan = nullptr;
-      atSpan = nullptr;
+      quote_.Open = false;
+      at_.Open = false;
     } else {
-      if (quoteSpan && item->Mark == rmNone) {
-        item->Kind = quoteSpan->Kind;
-        item->Mark = quoteSpan->Mark;
+      if (quote_.Open && item->Mark == rmNone) {
+        item->Kind = quote_.Kind;
+        item->Mark = quote_.Mark;
       }
-      if (atSpan && (item->Mark == rmNone || item->Mark == item->Kind)) item->Mark = rmHidden;
+      if (at_.Open && (item->Mark == rmNone || item->Mark == item->Kind)) item->Mark = rmHidden;
+      // The items inside take the opening item's final mark.
+      if (opensQuote) quote_.Mark = item->Mark;
     }
     if (t.size() == 1 && c == '$') item->Kind = rkStatement;
     if (item->Kind == rkBlank && rptokens::HasVisibleChar(t)) {
-      if (TRPFunc* func = names.Find(t)) {
+      if (TRPFunc* func = names_.Find(t)) {
         item->Kind = func->Kind;
         item->Func = func;
       } else {
-        item->Func = operand;
+        item->Func = operand_;
         long double value;
-        if (IsFloatStr(t, value)) {
+        if (rptokens::MayBeNumber(c) && IsFloatStr(t, value)) {
           item->Value = value;
           item->RoundMode = 0;
           item->RoundDigits = RPWrittenDecimals(t, value);
@@ -192,4 +194,38 @@ void RPClassifyTokens(List& list, int first, TRPFunc* operand, const TRPNameStar
       }
     }
   }
+
+  // Whether a span is open: outside every span, blanks stay as they are.
+  bool InSpan() const { return quote_.Open || at_.Open; }
+
+ private:
+  // A span is opened by an item and closed by the next item of its kind; the
+  // items inside take the opening item's kind and mark.
+  struct TSpan {
+    bool Open = false;
+    int32_t Kind = rkBlank;
+    int32_t Mark = rmNone;
+    // Whether the item of kind K opens the span.
+    bool Toggle(int32_t k) {
+      if (Open) {
+        if (Kind == k) Open = false;
+        return false;
+      }
+      Open = true;
+      Kind = k;
+      return true;
+    }
+  };
+
+  TRPFunc* operand_;
+  const TRPNameStarts& names_;
+  TSpan quote_;  // printed note or comment
+  TSpan at_;     // computed but not printed
+};
+
+// The classification of the tokens from First on (one line with its end).
+template <class List>
+void RPClassifyTokens(List& list, int first, TRPFunc* operand, const TRPNameStarts& names) {
+  TRPClassifier classifier(operand, names);
+  for (int i = first; i < list.Count(); ++i) classifier.Classify(list.At(i));
 }
