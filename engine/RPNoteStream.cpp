@@ -95,39 +95,13 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
 }
 
 void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
-  const std::array<uint8_t, 256>& classes = RPByteClasses();
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  size_t pos = 0;
   TGap gap;
-  while (pos < n) {
-    // Tokens of one-byte characters are cut here; a two-byte character
-    // anywhere near leaves the token to the engine's scanner.
-    size_t len = 0;
-    bool capitals = false;
-    const uint8_t kind = classes[p[pos]];
-    const bool blank = kind == RPByteDelimiter && p[pos] == ' ';
-    if (kind == RPByteOrdinary || blank) {
-      size_t end = pos + 1;
-      if (blank) {
-        while (end < n && p[end] == ' ') ++end;
-      } else {
-        capitals = static_cast<unsigned char>(p[pos] - 'A') < 26;
-        for (; end < n && classes[p[end]] == RPByteOrdinary; ++end)
-          capitals |= static_cast<unsigned char>(p[end] - 'A') < 26;
-      }
-      if (end == n || classes[p[end]] != RPByteLead) len = end - pos;
-    } else if (kind == RPByteDelimiter) {
-      len = 1;
-    }
-    const bool plain = len > 0;
-    if (plain && blank) {
+  RPCutLine(text, [&](size_t pos, size_t len, bool plain, bool capitals) {
+    if (plain && text[pos] == ' ') {
       // One-byte blanks are a gap; any others have a folded text of their own.
       gap.Length = static_cast<uint32_t>(len);
-      pos += len;
-      continue;
+      return;
     }
-    if (!plain) len = RPTokenLength(text.substr(pos));
     TRPNoteToken& token = tokens_.emplace_back();
     gaps_.push_back(gap);
     gap = TGap();
@@ -147,8 +121,8 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
       }
       if (folded != token.OrgText) KeepFolded(token, folded);
     }
-    pos += len;
-  }
+  });
+  const size_t n = text.size();
   TRPNoteToken& end = tokens_.emplace_back();
   gaps_.push_back(gap);
   end.OrgText = text.substr(n);

@@ -28,6 +28,42 @@ const std::array<uint8_t, 256>& RPByteClasses();
 // after it along.
 size_t RPTokenLength(std::string_view rest);
 
+// Cuts a line into tokens, left to right: Take(pos, len, plain, capitals) for
+// each, where Plain tells that the token holds one-byte characters only and
+// Capitals that it holds capitals among them. Runs of one-byte characters are
+// cut here; a two-byte character anywhere near leaves the token to
+// RPTokenLength.
+template <class Take>
+void RPCutLine(std::string_view text, Take take) {
+  const std::array<uint8_t, 256>& classes = RPByteClasses();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t pos = 0;
+  while (pos < n) {
+    size_t len = 0;
+    bool capitals = false;
+    const uint8_t kind = classes[p[pos]];
+    const bool blank = kind == RPByteDelimiter && p[pos] == ' ';
+    if (kind == RPByteOrdinary || blank) {
+      size_t end = pos + 1;
+      if (blank) {
+        while (end < n && p[end] == ' ') ++end;
+      } else {
+        capitals = static_cast<unsigned char>(p[pos] - 'A') < 26;
+        for (; end < n && classes[p[end]] == RPByteOrdinary; ++end)
+          capitals |= static_cast<unsigned char>(p[end] - 'A') < 26;
+      }
+      if (end == n || classes[p[end]] != RPByteLead) len = end - pos;
+    } else if (kind == RPByteDelimiter) {
+      len = 1;
+    }
+    const bool plain = len > 0;
+    if (!plain) len = RPTokenLength(text.substr(pos));
+    take(pos, len, plain, capitals);
+    pos += len;
+  }
+}
+
 // The note's quotation marks “ and ”, folded.
 const std::string& RPOpenQuote();
 const std::string& RPCloseQuote();

@@ -215,13 +215,11 @@ std::string TRPCore::NextToken(std::string_view text) {
 }
 
 void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col, int32_t lineNo) {
-  // The scanner of NextToken, without a text made for every token.
+  // The one-pass evaluation's scanner; NextToken is left at the line's end.
   scanText_.assign(line);
-  scanPos_ = 0;
-  std::string_view text = scanText_;
-  while (scanPos_ < text.size()) {
-    std::string_view token = text.substr(scanPos_, RPTokenLength(text.substr(scanPos_)));
-    scanPos_ += token.size();
+  scanPos_ = line.size();
+  RPCutLine(line, [&](size_t pos, size_t len, bool, bool) {
+    const std::string_view token = line.substr(pos, len);
     TRPItem* item = items.NewItem();
     item->OrgText.assign(token);
     AppendFoldedText(token, item->Text, memos_->Folded);
@@ -229,7 +227,7 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
     item->Line = lineNo;
     item->Kind = rkBlank;
     col += static_cast<int32_t>(token.size());
-  }
+  });
 }
 
 void TRPCore::AppendFolded(std::string_view token, std::string& out) { AppendFoldedText(token, out, memos_->Folded); }
