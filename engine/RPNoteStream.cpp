@@ -68,11 +68,33 @@ void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, TI
   if (result) writer_ = std::make_unique<TRPDispWriter>(width, printMode, *result);
 }
 
+// The lines at hand as the joining pass sees them: runs of one-byte blanks
+// are gaps, not tokens.
+struct TRPNoteStream::TLinePass {
+  TRPNoteStream& Stream;
+  int Count() const { return static_cast<int>(Stream.tokens_.size()); }
+  TRPNoteToken* At(int i) const { return &Stream.tokens_[static_cast<size_t>(i)]; }
+  void Move(int from, int to) {
+    Stream.tokens_[static_cast<size_t>(to)] = Stream.tokens_[static_cast<size_t>(from)];
+    Stream.gaps_[static_cast<size_t>(to)] = Stream.gaps_[static_cast<size_t>(from)];
+  }
+  void Truncate(int n) {
+    Stream.tokens_.resize(static_cast<size_t>(n));
+    Stream.gaps_.resize(static_cast<size_t>(n));
+  }
+  std::string_view Blanks(int i) const { return Stream.Blanks(i); }
+  void Join(TRPNoteToken* into, const TRPNoteToken* next) {
+    Stream.JoinTexts(into, next->OrgText, next->Text, next->Folded);
+  }
+  void JoinBlanks(TRPNoteToken* into, std::string_view blanks) { Stream.JoinTexts(into, blanks, blanks, false); }
+};
+
 bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   if (failed_) return false;
   const int first = static_cast<int>(tokens_.size());
   TokenizeLine(text, line);
-  JoinLine(first);
+  TLinePass pass{*this};
+  RPJoinTokens(pass, first);
   // Each token is classified in order and put into the statements at once.
   TRPClassifier classifier(operand_, names_);
   for (int i = first; i < static_cast<int>(tokens_.size()); ++i) {
@@ -130,62 +152,6 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
   end.Col = static_cast<int32_t>(n);
   end.Line = line;
   end.Kind = rkEndOfLine;
-}
-
-void TRPNoteStream::JoinLine(int first) {
-  // The joining pass of the engine's items, with each gap in the place of
-  // the blank token it stands for. Blanks join only into a page break "< >".
-  const int count = static_cast<int>(tokens_.size());
-  int out = first;  // tokens kept so far, from First on
-  int r = first;    // next token to read
-  auto keep = [&] {
-    if (r != out) {
-      tokens_[static_cast<size_t>(out)] = tokens_[static_cast<size_t>(r)];
-      gaps_[static_cast<size_t>(out)] = gaps_[static_cast<size_t>(r)];
-    }
-    ++r;
-    ++out;
-  };
-  if (r < count) keep();
-  while (r < count) {
-    TRPNoteToken* prev = &tokens_[static_cast<size_t>(out - 1)];
-    TRPNoteToken* cur = &tokens_[static_cast<size_t>(r)];
-    bool pageBreak = false;
-    if (gaps_[static_cast<size_t>(r)].Length > 0) {
-      // The blanks come between: they are the item after Prev, Cur the one after them.
-      const std::string_view blanks = Blanks(r);
-      const std::string_view after = cur->Text;
-      if (rptokens::JoinCount(prev->Text, blanks, &after, pageBreak) == 2) {
-        JoinTexts(prev, blanks, blanks, false);
-        JoinTexts(prev, cur->OrgText, cur->Text, cur->Folded);
-        prev->Kind = rkPageBreak;
-        prev->Mark = rmNone;
-        prev->Func = nullptr;
-        ++r;
-      }
-      // Otherwise nothing joins onto the blanks either: Cur is kept.
-      if (r < count) keep();
-      continue;
-    }
-    std::string_view after;
-    if (r + 1 < count)
-      after = gaps_[static_cast<size_t>(r + 1)].Length > 0 ? Blanks(r + 1) : tokens_[static_cast<size_t>(r + 1)].Text;
-    const int dropped = rptokens::JoinCount(prev->Text, cur->Text, r + 1 < count ? &after : nullptr, pageBreak);
-    if (dropped > 0) JoinTexts(prev, cur->OrgText, cur->Text, cur->Folded);
-    if (dropped > 1) {
-      const TRPNoteToken* next = &tokens_[static_cast<size_t>(r + 1)];
-      JoinTexts(prev, next->OrgText, next->Text, next->Folded);
-    }
-    if (pageBreak) {
-      prev->Kind = rkPageBreak;
-      prev->Mark = rmNone;
-      prev->Func = nullptr;
-    }
-    r += dropped;
-    if (r < count) keep();
-  }
-  tokens_.resize(static_cast<size_t>(out));
-  gaps_.resize(static_cast<size_t>(out));
 }
 
 void TRPNoteStream::JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded) {

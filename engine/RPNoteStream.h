@@ -71,8 +71,7 @@ class TRPNoteStream {
 
   // Cuts a line into tokens, its end included.
   void TokenizeLine(std::string_view text, int32_t line);
-  // The joining pass over the tokens from First on, blanks included.
-  void JoinLine(int first);
+  struct TLinePass;
   // The blanks before the token at I.
   std::string_view Blanks(int i) const {
     const TGap& gap = gaps_[static_cast<size_t>(i)];

@@ -132,10 +132,12 @@ inline int JoinCount(std::string_view a, std::string_view b, const std::string_v
 }  // namespace rptokens
 
 // Joining pass over the tokens from First on (one line, its end included).
-// List gives Count(), At(i) (the record at index i), Move(from, to) and
-// Truncate(n); Join(into, next) moves next's texts onto the end of into's.
-template <class List, class Join>
-void RPJoinTokens(List& list, int first, Join join) {
+// List gives Count(), At(i) (the record at index i), Move(from, to),
+// Truncate(n), Blanks(i) (the blanks before the record at I that are no
+// record of their own; empty when there are none), Join(into, next) (moves
+// next's texts onto the end of into's) and JoinBlanks(into, blanks).
+template <class List>
+void RPJoinTokens(List& list, int first) {
   // The list is compacted in one sweep. The item after a join is not compared
   // with the joined one: the next pair compared is the two items after it.
   const int count = list.Count();
@@ -150,18 +152,34 @@ void RPJoinTokens(List& list, int first, Join join) {
   while (r < count) {
     auto* prev = list.At(out - 1);
     auto* cur = list.At(r);
-    auto* next = r + 1 < count ? list.At(r + 1) : nullptr;
-    const std::string_view after = next ? std::string_view(next->Text) : std::string_view();
     bool pageBreak = false;
-    const int dropped = rptokens::JoinCount(prev->Text, cur->Text, next ? &after : nullptr, pageBreak);
-    if (dropped > 0) join(prev, cur);
-    if (dropped > 1) join(prev, next);
+    const std::string_view blanks = list.Blanks(r);
+    if (!blanks.empty()) {
+      // The blanks are the item after Prev and Cur the one after them: they
+      // join only into a page break, and nothing joins onto them.
+      const std::string_view after = cur->Text;
+      if (rptokens::JoinCount(prev->Text, blanks, &after, pageBreak) == 2) {
+        list.JoinBlanks(prev, blanks);
+        list.Join(prev, cur);
+        ++r;
+      }
+    } else {
+      auto* next = r + 1 < count ? list.At(r + 1) : nullptr;
+      std::string_view after;
+      if (next) {
+        after = list.Blanks(r + 1);
+        if (after.empty()) after = next->Text;
+      }
+      const int dropped = rptokens::JoinCount(prev->Text, cur->Text, next ? &after : nullptr, pageBreak);
+      if (dropped > 0) list.Join(prev, cur);
+      if (dropped > 1) list.Join(prev, next);
+      r += dropped;
+    }
     if (pageBreak) {
       prev->Kind = rkPageBreak;
       prev->Mark = rmNone;
       prev->Func = nullptr;
     }
-    r += dropped;
     if (r < count) keep();
   }
   list.Truncate(out);

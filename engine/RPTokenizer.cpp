@@ -278,12 +278,17 @@ struct TItemsPass {
   void Truncate(int n) {
     while (Items.Count() > n) Items.DeleteItem(Items.Count() - 1);
   }
+  // Blanks are items of their own here.
+  std::string_view Blanks(int) const { return {}; }
+  void Join(TRPItem* into, const TRPItem* next) {
+    into->Text += next->Text;
+    into->OrgText += next->OrgText;
+  }
+  void JoinBlanks(TRPItem* into, std::string_view blanks) {
+    into->Text += blanks;
+    into->OrgText += blanks;
+  }
 };
-
-void JoinItemTexts(TRPItem* into, const TRPItem* next) {
-  into->Text += next->Text;
-  into->OrgText += next->OrgText;
-}
 
 }  // namespace
 
@@ -310,7 +315,7 @@ int TRPCore::TokenizeLines(const std::vector<std::string_view>& lines, TRPItems&
     eol->Line = static_cast<int32_t>(n);
     eol->Kind = rkEndOfLine;
     TItemsPass pass{items};
-    RPJoinTokens(pass, first, JoinItemTexts);
+    RPJoinTokens(pass, first);
     RPClassifyTokens(pass, first, operand, names);
     if (lineDone) lineDone(first);
   }
