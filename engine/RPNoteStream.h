@@ -71,6 +71,7 @@ class TRPNoteStream {
 
   // Cuts a line into tokens, its end included.
   void TokenizeLine(std::string_view text, int32_t line);
+  // The lines at hand as the joining pass sees them.
   struct TLinePass;
   // The blanks before the token at I.
   std::string_view Blanks(int i) const {

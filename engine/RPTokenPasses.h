@@ -1,5 +1,5 @@
 #pragma once
-// The passes over the tokens of one line after it is cut into tokens: the
+// The scanner that cuts a line into tokens and the passes over them: the
 // joining of two-character operators, page breaks and signed exponents, then
 // the spans and the classification. They work on any list of token records
 // with the fields of TRPItem (Text folded, OrgText as typed, Kind, Mark, Func,
