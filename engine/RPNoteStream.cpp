@@ -32,8 +32,8 @@ struct TOpenStatement {
 // statement is worked on.
 bool LiesBefore(const TRPNoteToken* a, const TRPNoteToken* b) { return a < b; }
 
-template <class T>
-void Ignore(T*) {}
+// No token needs to be told of: a failure here leaves the note to the full steps.
+constexpr auto Ignore = [](TRPNoteToken*) {};
 
 }  // namespace
 
@@ -203,10 +203,9 @@ bool TRPNoteStream::CompleteStatement() {
         // The two entries are looked up once, not for every sign.
         rpsteps::SetSign(t, [this](std::string_view name) { return name == "++" ? plus_ : minus_; });
       },
-      Ignore<TRPNoteToken>);
+      Ignore);
   converted_.Clear();
-  if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore<TRPNoteToken>) != 0)
-    return Fail();
+  if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore) != 0) return Fail();
   if (identifier_)
     for (int i = 0; i < converted_.Count(); ++i)
       if (converted_.GetItem(i)->Kind == rkIdent) identifier_(*converted_.GetItem(i));
@@ -225,7 +224,7 @@ bool TRPNoteStream::CompleteStatement() {
   try {
     RPMarkHidden<TRPNoteToken>(
         converted_, ops_, hideCommas_, LiesBefore, [this](TRPNoteToken* a, TRPNoteToken* b) { HideRange(a, b); },
-        Ignore<TRPNoteToken>);
+        Ignore);
   } catch (const EHidePosition&) {
     return Fail();
   }
