@@ -180,7 +180,7 @@ void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
   token.Folded = true;
 }
 
-bool TRPNoteStream::Feed(int i) {
+[[gnu::always_inline]] inline bool TRPNoteStream::Feed(int i) {
   const TRPNoteToken* token = &tokens_[static_cast<size_t>(i)];
   if (split_.Starts(token, TOpenStatement{open_, tokens_}) && !StartStatement()) return false;
   open_.push_back(i);

@@ -112,8 +112,9 @@ inline bool MayBeNumber(char c) { return c == ' ' || c == '+' || c == '-' || c =
 
 // How many of the two items after A join onto it: 1 for B, 2 for B and Next
 // (null at the line's end), 0 for none; PageBreak tells whether the three
-// make a page break.
-inline int JoinCount(std::string_view a, std::string_view b, const std::string_view* next, bool& pageBreak) {
+// make a page break. Inlined: it runs for every token of a note.
+[[gnu::always_inline]] inline int JoinCount(std::string_view a, std::string_view b, const std::string_view* next,
+                                            bool& pageBreak) {
   pageBreak = false;
   if (a.size() == 1 && b.size() == 1 &&
       ((a[0] == '>' && b[0] == '=') || (a[0] == '<' && b[0] == '=') || (a[0] == '<' && b[0] == '>') ||
