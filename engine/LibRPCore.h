@@ -432,15 +432,14 @@ class TRPCore {
 };
 
 // The lines of a reference text, made from the tokens of a note added one by
-// one in order. Emit takes each finished line.
+// one in order, each line followed by CR LF.
 class TRPDispWriter {
  public:
-  using TEmit = std::function<void(std::string_view line)>;
-  // Lines of at most Width bytes (at least 2); PrintMode keeps page breaks
-  // as lines of their own.
-  TRPDispWriter(int32_t width, bool printMode, TEmit emit);
-  // The same, appending each line followed by CR LF straight to Out.
-  TRPDispWriter(int32_t width, bool printMode, std::string& out);
+  // Lines of at most Width bytes (at least 2) appended to Out; PrintMode
+  // keeps page breaks as lines of their own. Ends, when given, receives
+  // where each line ends in Out (before its CR LF): a display replacement
+  // may hold a line end of its own.
+  TRPDispWriter(int32_t width, bool printMode, std::string& out, std::vector<size_t>* ends = nullptr);
 
   // Adds a token with the fields of TRPItem; ValueText(item) gives the text
   // of an identifier shown by its value.
@@ -481,8 +480,8 @@ class TRPDispWriter {
   // Appends Text to the line and cuts off the pieces that reach Width.
   void AddDispText(std::string_view text) {
     // Most texts fit on the line: appended at once.
-    if (out_ && out_->size() - lineStart_ + text.size() <= width_)
-      out_->append(text);
+    if (out_.size() - lineStart_ + text.size() <= width_)
+      out_.append(text);
     else
       AddCutting(text);
   }
@@ -490,33 +489,32 @@ class TRPDispWriter {
   void PageBreak(std::string_view text);
   void EndOfLine();
 
-  // Ends the line being built: handed to Emit, or its line end written.
+  // Ends the line being built with CR LF.
   void EmitLine();
-  size_t LineLength() const { return out_ ? out_->size() - lineStart_ : line_.size(); }
+  // Ends the line being built at At, where CR LF is put in.
+  void CutAt(size_t at);
+  size_t LineLength() const { return out_.size() - lineStart_; }
 
   size_t width_;
   bool printMode_;
-  TEmit emit_;
-  std::string line_;            // the line being built, when lines go to Emit
-  std::string* out_ = nullptr;  // else the text the lines go to
-  size_t lineStart_ = 0;        // where the line being built starts in it
-  int counter_ = 0;             // items seen on this input line; 0 again after a cut
+  std::string& out_;
+  std::vector<size_t>* ends_;
+  size_t lineStart_ = 0;  // where the line being built starts in Out
+  int counter_ = 0;       // items seen on this input line; 0 again after a cut
 };
 
 // The reference text of a token list, built item by item in order: all at
 // once, or a line at a time as the evaluation finishes with the lines, while
-// their items are still at hand. Emit takes each finished line.
+// their items are still at hand.
 class TRPDispBuilder {
  public:
-  using TEmit = TRPDispWriter::TEmit;
-  // Lines of at most Width bytes (at least 2); PrintMode keeps page breaks
-  // as lines of their own.
-  TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, TEmit emit);
+  // Lines of at most Width bytes (at least 2) appended to Text, each
+  // followed by CR LF, as TRPDispWriter makes them.
+  TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, std::string& text,
+                 std::vector<size_t>* ends = nullptr);
   // Adds the items not added yet that lie on lines before Line.
   void AddBefore(int32_t line);
   void AddAll();
-  // Lines appended to Text, each followed by CR LF.
-  TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, std::string& text);
 
  private:
   TRPCore& core_;
@@ -526,4 +524,4 @@ class TRPDispBuilder {
 };
 
 // True for the operand kinds: number, identifier and constant.
-bool IsOperandKind(int32_t kind);
+inline bool IsOperandKind(int32_t kind) { return kind == rkNumber || kind == rkIdent || kind == rkConst; }

@@ -7,8 +7,6 @@ TRPCore::TRPCore() : memos_(std::make_unique<TRPCoreMemos>()) { InitFuncs(); }
 
 TRPCore::~TRPCore() = default;
 
-bool IsOperandKind(int32_t kind) { return kind == rkNumber || kind == rkIdent || kind == rkConst; }
-
 void TRPCore::InitFuncs() {
   struct Row {
     std::string Name;

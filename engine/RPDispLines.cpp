@@ -6,54 +6,42 @@
 #include "engine/LibRPCore.h"
 #include "foundation/LibStr.h"
 
-TRPDispWriter::TRPDispWriter(int32_t width, bool printMode, TEmit emit)
+TRPDispWriter::TRPDispWriter(int32_t width, bool printMode, std::string& out, std::vector<size_t>* ends)
     // Every character fits in two bytes; a narrower width could never cut.
-    : width_(static_cast<size_t>(width < 2 ? 2 : width)), printMode_(printMode), emit_(std::move(emit)) {}
-
-TRPDispWriter::TRPDispWriter(int32_t width, bool printMode, std::string& out)
-    : width_(static_cast<size_t>(width < 2 ? 2 : width)), printMode_(printMode), out_(&out), lineStart_(out.size()) {}
+    : width_(static_cast<size_t>(width < 2 ? 2 : width)),
+      printMode_(printMode),
+      out_(out),
+      ends_(ends),
+      lineStart_(out.size()) {}
 
 void TRPDispWriter::AddCutting(std::string_view text) {
   // Cut into pieces of at most Width bytes, never splitting a two-byte character.
-  if (!out_) {
-    line_ += text;
-    while (line_.size() > width_) {
-      std::string piece = SjisLeftBytes(line_, static_cast<int>(width_));
-      emit_(piece);
-      line_.erase(0, piece.size());
-      counter_ = 0;
-    }
-    return;
-  }
-  out_->append(text);
+  out_.append(text);
   while (LineLength() > width_) {
-    const size_t piece = SjisLeftBytes(std::string_view(*out_).substr(lineStart_), static_cast<int>(width_)).size();
-    out_->insert(lineStart_ + piece, "\r\n");
-    lineStart_ += piece + 2;
+    const size_t piece = SjisLeftBytes(std::string_view(out_).substr(lineStart_), static_cast<int>(width_)).size();
+    CutAt(lineStart_ + piece);
     counter_ = 0;
   }
 }
 
+void TRPDispWriter::CutAt(size_t at) {
+  if (ends_) ends_->push_back(at);
+  out_.insert(at, "\r\n");
+  lineStart_ = at + 2;
+}
+
 void TRPDispWriter::EmitLine() {
-  if (out_) {
-    out_->append("\r\n");
-    lineStart_ = out_->size();
-  } else {
-    emit_(line_);
-    line_.clear();
-  }
+  if (ends_) ends_->push_back(out_.size());
+  out_.append("\r\n");
+  lineStart_ = out_.size();
 }
 
 void TRPDispWriter::PageBreak(std::string_view text) {
   if (LineLength() > 0) EmitLine();
   counter_ = -1;
   if (!printMode_) return;
-  if (out_) {
-    out_->append(text);
-    EmitLine();
-  } else {
-    emit_(text);
-  }
+  out_.append(text);
+  EmitLine();
 }
 
 void TRPDispWriter::EndOfLine() {
@@ -62,11 +50,9 @@ void TRPDispWriter::EndOfLine() {
   counter_ = 0;
 }
 
-TRPDispBuilder::TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, TEmit emit)
-    : core_(core), items_(items), writer_(width, printMode, std::move(emit)) {}
-
-TRPDispBuilder::TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, std::string& text)
-    : core_(core), items_(items), writer_(width, printMode, text) {}
+TRPDispBuilder::TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, std::string& text,
+                               std::vector<size_t>* ends)
+    : core_(core), items_(items), writer_(width, printMode, text, ends) {}
 
 void TRPDispBuilder::AddBefore(int32_t line) {
   for (; next_ < items_.Count(); ++next_) {
@@ -80,7 +66,12 @@ void TRPDispBuilder::AddAll() { AddBefore(INT32_MAX); }
 
 void TRPCore::MakeDispLines(std::vector<std::string>& lines, const TRPItems& items, int32_t width, bool printMode) {
   lines.clear();
-  TRPDispBuilder(*this, items, width, printMode, [&lines](std::string_view line) {
-    lines.emplace_back(line);
-  }).AddAll();
+  std::string text;
+  std::vector<size_t> ends;
+  TRPDispBuilder(*this, items, width, printMode, text, &ends).AddAll();
+  size_t start = 0;
+  for (const size_t end : ends) {
+    lines.emplace_back(text, start, end - start);
+    start = end + 2;
+  }
 }

@@ -11,13 +11,13 @@
 
 namespace {
 
-// The lines at hand as the token passes see them.
-struct TTokensPass {
-  std::vector<TRPNoteToken>& Tokens;
-  int Count() const { return static_cast<int>(Tokens.size()); }
-  TRPNoteToken* At(int i) const { return &Tokens[static_cast<size_t>(i)]; }
-  void Move(int from, int to) { Tokens[static_cast<size_t>(to)] = Tokens[static_cast<size_t>(from)]; }
-  void Truncate(int n) { Tokens.resize(static_cast<size_t>(n)); }
+// A run of blanks as the reference text's writer takes it.
+struct TGapItem {
+  std::string_view Text;
+  std::string_view OrgText;
+  TRPFunc* Func = nullptr;
+  int8_t Kind = rkBlank;
+  int8_t Mark = rmNone;
 };
 
 // The statement being filled, as the splitting rules read it.
@@ -32,12 +32,8 @@ struct TOpenStatement {
 // statement is worked on.
 bool LiesBefore(const TRPNoteToken* a, const TRPNoteToken* b) { return a < b; }
 
-void HideRange(TRPNoteToken* a, TRPNoteToken* b) {
-  for (TRPNoteToken* t = a; t <= b; ++t) t->Mark = rmHidden;
-}
-
-template <class T>
-void Ignore(T*) {}
+// No token needs to be told of: a failure here leaves the note to the full steps.
+constexpr auto Ignore = [](TRPNoteToken*) {};
 
 }  // namespace
 
@@ -60,10 +56,10 @@ void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, TI
   eval_.Begin();
   identifier_ = std::move(identifier);
   tokens_.clear();
+  gaps_.clear();
   folded_.clear();
   open_.clear();
-  started_ = false;
-  prev_ = -1;
+  split_ = {};
   written_ = 0;
   failed_ = false;
   code_ = 0;
@@ -72,14 +68,48 @@ void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, TI
   if (result) writer_ = std::make_unique<TRPDispWriter>(width, printMode, *result);
 }
 
+// The lines at hand as the joining pass sees them: runs of one-byte blanks
+// are gaps, not tokens.
+struct TRPNoteStream::TLinePass {
+  TRPNoteStream& Stream;
+  int Count() const { return static_cast<int>(Stream.tokens_.size()); }
+  TRPNoteToken* At(int i) const { return &Stream.tokens_[static_cast<size_t>(i)]; }
+  void Move(int from, int to) {
+    Stream.tokens_[static_cast<size_t>(to)] = Stream.tokens_[static_cast<size_t>(from)];
+    Stream.gaps_[static_cast<size_t>(to)] = Stream.gaps_[static_cast<size_t>(from)];
+  }
+  void Truncate(int n) {
+    Stream.tokens_.resize(static_cast<size_t>(n));
+    Stream.gaps_.resize(static_cast<size_t>(n));
+  }
+  std::string_view Blanks(int i) const { return Stream.Blanks(i); }
+  void Join(TRPNoteToken* into, const TRPNoteToken* next) {
+    Stream.JoinTexts(into, next->OrgText, next->Text, next->Folded);
+  }
+  void JoinBlanks(TRPNoteToken* into, std::string_view blanks) { Stream.JoinTexts(into, blanks, blanks, false); }
+};
+
 bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   if (failed_) return false;
   const int first = static_cast<int>(tokens_.size());
   TokenizeLine(text, line);
-  TTokensPass pass{tokens_};
-  RPJoinTokens(pass, first, [this](TRPNoteToken* into, const TRPNoteToken* next) { JoinTexts(into, next); });
-  RPClassifyTokens(pass, first, operand_, names_);
-  if (!FeedStatements(first)) return false;
+  TLinePass pass{*this};
+  RPJoinTokens(pass, first);
+  // Each token is classified in order and put into the statements at once.
+  TRPClassifier classifier(operand_, names_);
+  for (int i = first; i < static_cast<int>(tokens_.size()); ++i) {
+    TGap& gap = gaps_[static_cast<size_t>(i)];
+    if (gap.Length > 0 && classifier.InSpan()) {
+      // The blanks are classified where they stand, as a token would be.
+      blanks_ = TRPNoteToken();
+      blanks_.Text = blanks_.OrgText = Blanks(i);
+      classifier.Classify(&blanks_);
+      gap.Hidden = blanks_.Mark != rmNone && blanks_.Mark != rmNote;
+    }
+    TRPNoteToken& token = tokens_[static_cast<size_t>(i)];
+    classifier.Classify(&token);
+    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(i)) return false;
+  }
   // Lines before the open statement's first one are final.
   WriteBefore(open_.empty() ? line + 1 : tokens_[static_cast<size_t>(open_.front())].Line);
   if (written_ >= 1024) Compact();
@@ -87,32 +117,16 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
 }
 
 void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
-  const std::array<uint8_t, 256>& classes = RPByteClasses();
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  size_t pos = 0;
-  while (pos < n) {
-    // Tokens of one-byte characters are cut here; a two-byte character
-    // anywhere near leaves the token to the engine's scanner.
-    size_t len = 0;
-    bool capitals = false;
-    const uint8_t kind = classes[p[pos]];
-    if (kind == RPByteOrdinary || (kind == RPByteDelimiter && p[pos] == ' ')) {
-      size_t end = pos + 1;
-      if (kind != RPByteOrdinary) {
-        while (end < n && p[end] == ' ') ++end;
-      } else {
-        capitals = static_cast<unsigned char>(p[pos] - 'A') < 26;
-        for (; end < n && classes[p[end]] == RPByteOrdinary; ++end)
-          capitals |= static_cast<unsigned char>(p[end] - 'A') < 26;
-      }
-      if (end == n || classes[p[end]] != RPByteLead) len = end - pos;
-    } else if (kind == RPByteDelimiter) {
-      len = 1;
+  TGap gap;
+  RPCutLine(text, [&](size_t pos, size_t len, bool plain, bool capitals) {
+    if (plain && text[pos] == ' ') {
+      // One-byte blanks are a gap; any others have a folded text of their own.
+      gap.Length = static_cast<uint32_t>(len);
+      return;
     }
-    const bool plain = len > 0;
-    if (!plain) len = RPTokenLength(text.substr(pos));
     TRPNoteToken& token = tokens_.emplace_back();
+    gaps_.push_back(gap);
+    gap = TGap();
     token.OrgText = text.substr(pos, len);
     token.Text = token.OrgText;
     token.Col = static_cast<int32_t>(pos);
@@ -129,14 +143,28 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
       }
       if (folded != token.OrgText) KeepFolded(token, folded);
     }
-    pos += len;
-  }
+  });
+  const size_t n = text.size();
   TRPNoteToken& end = tokens_.emplace_back();
+  gaps_.push_back(gap);
   end.OrgText = text.substr(n);
   end.Text = end.OrgText;
   end.Col = static_cast<int32_t>(n);
   end.Line = line;
   end.Kind = rkEndOfLine;
+}
+
+void TRPNoteStream::JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded) {
+  // Joined texts stand side by side in the note; their folded texts are one
+  // view when they stand side by side too.
+  into->OrgText = std::string_view(into->OrgText.data(), into->OrgText.size() + orgText.size());
+  if (into->Folded == folded && into->Text.data() + into->Text.size() == text.data()) {
+    into->Text = std::string_view(into->Text.data(), into->Text.size() + text.size());
+    return;
+  }
+  std::string joined(into->Text);
+  joined += text;
+  KeepFolded(*into, joined);
 }
 
 void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
@@ -152,44 +180,17 @@ void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
   token.Folded = true;
 }
 
-void TRPNoteStream::JoinTexts(TRPNoteToken* into, const TRPNoteToken* next) {
-  // Joined tokens stand side by side in the note; their folded texts are one
-  // view when they stand side by side too.
-  into->OrgText = std::string_view(into->OrgText.data(), into->OrgText.size() + next->OrgText.size());
-  if (into->Folded == next->Folded && into->Text.data() + into->Text.size() == next->Text.data()) {
-    into->Text = std::string_view(into->Text.data(), into->Text.size() + next->Text.size());
-    return;
-  }
-  std::string joined(into->Text);
-  joined += next->Text;
-  KeepFolded(*into, joined);
-}
-
-bool TRPNoteStream::FeedStatements(int first) {
-  using namespace rpsteps;
-  for (int i = first; i < static_cast<int>(tokens_.size()); ++i) {
-    const TRPNoteToken* token = &tokens_[static_cast<size_t>(i)];
-    if (IsPassedOver(token->Kind)) continue;
-    const TRPNoteToken* prev = prev_ >= 0 ? &tokens_[static_cast<size_t>(prev_)] : nullptr;
-    if (!started_ || StartsStatement(token, prev)) {
-      if (!StartStatement()) return false;
-    }
-    if (MinusStartsStatement(TOpenStatement{open_, tokens_}, token, prev)) {
-      if (!StartStatement()) return false;
-    }
-    open_.push_back(i);
-    prev_ = i;
-  }
+[[gnu::always_inline]] inline bool TRPNoteStream::Feed(int i) {
+  const TRPNoteToken* token = &tokens_[static_cast<size_t>(i)];
+  if (split_.Starts(token, TOpenStatement{open_, tokens_}) && !StartStatement()) return false;
+  open_.push_back(i);
   return true;
 }
 
 bool TRPNoteStream::StartStatement() {
-  if (started_) {
-    if (!CompleteStatement()) return false;
-    // Nothing on lines before the new statement can change any more.
-  }
+  // Nothing on lines before the new statement can change any more.
+  if (!open_.empty() && !CompleteStatement()) return false;
   open_.clear();
-  started_ = true;
   return true;
 }
 
@@ -202,10 +203,9 @@ bool TRPNoteStream::CompleteStatement() {
         // The two entries are looked up once, not for every sign.
         rpsteps::SetSign(t, [this](std::string_view name) { return name == "++" ? plus_ : minus_; });
       },
-      Ignore<TRPNoteToken>);
+      Ignore);
   converted_.Clear();
-  if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore<TRPNoteToken>) != 0)
-    return Fail();
+  if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore) != 0) return Fail();
   if (identifier_)
     for (int i = 0; i < converted_.Count(); ++i)
       if (converted_.GetItem(i)->Kind == rkIdent) identifier_(*converted_.GetItem(i));
@@ -222,11 +222,22 @@ bool TRPNoteStream::CompleteStatement() {
   }
   if (!RPHasHiddenCall(converted_)) return true;
   try {
-    RPMarkHidden<TRPNoteToken>(converted_, ops_, hideCommas_, LiesBefore, HideRange, Ignore<TRPNoteToken>);
+    RPMarkHidden<TRPNoteToken>(
+        converted_, ops_, hideCommas_, LiesBefore, [this](TRPNoteToken* a, TRPNoteToken* b) { HideRange(a, b); },
+        Ignore);
   } catch (const EHidePosition&) {
     return Fail();
   }
   return true;
+}
+
+void TRPNoteStream::HideRange(TRPNoteToken* a, TRPNoteToken* b) {
+  for (TRPNoteToken* t = a; t <= b; ++t) t->Mark = rmHidden;
+  // The blanks before each token after A.
+  if (a < b)
+    for (TGap* g = &gaps_[static_cast<size_t>(a - tokens_.data()) + 1];
+         g <= &gaps_[static_cast<size_t>(b - tokens_.data())]; ++g)
+      g->Hidden = true;
 }
 
 void TRPNoteStream::WriteBefore(int32_t line) {
@@ -240,13 +251,23 @@ void TRPNoteStream::WriteBefore(int32_t line) {
   for (; written_ < static_cast<int>(tokens_.size()); ++written_) {
     const TRPNoteToken& t = tokens_[static_cast<size_t>(written_)];
     if (t.Line >= line) break;
-    if (writer_) writer_->Add(t, valueText);
+    if (!writer_) continue;
+    const TGap gap = gaps_[static_cast<size_t>(written_)];
+    if (gap.Length > 0) {
+      // The blanks stand right before the token in the note.
+      TGapItem blanks;
+      blanks.OrgText = blanks.Text = std::string_view(t.OrgText.data() - gap.Length, gap.Length);
+      blanks.Mark = gap.Hidden ? rmHidden : rmNone;
+      writer_->Add(blanks, [](const TGapItem&) { return std::string_view(); });
+    }
+    writer_->Add(t, valueText);
   }
 }
 
 void TRPNoteStream::Compact() {
   const size_t drop = static_cast<size_t>(written_);
   tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(drop));
+  gaps_.erase(gaps_.begin(), gaps_.begin() + static_cast<std::ptrdiff_t>(drop));
   // The folded texts of the tokens kept move to a buffer of their own.
   std::string kept;
   std::vector<size_t> offsets;
@@ -259,9 +280,8 @@ void TRPNoteStream::Compact() {
   size_t k = 0;
   for (TRPNoteToken& t : tokens_)
     if (t.Folded) t.Text = std::string_view(folded_.data() + offsets[k++], t.Text.size());
-  // The open statement and the token put into it last are never written yet.
+  // The open statement is never written yet.
   for (int& i : open_) i -= static_cast<int>(drop);
-  if (prev_ >= 0) prev_ -= static_cast<int>(drop);
   written_ = 0;
 }
 
@@ -272,7 +292,7 @@ bool TRPNoteStream::Fail() {
 
 bool TRPNoteStream::Finish() {
   if (failed_) return false;
-  if (started_ && !CompleteStatement()) return false;
+  if (!open_.empty() && !CompleteStatement()) return false;
   WriteBefore(INT32_MAX);
   eval_.End();
   return true;

@@ -24,6 +24,7 @@
 #include "engine/LibRPCore.h"
 #include "engine/LibRPSF.h"
 #include "engine/RPNoteEval.h"
+#include "engine/RPStatementSteps.h"
 #include "engine/RPTokenPasses.h"
 
 class TRPNoteStream {
@@ -59,13 +60,34 @@ class TRPNoteStream {
   int32_t ErrorLine() const { return errorLine_; }
 
  private:
+  // The blanks before a token: their length, and whether they are hidden.
+  // Runs of one-byte blanks are no tokens of their own: half of a note's
+  // tokens are blanks, and they matter only to the joining, the spans and
+  // the reference text.
+  struct TGap {
+    uint32_t Length = 0;
+    bool Hidden = false;
+  };
+
+  // Cuts a line into tokens, its end included.
   void TokenizeLine(std::string_view text, int32_t line);
+  // The lines at hand as the joining pass sees them.
+  struct TLinePass;
+  // The blanks before the token at I.
+  std::string_view Blanks(int i) const {
+    const TGap& gap = gaps_[static_cast<size_t>(i)];
+    return std::string_view(tokens_[static_cast<size_t>(i)].OrgText.data() - gap.Length, gap.Length);
+  }
+  // Moves a text that stands right after Into's in the note onto its end.
+  void JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded);
   // Puts Folded into the buffer as Token's folded text.
   void KeepFolded(TRPNoteToken& token, std::string_view folded);
-  void JoinTexts(TRPNoteToken* into, const TRPNoteToken* next);
-  bool FeedStatements(int first);
+  // Puts the token at I into the statements.
+  bool Feed(int i);
   bool StartStatement();
   bool CompleteStatement();
+  // Marks the tokens from A to B and the blanks between them as hidden.
+  void HideRange(TRPNoteToken* a, TRPNoteToken* b);
   // Writes the tokens of every line before Line.
   void WriteBefore(int32_t line);
   // Drops the tokens already written.
@@ -81,12 +103,13 @@ class TRPNoteStream {
   TRPFunc sentinelFunc_;
   TRPNoteToken sentinel_;
 
+  TRPNoteToken blanks_;               // a run of blanks as the classification sees it
   std::vector<TRPNoteToken> tokens_;  // the lines at hand
+  std::vector<TGap> gaps_;            // the blanks before each of them
   std::string folded_;                // the folded texts that differ from the note's
   std::vector<int> open_;             // the statement being filled, as indices into tokens_
-  bool started_ = false;              // a statement has been started
-  int prev_ = -1;                     // the token put into a statement last
-  int written_ = 0;                   // tokens_ before this one are written out
+  rpsteps::TStatementSplit split_;
+  int written_ = 0;  // tokens_ before this one are written out
   bool failed_ = false;
   int32_t code_ = 0;
   int32_t errorLine_ = -1;

@@ -21,22 +21,20 @@ class TStatementSplitter {
       TRPItem* item = items.GetItem(i);
       if (IsPassedOver(item->Kind)) continue;
       items.Current = item;
-      if (!current_ || StartsStatement(item, prev_)) Start(done);
-      if (MinusStartsStatement(*current_, item, prev_)) Start(done);
+      if (split_.Starts(item, *current_)) Start(done);
       current_->AddItem(item);
-      prev_ = item;
     }
   }
   // Hands over the last statement.
   template <class Done>
   void Finish(Done done) {
-    if (current_) done(*current_);
+    if (current_ != &empty_) done(*current_);
   }
 
  private:
   template <class Done>
   void Start(Done& done) {
-    if (current_) done(*current_);
+    if (current_ != &empty_) done(*current_);
     current_ = work_.NewLinks();
     current_->Reserve(kStatementRoom);
   }
@@ -45,8 +43,9 @@ class TStatementSplitter {
   static constexpr int kStatementRoom = 16;
 
   TRPLines& work_;
-  TRPLinks* current_ = nullptr;
-  TRPItem* prev_ = nullptr;
+  TStatementSplit split_;
+  TRPLinks empty_;               // the statement before the first
+  TRPLinks* current_ = &empty_;  // the statement being filled
 };
 
 // Statements from items: phase 1 and, for each statement as it is complete,

@@ -17,11 +17,9 @@ inline bool IsPassedOver(int32_t kind) {
          kind == rkEndOfLine;
 }
 
-// Whether item starts a new statement after prev, the last item put into one.
-template <class Item>
-bool StartsStatement(const Item* item, const Item* prev) {
-  int32_t k = item->Kind;
-  int32_t pk = prev->Kind;
+// Whether an item of kind K starts a new statement after one of kind Pk, the
+// last item put into one.
+inline bool StartsStatement(int32_t k, int32_t pk) {
   if (k == rkStatement) return true;
   if (IsOperandKind(pk) && (IsOperandKind(k) || k == rkFunction || k == rkOpen)) return true;
   return pk == rkClose && (k == rkOpen || k == rkFunction || IsOperandKind(k));
@@ -29,14 +27,39 @@ bool StartsStatement(const Item* item, const Item* prev) {
 
 // A line that starts with "-" continues the statement above unless that one
 // is a "$" statement or ends in an assignment to a name: whether Item, put
-// after Prev, must start a new statement instead of continuing Current.
+// after an item on line PrevLine, must start a new statement instead of
+// continuing Current.
 template <class Item, class Statement>
-bool MinusStartsStatement(const Statement& current, const Item* item, const Item* prev) {
-  if (!prev || item->Kind != rkBinary || item->Text != "-" || item->Line == prev->Line) return false;
+bool MinusStartsStatement(const Statement& current, const Item* item, int32_t prevLine) {
+  if (item->Kind != rkBinary || item->Text != "-" || item->Line == prevLine) return false;
   if (current.Count() > 0 && current.GetItem(0)->Kind == rkStatement) return true;
   int n = current.Count();
   return n >= 2 && current.GetItem(n - 1)->Kind == rkIdent && current.GetItem(n - 2)->Kind == rkLet;
 }
+
+// The split of a note's items, fed one by one in order, into statements.
+// Statements are not bound to lines: each decision looks only at the
+// statement being filled and at the item put into one last.
+class TStatementSplit {
+ public:
+  // Whether Item, the next item of a statement (see IsPassedOver), starts a
+  // new one after Current, the statement being filled; Item is then the
+  // item put last.
+  template <class Item, class Statement>
+  bool Starts(const Item* item, const Statement& current) {
+    const bool starts =
+        !started_ || StartsStatement(item->Kind, prevKind_) || MinusStartsStatement(current, item, prevLine_);
+    started_ = true;
+    prevKind_ = item->Kind;
+    prevLine_ = item->Line;
+    return starts;
+  }
+
+ private:
+  bool started_ = false;
+  int32_t prevKind_ = rkBlank;
+  int32_t prevLine_ = -1;
+};
 
 // Step A: "$ name = expression" becomes "expression = name". Returns the
 // position where "= name" went in, or -1.

@@ -1,5 +1,5 @@
 #pragma once
-// The passes over the tokens of one line after it is cut into tokens: the
+// The scanner that cuts a line into tokens and the passes over them: the
 // joining of two-character operators, page breaks and signed exponents, then
 // the spans and the classification. They work on any list of token records
 // with the fields of TRPItem (Text folded, OrgText as typed, Kind, Mark, Func,
@@ -27,6 +27,42 @@ const std::array<uint8_t, 256>& RPByteClasses();
 // to the first delimiter, or the delimiter alone; a blank takes the blanks
 // after it along.
 size_t RPTokenLength(std::string_view rest);
+
+// Cuts a line into tokens, left to right: Take(pos, len, plain, capitals) for
+// each, where Plain tells that the token holds one-byte characters only and
+// Capitals that it holds capitals among them. Runs of one-byte characters are
+// cut here; a two-byte character anywhere near leaves the token to
+// RPTokenLength.
+template <class Take>
+void RPCutLine(std::string_view text, Take take) {
+  const std::array<uint8_t, 256>& classes = RPByteClasses();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t pos = 0;
+  while (pos < n) {
+    size_t len = 0;
+    bool capitals = false;
+    const uint8_t kind = classes[p[pos]];
+    const bool blank = kind == RPByteDelimiter && p[pos] == ' ';
+    if (kind == RPByteOrdinary || blank) {
+      size_t end = pos + 1;
+      if (blank) {
+        while (end < n && p[end] == ' ') ++end;
+      } else {
+        capitals = static_cast<unsigned char>(p[pos] - 'A') < 26;
+        for (; end < n && classes[p[end]] == RPByteOrdinary; ++end)
+          capitals |= static_cast<unsigned char>(p[end] - 'A') < 26;
+      }
+      if (end == n || classes[p[end]] != RPByteLead) len = end - pos;
+    } else if (kind == RPByteDelimiter) {
+      len = 1;
+    }
+    const bool plain = len > 0;
+    if (!plain) len = RPTokenLength(text.substr(pos));
+    take(pos, len, plain, capitals);
+    pos += len;
+  }
+}
 
 // The note's quotation marks “ and ”, folded.
 const std::string& RPOpenQuote();
@@ -70,24 +106,39 @@ inline bool HasVisibleChar(std::string_view s) {
 
 inline bool IsSingle(std::string_view t, char c) { return t.size() == 1 && t[0] == c; }
 
-// Opens or closes the span kept in span: an item of the span's own kind closes
-// it, any item opens one when none is open.
-template <class Item>
-void ToggleSpan(Item*& span, Item* item) {
-  if (span) {
-    if (span->Kind == item->Kind) span = nullptr;
-  } else {
-    span = item;
+// Whether a text starting with C can read as a number: only blanks, a sign,
+// a digit or a point start one.
+inline bool MayBeNumber(char c) { return c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+
+// How many of the two items after A join onto it: 1 for B, 2 for B and Next
+// (null at the line's end), 0 for none; PageBreak tells whether the three
+// make a page break. Inlined: it runs for every token of a note.
+[[gnu::always_inline]] inline int JoinCount(std::string_view a, std::string_view b, const std::string_view* next,
+                                            bool& pageBreak) {
+  pageBreak = false;
+  if (a.size() == 1 && b.size() == 1 &&
+      ((a[0] == '>' && b[0] == '=') || (a[0] == '<' && b[0] == '=') || (a[0] == '<' && b[0] == '>') ||
+       (a[0] == '!' && b[0] == '=')))
+    return 1;
+  if (IsSingle(a, '<') && b.size() == 1) {
+    pageBreak = next && IsSingle(*next, '>');
+    return pageBreak ? 2 : 0;
   }
+  if ((IsSingle(b, '+') || IsSingle(b, '-')) && next && !a.empty() && MayBeNumber(a[0]) && RPIsNumberText(a) &&
+      RPIsNumberText(*next) && RPIsNumberText(a, b, *next))
+    return 2;
+  return 0;
 }
 
 }  // namespace rptokens
 
 // Joining pass over the tokens from First on (one line, its end included).
-// List gives Count(), At(i) (the record at index i), Move(from, to) and
-// Truncate(n); Join(into, next) moves next's texts onto the end of into's.
-template <class List, class Join>
-void RPJoinTokens(List& list, int first, Join join) {
+// List gives Count(), At(i) (the record at index i), Move(from, to),
+// Truncate(n), Blanks(i) (the blanks before the record at I that are no
+// record of their own; empty when there are none), Join(into, next) (moves
+// next's texts onto the end of into's) and JoinBlanks(into, blanks).
+template <class List>
+void RPJoinTokens(List& list, int first) {
   // The list is compacted in one sweep. The item after a join is not compared
   // with the joined one: the next pair compared is the two items after it.
   const int count = list.Count();
@@ -102,83 +153,89 @@ void RPJoinTokens(List& list, int first, Join join) {
   while (r < count) {
     auto* prev = list.At(out - 1);
     auto* cur = list.At(r);
-    auto* next = r + 1 < count ? list.At(r + 1) : nullptr;
-    const std::string_view a = prev->Text;
-    const std::string_view b = cur->Text;
-    int dropped = 0;
-    if (a.size() == 1 && b.size() == 1 &&
-        ((a[0] == '>' && b[0] == '=') || (a[0] == '<' && b[0] == '=') || (a[0] == '<' && b[0] == '>') ||
-         (a[0] == '!' && b[0] == '='))) {
-      join(prev, cur);
-      dropped = 1;
-    } else if (rptokens::IsSingle(a, '<') && b.size() == 1) {
-      if (next && rptokens::IsSingle(next->Text, '>')) {
-        join(prev, cur);
-        join(prev, next);
-        dropped = 2;
-        prev->Kind = rkPageBreak;
-        prev->Mark = rmNone;
-        prev->Func = nullptr;
+    bool pageBreak = false;
+    const std::string_view blanks = list.Blanks(r);
+    if (!blanks.empty()) {
+      // The blanks are the item after Prev and Cur the one after them: they
+      // join only into a page break, and nothing joins onto them.
+      const std::string_view after = cur->Text;
+      if (rptokens::JoinCount(prev->Text, blanks, &after, pageBreak) == 2) {
+        list.JoinBlanks(prev, blanks);
+        list.Join(prev, cur);
+        ++r;
       }
-    } else if ((rptokens::IsSingle(b, '+') || rptokens::IsSingle(b, '-')) && next && RPIsNumberText(a) &&
-               RPIsNumberText(next->Text) && RPIsNumberText(a, b, next->Text)) {
-      join(prev, cur);
-      join(prev, next);
-      dropped = 2;
+    } else {
+      auto* next = r + 1 < count ? list.At(r + 1) : nullptr;
+      std::string_view after;
+      if (next) {
+        after = list.Blanks(r + 1);
+        if (after.empty()) after = next->Text;
+      }
+      const int dropped = rptokens::JoinCount(prev->Text, cur->Text, next ? &after : nullptr, pageBreak);
+      if (dropped > 0) list.Join(prev, cur);
+      if (dropped > 1) list.Join(prev, next);
+      r += dropped;
     }
-    r += dropped;
+    if (pageBreak) {
+      prev->Kind = rkPageBreak;
+      prev->Mark = rmNone;
+      prev->Func = nullptr;
+    }
     if (r < count) keep();
   }
   list.Truncate(out);
 }
 
-// Spans and classification of the tokens from First on (one line with its
-// end): printed notes, comments and hidden spans, then the table's entries,
-// numbers and names.
-template <class List>
-void RPClassifyTokens(List& list, int first, TRPFunc* operand, const TRPNameStarts& names) {
-  using Item = std::remove_pointer_t<decltype(list.At(0))>;
-  Item* quoteSpan = nullptr;  // printed note or comment
-  Item* atSpan = nullptr;     // computed but not printed
-  for (int i = first; i < list.Count(); ++i) {
-    Item* item = list.At(i);
+// Spans and classification of a line's tokens, one at a time in order up to
+// the line's end: printed notes, comments and hidden spans, then the table's
+// entries, numbers and names.
+class TRPClassifier {
+ public:
+  TRPClassifier(TRPFunc* operand, const TRPNameStarts& names) : operand_(operand), names_(names) {}
+
+  // Inlined: it runs for every token of a note.
+  template <class Item>
+  [[gnu::always_inline]] void Classify(Item* item) {
     const std::string_view t = item->Text;
     const char c = t.empty() ? '\0' : t[0];
     // A run of blanks outside every span stays a blank: half of a note's
     // tokens need nothing more.
-    if (c == ' ' && !quoteSpan && !atSpan && item->Kind == rkBlank) continue;
+    if (c == ' ' && !quote_.Open && !at_.Open && item->Kind == rkBlank) return;
+    bool opensQuote = false;
     if ((t.size() == 1 && c == '"') || (t.size() == 2 && (t == RPOpenQuote() || t == RPCloseQuote()))) {
       item->Kind = rkNote;
       item->Mark = rmNote;
-      rptokens::ToggleSpan(quoteSpan, item);
+      opensQuote = quote_.Toggle(item->Kind);
     } else if (t.size() == 1 && c == '#') {
       item->Kind = rkComment;
       item->Mark = rmComment;
-      rptokens::ToggleSpan(quoteSpan, item);
+      opensQuote = quote_.Toggle(item->Kind);
     } else if (t.size() == 1 && c == '@') {
       item->Kind = rkAtMark;
       item->Mark = rmHidden;
-      rptokens::ToggleSpan(atSpan, item);
+      at_.Toggle(item->Kind);
     }
     if (item->Kind == rkEndOfLine) {
-      quoteSpan = nullptr;
-      atSpan = nullptr;
+      quote_.Open = false;
+      at_.Open = false;
     } else {
-      if (quoteSpan && item->Mark == rmNone) {
-        item->Kind = quoteSpan->Kind;
-        item->Mark = quoteSpan->Mark;
+      if (quote_.Open && item->Mark == rmNone) {
+        item->Kind = quote_.Kind;
+        item->Mark = quote_.Mark;
       }
-      if (atSpan && (item->Mark == rmNone || item->Mark == item->Kind)) item->Mark = rmHidden;
+      if (at_.Open && (item->Mark == rmNone || item->Mark == item->Kind)) item->Mark = rmHidden;
+      // The items inside take the opening item's final mark.
+      if (opensQuote) quote_.Mark = item->Mark;
     }
     if (t.size() == 1 && c == '$') item->Kind = rkStatement;
     if (item->Kind == rkBlank && rptokens::HasVisibleChar(t)) {
-      if (TRPFunc* func = names.Find(t)) {
+      if (TRPFunc* func = names_.Find(t)) {
         item->Kind = func->Kind;
         item->Func = func;
       } else {
-        item->Func = operand;
+        item->Func = operand_;
         long double value;
-        if (IsFloatStr(t, value)) {
+        if (rptokens::MayBeNumber(c) && IsFloatStr(t, value)) {
           item->Value = value;
           item->RoundMode = 0;
           item->RoundDigits = RPWrittenDecimals(t, value);
@@ -192,4 +249,38 @@ void RPClassifyTokens(List& list, int first, TRPFunc* operand, const TRPNameStar
       }
     }
   }
+
+  // Whether a span is open: outside every span, blanks stay as they are.
+  bool InSpan() const { return quote_.Open || at_.Open; }
+
+ private:
+  // A span is opened by an item and closed by the next item of its kind; the
+  // items inside take the opening item's kind and mark.
+  struct TSpan {
+    bool Open = false;
+    int32_t Kind = rkBlank;
+    int32_t Mark = rmNone;
+    // Whether the item of kind K opens the span.
+    bool Toggle(int32_t k) {
+      if (Open) {
+        if (Kind == k) Open = false;
+        return false;
+      }
+      Open = true;
+      Kind = k;
+      return true;
+    }
+  };
+
+  TRPFunc* operand_;
+  const TRPNameStarts& names_;
+  TSpan quote_;  // printed note or comment
+  TSpan at_;     // computed but not printed
+};
+
+// The classification of the tokens from First on (one line with its end).
+template <class List>
+void RPClassifyTokens(List& list, int first, TRPFunc* operand, const TRPNameStarts& names) {
+  TRPClassifier classifier(operand, names);
+  for (int i = first; i < list.Count(); ++i) classifier.Classify(list.At(i));
 }

@@ -209,13 +209,11 @@ std::string TRPCore::NextToken(std::string_view text) {
 }
 
 void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col, int32_t lineNo) {
-  // The scanner of NextToken, without a text made for every token.
+  // The one-pass evaluation's scanner; NextToken is left at the line's end.
   scanText_.assign(line);
-  scanPos_ = 0;
-  std::string_view text = scanText_;
-  while (scanPos_ < text.size()) {
-    std::string_view token = text.substr(scanPos_, RPTokenLength(text.substr(scanPos_)));
-    scanPos_ += token.size();
+  scanPos_ = line.size();
+  RPCutLine(line, [&](size_t pos, size_t len, bool, bool) {
+    const std::string_view token = line.substr(pos, len);
     TRPItem* item = items.NewItem();
     item->OrgText.assign(token);
     AppendFoldedText(token, item->Text, memos_->Folded);
@@ -223,7 +221,7 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
     item->Line = lineNo;
     item->Kind = rkBlank;
     col += static_cast<int32_t>(token.size());
-  }
+  });
 }
 
 void TRPCore::AppendFolded(std::string_view token, std::string& out) { AppendFoldedText(token, out, memos_->Folded); }
@@ -274,12 +272,17 @@ struct TItemsPass {
   void Truncate(int n) {
     while (Items.Count() > n) Items.DeleteItem(Items.Count() - 1);
   }
+  // Blanks are items of their own here.
+  std::string_view Blanks(int) const { return {}; }
+  void Join(TRPItem* into, const TRPItem* next) {
+    into->Text += next->Text;
+    into->OrgText += next->OrgText;
+  }
+  void JoinBlanks(TRPItem* into, std::string_view blanks) {
+    into->Text += blanks;
+    into->OrgText += blanks;
+  }
 };
-
-void JoinItemTexts(TRPItem* into, const TRPItem* next) {
-  into->Text += next->Text;
-  into->OrgText += next->OrgText;
-}
 
 }  // namespace
 
@@ -306,7 +309,7 @@ int TRPCore::TokenizeLines(const std::vector<std::string_view>& lines, TRPItems&
     eol->Line = static_cast<int32_t>(n);
     eol->Kind = rkEndOfLine;
     TItemsPass pass{items};
-    RPJoinTokens(pass, first, JoinItemTexts);
+    RPJoinTokens(pass, first);
     RPClassifyTokens(pass, first, operand, names);
     if (lineDone) lineDone(first);
   }

@@ -499,6 +499,37 @@ TEST_F(CalcTextTest, ALongNoteInOnePassGivesTheTextOfTheFullSteps) {
   }
 }
 
+// Blanks take part in every step: spans, hidden calls, page breaks and the
+// cutting of long lines must treat them in one pass as in the full steps.
+TEST_F(CalcTextTest, BlanksInOnePassGiveTheTextOfTheFullSteps) {
+  const char* notes[] = {
+      "  1 =  a  \n   \n\n a  +  2 = b   ",
+      "# a  comment #  1 = a # open  ",
+      "“a  note”  2 = a  \"  x  \"  ",
+      "@ 1  +  2 = a @  a  *  2 = b  @  tail",
+      "abs( int( -2.5 ) ) = a\nif( a > 1 ,  a ,  0 ) = b\nround( b / 3 ,  2 )  = c",
+      "1 = a\n< >\n  < >  \n<  >\n2 = b",
+      "1 E + 2 = a\n1E+2 = b\n$  c = a  +  b",
+      "１　＝　ａ\nａ　 + 1 = b",
+      "     \n  #  #  \n    x",
+  };
+  Settings([](TINIDoc& d) { d.NoDispROUND = d.NoDispIF = true; });
+  for (const char* note : notes) {
+    for (const int width : {1000, 4, 2}) {
+      for (const bool print : {false, true}) {
+        std::string result, error;
+        CalcText(SJ(note), result, error, print, width);
+        if (!CalcEngine->HasPending()) continue;  // taken by the full steps
+        std::vector<std::string> lines;
+        CalcEngine->MakeDispLines(lines, *CalcItems, width, print);
+        std::string full;
+        for (const std::string& line : lines) full += line + "\r\n";
+        EXPECT_EQ(result, full) << note << ": width " << width << ", print " << print;
+      }
+    }
+  }
+}
+
 TEST(CalcTextLifecycleTest, WithoutEngineObjectsCalcTextFails) {
   FreeCalcEngine();
   std::string result = "old", error;

@@ -111,6 +111,9 @@ TEST(RPDispLinesTest, OperatorsShowTheirDisplayText) {
   // shown as typed.
   EXPECT_EQ(Show(engine, "-2 - 1 = b\n2 * 3 = c\n1 = 2\nsqrt(4) = d"),
             (Lines{"-2 － 1 ＝ -3", "2 × 3 ＝ 6", "1 = 2", "√(4) ＝ 2"}));
+  // A replacement holding a line end stays within its line.
+  engine.Funcs.Find("+")->DispText = "\r\n+";
+  EXPECT_EQ(Show(engine, "1 + 2 = e\n3 = f"), (Lines{"1 \r\n+ 2 ＝ 3", "3 ＝ f"}));
 }
 
 TEST(RPDispLinesTest, UnevaluatedIdentifiersShowZero) {
