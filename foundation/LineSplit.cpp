@@ -1,14 +1,17 @@
 // The list of a text's CR LF lines.
 #include "foundation/LineSplit.h"
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
+std::vector<std::string_view> SplitLines(std::string_view text, TLastLine last) {
   std::vector<std::string_view> lines;
   size_t ends = 0;
   for (char c : text) ends += c == '\n' || c == '\r';
   lines.reserve(ends + 1);
-  ForEachLine(text, [&lines](std::string_view line) {
-    lines.push_back(line);
-    return true;
-  });
+  ForEachLine(
+      text,
+      [&lines](std::string_view line) {
+        lines.push_back(line);
+        return true;
+      },
+      last);
   return lines;
 }

@@ -44,5 +44,5 @@ bool ForEachLine(std::string_view text, Take&& take, TLastLine last = TLastLine:
   return take(text.substr(start));
 }
 
-// The lines of Text as a note has them (TLastLine::Drop).
-std::vector<std::string_view> SplitLines(std::string_view text);
+// The lines of Text, by default as a note has them (TLastLine::Drop).
+std::vector<std::string_view> SplitLines(std::string_view text, TLastLine last = TLastLine::Drop);

@@ -13,15 +13,8 @@
 namespace editor {
 
 std::vector<std::string> PaneDocument::SplitLines(std::string_view text) {
-  std::vector<std::string> out;
-  ForEachLine(
-      text,
-      [&out](std::string_view line) {
-        out.emplace_back(line);
-        return true;
-      },
-      TLastLine::Keep);
-  return out;
+  const std::vector<std::string_view> lines = ::SplitLines(text, TLastLine::Keep);
+  return std::vector<std::string>(lines.begin(), lines.end());
 }
 
 std::string PaneDocument::Text() const {
@@ -213,14 +206,7 @@ TextPos PaneDocument::Replace(TextPos from, TextPos to, std::string_view text) {
     own.assign(text);
     text = own;
   }
-  std::vector<std::string_view> pieces;
-  ForEachLine(
-      text,
-      [&pieces](std::string_view piece) {
-        pieces.push_back(piece);
-        return true;
-      },
-      TLastLine::Keep);
+  const std::vector<std::string_view> pieces = ::SplitLines(text, TLastLine::Keep);
   size_t written = 2 * (pieces.size() - 1);
   for (std::string_view piece : pieces) written += piece.size();
 
