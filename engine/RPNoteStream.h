@@ -114,10 +114,10 @@ class TRPNoteStream {
   int32_t code_ = 0;
   int32_t errorLine_ = -1;
 
-  TRPRefs<TRPNoteToken> statement_;  // the statement being completed
-  TRPRefs<TRPNoteToken> converted_;  // the same in reverse-Polish order
-  TRPRefs<TRPNoteToken> ops_;        // the conversion's operator stack, the hiding step's too
-  TRPRefs<TRPNoteToken> hideCommas_;
+  TRPTokenRefs<TRPNoteToken> statement_;  // the statement being completed
+  TRPTokenRefs<TRPNoteToken> converted_;  // the same in reverse-Polish order
+  TRPTokenRefs<TRPNoteToken> ops_;        // the conversion's operator stack, the hiding step's too
+  TRPTokenRefs<TRPNoteToken> hideCommas_;
   TRPNoteEval eval_;
   TRPItem valueItem_;  // an identifier's value as the value text reads it
 

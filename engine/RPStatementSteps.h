@@ -164,8 +164,8 @@ void PrepareStatement(Statement& st, TRPFunc* compare, SetSign setSign, OnItem o
 // stack, with Sentinel (priority -1) at its bottom; Out receives the items.
 // 0, or RPERR_PARSEBRACKET for a closing bracket without its partner, or
 // RPERR_PARSE for an item without table entry; OnItem as above.
-template <class Item, class Statement, class OnItem>
-int32_t ConvertStatement(Statement& st, TRPRefs<Item>& out, TRPRefs<Item>& ops, Item* sentinel, OnItem onItem) {
+template <class Item, class Statement, class List, class OnItem>
+int32_t ConvertStatement(Statement& st, List& out, List& ops, Item* sentinel, OnItem onItem) {
   int32_t code = 0;
   ops.Clear();
   ops.Push(sentinel);
