@@ -32,6 +32,10 @@ struct TRPNoteToken {
   int8_t Kind = rkBlank;
   int8_t Mark = rmNone;
   bool Folded = false;  // Text lies in the stream's buffer
+  // The run of one-byte blanks right before the token in the note, which is
+  // no token of its own, and whether it is hidden.
+  uint32_t GapLength : 31 = 0;
+  uint32_t GapHidden : 1 = 0;
 };
 
 // What TRPNoteEval::Evaluate gives for a statement the engine must evaluate itself.
