@@ -187,7 +187,13 @@ bool TRPNoteStream::StartStatement() {
 }
 
 bool TRPNoteStream::CompleteStatement() {
-  statement_.Clear();
+  // Every list the steps fill holds at most the statement's tokens and the
+  // conversion's sentinel.
+  const int room = static_cast<int>(open_.size()) + 1;
+  statement_.Reset(room);
+  converted_.Reset(room);
+  ops_.Reset(room);
+  hideCommas_.Reset(room);
   for (int i : open_) statement_.Push(&tokens_[static_cast<size_t>(i)]);
   rpsteps::PrepareStatement(
       statement_, compare_,
@@ -196,7 +202,6 @@ bool TRPNoteStream::CompleteStatement() {
         rpsteps::SetSign(t, [this](std::string_view name) { return name == "++" ? plus_ : minus_; });
       },
       Ignore);
-  converted_.Clear();
   if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore) != 0) return Fail();
   if (identifier_)
     for (int i = 0; i < converted_.Count(); ++i)
