@@ -286,6 +286,7 @@ bool TRPNoteStream::Finish() {
   if (failed_) return false;
   if (!open_.empty() && !CompleteStatement()) return false;
   WriteBefore(INT32_MAX);
+  if (writer_) writer_->Flush();
   eval_.End();
   return true;
 }
