@@ -203,9 +203,6 @@ bool TRPNoteStream::CompleteStatement() {
       },
       Ignore);
   if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore) != 0) return Fail();
-  if (identifier_)
-    for (int i = 0; i < converted_.Count(); ++i)
-      if (converted_.GetItem(i)->Kind == rkIdent) identifier_(*converted_.GetItem(i));
   // Once a statement has failed, the later ones are only prepared and
   // marked, as the engine leaves them.
   if (code_ == 0) {
@@ -217,7 +214,18 @@ bool TRPNoteStream::CompleteStatement() {
       errorLine_ = errorToken->Line;
     }
   }
-  if (!RPHasHiddenCall(converted_)) return true;
+  // One walk gives the identifiers and tells whether a hidden call is there
+  // (the tables are read after the evaluation, as the engine's steps do).
+  bool hidden = false;
+  for (int i = 0; i < converted_.Count(); ++i) {
+    const TRPNoteToken* t = converted_.GetItem(i);
+    if (t->Kind == rkIdent) {
+      if (identifier_) identifier_(*t);
+    } else if (t->Kind == rkFunction && t->Func && !t->Func->Disp) {
+      hidden = true;
+    }
+  }
+  if (!hidden) return true;
   try {
     RPMarkHidden<TRPNoteToken>(
         converted_, ops_, hideCommas_, LiesBefore, [this](TRPNoteToken* a, TRPNoteToken* b) { HideRange(a, b); },
