@@ -125,16 +125,18 @@ bool IsSignPosition(const Statement& st, int j) {
 // value stands left of it.
 template <class Statement>
 void MarkTargets(Statement& st) {
+  // The first "=" and the values left of it, in one walk.
   int first = -1;
-  for (int j = 0; j < st.Count(); ++j)
-    if (st.GetItem(j)->Kind == rkLet) {
+  int count = 0;
+  for (int j = 0; j < st.Count(); ++j) {
+    const int32_t kind = st.GetItem(j)->Kind;
+    if (kind == rkLet) {
       first = j;
       break;
     }
+    if (kind != rkUnary) ++count;
+  }
   if (first < 0) return;
-  int count = 0;
-  for (int j = 0; j < first; ++j)
-    if (st.GetItem(j)->Kind != rkUnary) ++count;
   for (int j = first + 1; j < st.Count() && count <= 1; ++j) {
     auto* item = st.GetItem(j);
     if (item->Kind != rkIdent) continue;
