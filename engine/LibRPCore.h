@@ -448,6 +448,13 @@ class TRPDispWriter {
   // with it.
   void Flush();
 
+  // Adds a run of blanks, as Add adds a blank token.
+  void AddBlanks(std::string_view blanks, bool hidden) {
+    if (flushed_ != 0) Unflush();
+    ++counter_;
+    if (!hidden) AddDispText(blanks);
+  }
+
   // Adds a token with the fields of TRPItem; ValueText(item) gives the text
   // of an identifier shown by its value.
   template <class Item, class ValueText>

@@ -11,15 +11,6 @@
 
 namespace {
 
-// A run of blanks as the reference text's writer takes it.
-struct TGapItem {
-  std::string_view Text;
-  std::string_view OrgText;
-  TRPFunc* Func = nullptr;
-  int8_t Kind = rkBlank;
-  int8_t Mark = rmNone;
-};
-
 // The statement being filled, as the splitting rules read it.
 struct TOpenStatement {
   const std::vector<int>& Indices;
@@ -254,13 +245,9 @@ void TRPNoteStream::WriteBefore(int32_t line) {
     const TRPNoteToken& t = tokens_[static_cast<size_t>(written_)];
     if (t.Line >= line) break;
     if (!writer_) continue;
-    if (const uint32_t gap = t.GapLength; gap > 0) {
-      // The blanks stand right before the token in the note.
-      TGapItem blanks;
-      blanks.OrgText = blanks.Text = std::string_view(t.OrgText.data() - gap, gap);
-      blanks.Mark = t.GapHidden ? rmHidden : rmNone;
-      writer_->Add(blanks, [](const TGapItem&) { return std::string_view(); });
-    }
+    // The blanks stand right before the token in the note.
+    if (const uint32_t gap = t.GapLength; gap > 0)
+      writer_->AddBlanks(std::string_view(t.OrgText.data() - gap, gap), t.GapHidden);
     writer_->Add(t, valueText);
   }
 }
