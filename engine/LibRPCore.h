@@ -3,6 +3,7 @@
 // engine base class TRPCore: operator table, tokenizer, parser to reverse-Polish
 // statements and statement evaluation. Every text is code page 932 bytes.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -432,7 +433,9 @@ class TRPCore {
 };
 
 // The lines of a reference text, made from the tokens of a note added one by
-// one in order, each line followed by CR LF.
+// one in order, each line followed by CR LF. The line being built is kept
+// apart until it ends: a text goes onto it with a plain copy, and Out grows
+// by whole lines.
 class TRPDispWriter {
  public:
   // Lines of at most Width bytes (at least 2) appended to Out; PrintMode
@@ -441,10 +444,22 @@ class TRPDispWriter {
   // may hold a line end of its own.
   TRPDispWriter(int32_t width, bool printMode, std::string& out, std::vector<size_t>* ends = nullptr);
 
+  // Puts a line without its end yet into Out, as it stands; adding goes on
+  // with it.
+  void Flush();
+
+  // Adds a run of blanks, as Add adds a blank token.
+  void AddBlanks(std::string_view blanks, bool hidden) {
+    if (flushed_ != 0) Unflush();
+    ++counter_;
+    if (!hidden) AddDispText(blanks);
+  }
+
   // Adds a token with the fields of TRPItem; ValueText(item) gives the text
   // of an identifier shown by its value.
   template <class Item, class ValueText>
   void Add(const Item& item, ValueText valueText) {
+    if (flushed_ != 0) Unflush();
     ++counter_;
     if (item.Mark == rmComment || item.Mark == rmHidden) return;
     switch (item.Kind) {
@@ -479,28 +494,60 @@ class TRPDispWriter {
  private:
   // Appends Text to the line and cuts off the pieces that reach Width.
   void AddDispText(std::string_view text) {
-    // Most texts fit on the line: appended at once.
-    if (out_.size() - lineStart_ + text.size() <= width_)
-      out_.append(text);
-    else
+    // Most texts fit on the line and in its room: copied at once.
+    if (lineLength_ + text.size() <= fit_) {
+      CopyShort(line_.get() + lineLength_, text.data(), text.size());
+      lineLength_ += text.size();
+    } else {
       AddCutting(text);
+    }
+  }
+  // A token's text is a few bytes: copied without a call.
+  static void CopyShort(char* to, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+      uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+      uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0 && n < 4) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    } else if (n > 16) {
+      std::memcpy(to, from, n);
+    }
   }
   void AddCutting(std::string_view text);
+  // Appends Text to the line as it is.
+  void Append(std::string_view text);
   void PageBreak(std::string_view text);
   void EndOfLine();
+  // Takes back into the line what Flush put into Out.
+  void Unflush();
 
   // Ends the line being built with CR LF.
   void EmitLine();
   // Ends the line being built at At, where CR LF is put in.
   void CutAt(size_t at);
-  size_t LineLength() const { return out_.size() - lineStart_; }
+  size_t LineLength() const { return lineLength_; }
 
   size_t width_;
   bool printMode_;
   std::string& out_;
   std::vector<size_t>* ends_;
-  size_t lineStart_ = 0;  // where the line being built starts in Out
-  int counter_ = 0;       // items seen on this input line; 0 again after a cut
+  std::unique_ptr<char[]> line_;  // the line being built
+  size_t room_ = 0;               // its room
+  size_t fit_ = 0;                // the smaller of Width and the room
+  size_t lineLength_ = 0;
+  size_t flushed_ = 0;  // bytes of the line that Flush put into Out
+  int counter_ = 0;     // items seen on this input line; 0 again after a cut
 };
 
 // The reference text of a token list, built item by item in order: all at

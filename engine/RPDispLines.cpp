@@ -1,4 +1,7 @@
 // The reference text's writer and builder: rows cut at the width between characters, page breaks in print.
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,39 +11,68 @@
 
 TRPDispWriter::TRPDispWriter(int32_t width, bool printMode, std::string& out, std::vector<size_t>* ends)
     // Every character fits in two bytes; a narrower width could never cut.
-    : width_(static_cast<size_t>(width < 2 ? 2 : width)),
-      printMode_(printMode),
-      out_(out),
-      ends_(ends),
-      lineStart_(out.size()) {}
+    : width_(static_cast<size_t>(width < 2 ? 2 : width)), printMode_(printMode), out_(out), ends_(ends) {}
+
+void TRPDispWriter::Append(std::string_view text) {
+  const size_t need = lineLength_ + text.size();
+  // Room for a CR LF after the line as well.
+  if (need + 2 > room_) {
+    const size_t room = std::max<size_t>({need + 2, room_ * 2, 256});
+    auto line = std::make_unique<char[]>(room);
+    if (lineLength_ > 0) std::memcpy(line.get(), line_.get(), lineLength_);
+    line_ = std::move(line);
+    room_ = room;
+    fit_ = std::min(width_, room_ - 2);
+  }
+  if (!text.empty()) std::memcpy(line_.get() + lineLength_, text.data(), text.size());
+  lineLength_ = need;
+}
 
 void TRPDispWriter::AddCutting(std::string_view text) {
   // Cut into pieces of at most Width bytes, never splitting a two-byte character.
-  out_.append(text);
+  Append(text);
   while (LineLength() > width_) {
-    const size_t piece = SjisLeftBytes(std::string_view(out_).substr(lineStart_), static_cast<int>(width_)).size();
-    CutAt(lineStart_ + piece);
+    const size_t piece = SjisLeftBytes(std::string_view(line_.get(), lineLength_), static_cast<int>(width_)).size();
+    CutAt(piece);
     counter_ = 0;
   }
 }
 
 void TRPDispWriter::CutAt(size_t at) {
-  if (ends_) ends_->push_back(at);
-  out_.insert(at, "\r\n");
-  lineStart_ = at + 2;
+  out_.append(line_.get(), at);
+  if (ends_) ends_->push_back(out_.size());
+  out_.append("\r\n", 2);
+  lineLength_ -= at;
+  std::memmove(line_.get(), line_.get() + at, lineLength_);
 }
 
 void TRPDispWriter::EmitLine() {
-  if (ends_) ends_->push_back(out_.size());
-  out_.append("\r\n");
-  lineStart_ = out_.size();
+  // The line goes out with its CR LF in one piece.
+  if (lineLength_ + 2 > room_) Append(std::string_view());
+  char* const end = line_.get() + lineLength_;
+  end[0] = '\r';
+  end[1] = '\n';
+  out_.append(line_.get(), lineLength_ + 2);
+  if (ends_) ends_->push_back(out_.size() - 2);
+  lineLength_ = 0;
+}
+
+void TRPDispWriter::Flush() {
+  if (flushed_ != 0 || lineLength_ == 0) return;
+  out_.append(line_.get(), lineLength_);
+  flushed_ = lineLength_;
+}
+
+void TRPDispWriter::Unflush() {
+  out_.resize(out_.size() - flushed_);
+  flushed_ = 0;
 }
 
 void TRPDispWriter::PageBreak(std::string_view text) {
   if (LineLength() > 0) EmitLine();
   counter_ = -1;
   if (!printMode_) return;
-  out_.append(text);
+  Append(text);
   EmitLine();
 }
 
@@ -62,7 +94,10 @@ void TRPDispBuilder::AddBefore(int32_t line) {
   }
 }
 
-void TRPDispBuilder::AddAll() { AddBefore(INT32_MAX); }
+void TRPDispBuilder::AddAll() {
+  AddBefore(INT32_MAX);
+  writer_.Flush();
+}
 
 void TRPCore::MakeDispLines(std::vector<std::string>& lines, const TRPItems& items, int32_t width, bool printMode) {
   lines.clear();

@@ -121,8 +121,8 @@ void TRPCore::PutBasic(TRPItem* op, TRPBasicOp kind, Compute compute) {
 //   size_t Depth() const: the entries on the stack;
 //   TEscape: an exception that leaves the loop as it is.
 // The code of the first failure, or 0.
-template <class Token, class Machine>
-int32_t RPRunStatement(const TRPRefs<Token>& statement, Machine& machine, Token*& current) {
+template <class Token, class Statement, class Machine>
+int32_t RPRunStatement(const Statement& statement, Machine& machine, Token*& current) {
   const int count = statement.Count();
   // A value or a sign and a value alone: nothing is computed.
   if (count == 1 || count == 2) {

@@ -10,6 +10,7 @@
 // argument list when its "(" arrives, so that the commas of calls and groups
 // inside an argument never count for the call around them.
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/LibRPCore.h"
 
@@ -23,16 +24,17 @@ namespace rphiding {
 
 // Pops items until it has popped a comma and returns it; null when the
 // list runs out first.
-template <class Item>
-Item* PopToComma(TRPRefs<Item>& list) {
+template <class List>
+auto* PopToComma(List& list) {
+  using Item = std::remove_pointer_t<decltype(list.Pop())>;
   for (Item* item = list.Pop(); item; item = list.Pop())
     if (item->Kind == rkComma) return item;
-  return nullptr;
+  return static_cast<Item*>(nullptr);
 }
 
-template <class Item>
-Item* NeedComma(TRPRefs<Item>& commas) {
-  Item* comma = PopToComma(commas);
+template <class List>
+auto* NeedComma(List& commas) {
+  auto* comma = PopToComma(commas);
   if (!comma) throw EHidePosition();
   return comma;
 }
@@ -54,9 +56,9 @@ bool RPHasHiddenCall(const Statement& statement) {
 // whether token a comes before token b in the note; Hide(a, b) marks every
 // token from a to b, both included. Stack and Commas are work lists. Raises
 // EHidePosition when a call's brackets or commas are not where they must be.
-template <class Item, class Statement, class LiesBefore, class Hide, class OnItem>
-void RPMarkHidden(const Statement& statement, TRPRefs<Item>& stack, TRPRefs<Item>& commas, LiesBefore liesBefore,
-                  Hide hide, OnItem onItem) {
+template <class Item, class Statement, class List, class LiesBefore, class Hide, class OnItem>
+void RPMarkHidden(const Statement& statement, List& stack, List& commas, LiesBefore liesBefore, Hide hide,
+                  OnItem onItem) {
   using rphiding::NeedComma;
   // Stack: commas and closing brackets not yet claimed by a group; Commas:
   // the own commas of the group that precedes a call.

@@ -88,7 +88,7 @@ struct TRPNoteEval::TMachine {
   size_t Depth() const { return Eval.stack_.size(); }
 };
 
-int32_t TRPNoteEval::Evaluate(const TRPRefs<TRPNoteToken>& statement, TRPNoteToken*& errorToken) {
+int32_t TRPNoteEval::Evaluate(const TRPTokenRefs<TRPNoteToken>& statement, TRPNoteToken*& errorToken) {
   errorToken = nullptr;
   // An engine of another class evaluates the whole note itself.
   if (!own_) return kRPNoteUnsure;

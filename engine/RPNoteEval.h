@@ -16,6 +16,7 @@
 #include "engine/LibRPCore.h"
 #include "engine/LibRPSF.h"
 #include "engine/RPEvalKernel.h"
+#include "engine/RPTokenRefs.h"
 
 // A token of the lines at hand, with the fields of TRPItem that the steps use.
 struct TRPNoteToken {
@@ -31,6 +32,10 @@ struct TRPNoteToken {
   int8_t Kind = rkBlank;
   int8_t Mark = rmNone;
   bool Folded = false;  // Text lies in the stream's buffer
+  // The run of one-byte blanks right before the token in the note, which is
+  // no token of its own, and whether it is hidden.
+  uint32_t GapLength : 31 = 0;
+  uint32_t GapHidden : 1 = 0;
 };
 
 // What TRPNoteEval::Evaluate gives for a statement the engine must evaluate itself.
@@ -56,7 +61,7 @@ class TRPNoteEval {
   // Evaluates Statement: 0, or the code the engine's evaluation of it fails
   // with, ErrorToken then being the token the engine pins the failure to;
   // kRPNoteUnsure when the engine must evaluate the note itself.
-  int32_t Evaluate(const TRPRefs<TRPNoteToken>& statement, TRPNoteToken*& errorToken);
+  int32_t Evaluate(const TRPTokenRefs<TRPNoteToken>& statement, TRPNoteToken*& errorToken);
 
  private:
   // An entry of the stack: a number or name (Token) or a result. The result

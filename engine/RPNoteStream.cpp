@@ -11,15 +11,6 @@
 
 namespace {
 
-// A run of blanks as the reference text's writer takes it.
-struct TGapItem {
-  std::string_view Text;
-  std::string_view OrgText;
-  TRPFunc* Func = nullptr;
-  int8_t Kind = rkBlank;
-  int8_t Mark = rmNone;
-};
-
 // The statement being filled, as the splitting rules read it.
 struct TOpenStatement {
   const std::vector<int>& Indices;
@@ -56,7 +47,6 @@ void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, TI
   eval_.Begin();
   identifier_ = std::move(identifier);
   tokens_.clear();
-  gaps_.clear();
   folded_.clear();
   open_.clear();
   split_ = {};
@@ -74,14 +64,8 @@ struct TRPNoteStream::TLinePass {
   TRPNoteStream& Stream;
   int Count() const { return static_cast<int>(Stream.tokens_.size()); }
   TRPNoteToken* At(int i) const { return &Stream.tokens_[static_cast<size_t>(i)]; }
-  void Move(int from, int to) {
-    Stream.tokens_[static_cast<size_t>(to)] = Stream.tokens_[static_cast<size_t>(from)];
-    Stream.gaps_[static_cast<size_t>(to)] = Stream.gaps_[static_cast<size_t>(from)];
-  }
-  void Truncate(int n) {
-    Stream.tokens_.resize(static_cast<size_t>(n));
-    Stream.gaps_.resize(static_cast<size_t>(n));
-  }
+  void Move(int from, int to) { Stream.tokens_[static_cast<size_t>(to)] = Stream.tokens_[static_cast<size_t>(from)]; }
+  void Truncate(int n) { Stream.tokens_.erase(Stream.tokens_.begin() + n, Stream.tokens_.end()); }
   std::string_view Blanks(int i) const { return Stream.Blanks(i); }
   void Join(TRPNoteToken* into, const TRPNoteToken* next) {
     Stream.JoinTexts(into, next->OrgText, next->Text, next->Folded);
@@ -98,15 +82,14 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   // Each token is classified in order and put into the statements at once.
   TRPClassifier classifier(operand_, names_);
   for (int i = first; i < static_cast<int>(tokens_.size()); ++i) {
-    TGap& gap = gaps_[static_cast<size_t>(i)];
-    if (gap.Length > 0 && classifier.InSpan()) {
+    TRPNoteToken& token = tokens_[static_cast<size_t>(i)];
+    if (token.GapLength > 0 && classifier.InSpan()) {
       // The blanks are classified where they stand, as a token would be.
       blanks_ = TRPNoteToken();
       blanks_.Text = blanks_.OrgText = Blanks(i);
       classifier.Classify(&blanks_);
-      gap.Hidden = blanks_.Mark != rmNone && blanks_.Mark != rmNote;
+      token.GapHidden = blanks_.Mark != rmNone && blanks_.Mark != rmNote;
     }
-    TRPNoteToken& token = tokens_[static_cast<size_t>(i)];
     classifier.Classify(&token);
     if (!rpsteps::IsPassedOver(token.Kind) && !Feed(i)) return false;
   }
@@ -117,16 +100,16 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
 }
 
 void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
-  TGap gap;
+  uint32_t gap = 0;
   RPCutLine(text, [&](size_t pos, size_t len, bool plain, bool capitals) {
     if (plain && text[pos] == ' ') {
       // One-byte blanks are a gap; any others have a folded text of their own.
-      gap.Length = static_cast<uint32_t>(len);
+      gap = static_cast<uint32_t>(len);
       return;
     }
     TRPNoteToken& token = tokens_.emplace_back();
-    gaps_.push_back(gap);
-    gap = TGap();
+    token.GapLength = gap;
+    gap = 0;
     token.OrgText = text.substr(pos, len);
     token.Text = token.OrgText;
     token.Col = static_cast<int32_t>(pos);
@@ -146,7 +129,7 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
   });
   const size_t n = text.size();
   TRPNoteToken& end = tokens_.emplace_back();
-  gaps_.push_back(gap);
+  end.GapLength = gap;
   end.OrgText = text.substr(n);
   end.Text = end.OrgText;
   end.Col = static_cast<int32_t>(n);
@@ -195,7 +178,13 @@ bool TRPNoteStream::StartStatement() {
 }
 
 bool TRPNoteStream::CompleteStatement() {
-  statement_.Clear();
+  // Every list the steps fill holds at most the statement's tokens and the
+  // conversion's sentinel.
+  const int room = static_cast<int>(open_.size()) + 1;
+  statement_.Reset(room);
+  converted_.Reset(room);
+  ops_.Reset(room);
+  hideCommas_.Reset(room);
   for (int i : open_) statement_.Push(&tokens_[static_cast<size_t>(i)]);
   rpsteps::PrepareStatement(
       statement_, compare_,
@@ -204,11 +193,7 @@ bool TRPNoteStream::CompleteStatement() {
         rpsteps::SetSign(t, [this](std::string_view name) { return name == "++" ? plus_ : minus_; });
       },
       Ignore);
-  converted_.Clear();
   if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore) != 0) return Fail();
-  if (identifier_)
-    for (int i = 0; i < converted_.Count(); ++i)
-      if (converted_.GetItem(i)->Kind == rkIdent) identifier_(*converted_.GetItem(i));
   // Once a statement has failed, the later ones are only prepared and
   // marked, as the engine leaves them.
   if (code_ == 0) {
@@ -220,7 +205,18 @@ bool TRPNoteStream::CompleteStatement() {
       errorLine_ = errorToken->Line;
     }
   }
-  if (!RPHasHiddenCall(converted_)) return true;
+  // One walk gives the identifiers and tells whether a hidden call is there
+  // (the tables are read after the evaluation, as the engine's steps do).
+  bool hidden = false;
+  for (int i = 0; i < converted_.Count(); ++i) {
+    const TRPNoteToken* t = converted_.GetItem(i);
+    if (t->Kind == rkIdent) {
+      if (identifier_) identifier_(*t);
+    } else if (t->Kind == rkFunction && t->Func && !t->Func->Disp) {
+      hidden = true;
+    }
+  }
+  if (!hidden) return true;
   try {
     RPMarkHidden<TRPNoteToken>(
         converted_, ops_, hideCommas_, LiesBefore, [this](TRPNoteToken* a, TRPNoteToken* b) { HideRange(a, b); },
@@ -234,10 +230,7 @@ bool TRPNoteStream::CompleteStatement() {
 void TRPNoteStream::HideRange(TRPNoteToken* a, TRPNoteToken* b) {
   for (TRPNoteToken* t = a; t <= b; ++t) t->Mark = rmHidden;
   // The blanks before each token after A.
-  if (a < b)
-    for (TGap* g = &gaps_[static_cast<size_t>(a - tokens_.data()) + 1];
-         g <= &gaps_[static_cast<size_t>(b - tokens_.data())]; ++g)
-      g->Hidden = true;
+  for (TRPNoteToken* t = a + 1; t <= b; ++t) t->GapHidden = true;
 }
 
 void TRPNoteStream::WriteBefore(int32_t line) {
@@ -252,14 +245,9 @@ void TRPNoteStream::WriteBefore(int32_t line) {
     const TRPNoteToken& t = tokens_[static_cast<size_t>(written_)];
     if (t.Line >= line) break;
     if (!writer_) continue;
-    const TGap gap = gaps_[static_cast<size_t>(written_)];
-    if (gap.Length > 0) {
-      // The blanks stand right before the token in the note.
-      TGapItem blanks;
-      blanks.OrgText = blanks.Text = std::string_view(t.OrgText.data() - gap.Length, gap.Length);
-      blanks.Mark = gap.Hidden ? rmHidden : rmNone;
-      writer_->Add(blanks, [](const TGapItem&) { return std::string_view(); });
-    }
+    // The blanks stand right before the token in the note.
+    if (const uint32_t gap = t.GapLength; gap > 0)
+      writer_->AddBlanks(std::string_view(t.OrgText.data() - gap, gap), t.GapHidden);
     writer_->Add(t, valueText);
   }
 }
@@ -267,7 +255,6 @@ void TRPNoteStream::WriteBefore(int32_t line) {
 void TRPNoteStream::Compact() {
   const size_t drop = static_cast<size_t>(written_);
   tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(drop));
-  gaps_.erase(gaps_.begin(), gaps_.begin() + static_cast<std::ptrdiff_t>(drop));
   // The folded texts of the tokens kept move to a buffer of their own.
   std::string kept;
   std::vector<size_t> offsets;
@@ -294,6 +281,7 @@ bool TRPNoteStream::Finish() {
   if (failed_) return false;
   if (!open_.empty() && !CompleteStatement()) return false;
   WriteBefore(INT32_MAX);
+  if (writer_) writer_->Flush();
   eval_.End();
   return true;
 }

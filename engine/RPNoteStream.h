@@ -60,23 +60,17 @@ class TRPNoteStream {
   int32_t ErrorLine() const { return errorLine_; }
 
  private:
-  // The blanks before a token: their length, and whether they are hidden.
-  // Runs of one-byte blanks are no tokens of their own: half of a note's
-  // tokens are blanks, and they matter only to the joining, the spans and
-  // the reference text.
-  struct TGap {
-    uint32_t Length = 0;
-    bool Hidden = false;
-  };
-
   // Cuts a line into tokens, its end included.
   void TokenizeLine(std::string_view text, int32_t line);
   // The lines at hand as the joining pass sees them.
   struct TLinePass;
   // The blanks before the token at I.
+  // Runs of one-byte blanks are no tokens of their own (see TRPNoteToken):
+  // half of a note's tokens are blanks, and they matter only to the joining,
+  // the spans and the reference text.
   std::string_view Blanks(int i) const {
-    const TGap& gap = gaps_[static_cast<size_t>(i)];
-    return std::string_view(tokens_[static_cast<size_t>(i)].OrgText.data() - gap.Length, gap.Length);
+    const TRPNoteToken& t = tokens_[static_cast<size_t>(i)];
+    return std::string_view(t.OrgText.data() - t.GapLength, t.GapLength);
   }
   // Moves a text that stands right after Into's in the note onto its end.
   void JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded);
@@ -105,7 +99,6 @@ class TRPNoteStream {
 
   TRPNoteToken blanks_;               // a run of blanks as the classification sees it
   std::vector<TRPNoteToken> tokens_;  // the lines at hand
-  std::vector<TGap> gaps_;            // the blanks before each of them
   std::string folded_;                // the folded texts that differ from the note's
   std::vector<int> open_;             // the statement being filled, as indices into tokens_
   rpsteps::TStatementSplit split_;
@@ -114,10 +107,10 @@ class TRPNoteStream {
   int32_t code_ = 0;
   int32_t errorLine_ = -1;
 
-  TRPRefs<TRPNoteToken> statement_;  // the statement being completed
-  TRPRefs<TRPNoteToken> converted_;  // the same in reverse-Polish order
-  TRPRefs<TRPNoteToken> ops_;        // the conversion's operator stack, the hiding step's too
-  TRPRefs<TRPNoteToken> hideCommas_;
+  TRPTokenRefs<TRPNoteToken> statement_;  // the statement being completed
+  TRPTokenRefs<TRPNoteToken> converted_;  // the same in reverse-Polish order
+  TRPTokenRefs<TRPNoteToken> ops_;        // the conversion's operator stack, the hiding step's too
+  TRPTokenRefs<TRPNoteToken> hideCommas_;
   TRPNoteEval eval_;
   TRPItem valueItem_;  // an identifier's value as the value text reads it
 

@@ -6,23 +6,33 @@
 // statement list with the members of TRPRefs, so that the engine's parser and
 // the one-pass evaluator share them.
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/LibRPCore.h"
 
 namespace rpsteps {
 
+// A set of kinds as one bit each: every token asks these questions.
+constexpr uint32_t KindBits(std::initializer_list<int32_t> kinds) {
+  uint32_t bits = 0;
+  for (int32_t k : kinds) bits |= 1u << k;
+  return bits;
+}
+inline bool KindIn(int32_t kind, uint32_t bits) { return static_cast<uint32_t>(kind) < 32 && (bits >> kind & 1u); }
+
 // Items that belong to no statement.
 inline bool IsPassedOver(int32_t kind) {
-  return kind == rkBlank || kind == rkPageBreak || kind == rkNote || kind == rkComment || kind == rkAtMark ||
-         kind == rkEndOfLine;
+  return KindIn(kind, KindBits({rkBlank, rkPageBreak, rkNote, rkComment, rkAtMark, rkEndOfLine}));
 }
 
 // Whether an item of kind K starts a new statement after one of kind Pk, the
 // last item put into one.
 inline bool StartsStatement(int32_t k, int32_t pk) {
   if (k == rkStatement) return true;
-  if (IsOperandKind(pk) && (IsOperandKind(k) || k == rkFunction || k == rkOpen)) return true;
-  return pk == rkClose && (k == rkOpen || k == rkFunction || IsOperandKind(k));
+  constexpr uint32_t operands = KindBits({rkNumber, rkIdent, rkConst});
+  // After an operand or a closing bracket, an operand, a function or an
+  // opening bracket starts the next statement.
+  return KindIn(pk, operands | KindBits({rkClose})) && KindIn(k, operands | KindBits({rkFunction, rkOpen}));
 }
 
 // A line that starts with "-" continues the statement above unless that one
@@ -115,16 +125,18 @@ bool IsSignPosition(const Statement& st, int j) {
 // value stands left of it.
 template <class Statement>
 void MarkTargets(Statement& st) {
+  // The first "=" and the values left of it, in one walk.
   int first = -1;
-  for (int j = 0; j < st.Count(); ++j)
-    if (st.GetItem(j)->Kind == rkLet) {
+  int count = 0;
+  for (int j = 0; j < st.Count(); ++j) {
+    const int32_t kind = st.GetItem(j)->Kind;
+    if (kind == rkLet) {
       first = j;
       break;
     }
+    if (kind != rkUnary) ++count;
+  }
   if (first < 0) return;
-  int count = 0;
-  for (int j = 0; j < first; ++j)
-    if (st.GetItem(j)->Kind != rkUnary) ++count;
   for (int j = first + 1; j < st.Count() && count <= 1; ++j) {
     auto* item = st.GetItem(j);
     if (item->Kind != rkIdent) continue;
@@ -164,8 +176,8 @@ void PrepareStatement(Statement& st, TRPFunc* compare, SetSign setSign, OnItem o
 // stack, with Sentinel (priority -1) at its bottom; Out receives the items.
 // 0, or RPERR_PARSEBRACKET for a closing bracket without its partner, or
 // RPERR_PARSE for an item without table entry; OnItem as above.
-template <class Item, class Statement, class OnItem>
-int32_t ConvertStatement(Statement& st, TRPRefs<Item>& out, TRPRefs<Item>& ops, Item* sentinel, OnItem onItem) {
+template <class Item, class Statement, class List, class OnItem>
+int32_t ConvertStatement(Statement& st, List& out, List& ops, Item* sentinel, OnItem onItem) {
   int32_t code = 0;
   ops.Clear();
   ops.Push(sentinel);

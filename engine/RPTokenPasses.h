@@ -22,6 +22,11 @@ constexpr uint8_t RPByteOrdinary = 0;
 constexpr uint8_t RPByteDelimiter = 1;
 constexpr uint8_t RPByteLead = 2;
 const std::array<uint8_t, 256>& RPByteClasses();
+// The same as bits for the scanner's runs: RPCutOther for a byte that ends a
+// run of ordinary one-byte characters, RPCutCapital for a capital.
+constexpr uint8_t RPCutOther = 1;
+constexpr uint8_t RPCutCapital = 2;
+const std::array<uint8_t, 256>& RPCutBits();
 
 // Byte length of the token at the start of Rest (not empty): the characters up
 // to the first delimiter, or the delimiter alone; a blank takes the blanks
@@ -36,6 +41,7 @@ size_t RPTokenLength(std::string_view rest);
 template <class Take>
 void RPCutLine(std::string_view text, Take take) {
   const std::array<uint8_t, 256>& classes = RPByteClasses();
+  const std::array<uint8_t, 256>& bits = RPCutBits();
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   size_t pos = 0;
@@ -49,9 +55,13 @@ void RPCutLine(std::string_view text, Take take) {
       if (blank) {
         while (end < n && p[end] == ' ') ++end;
       } else {
-        capitals = static_cast<unsigned char>(p[pos] - 'A') < 26;
-        for (; end < n && classes[p[end]] == RPByteOrdinary; ++end)
-          capitals |= static_cast<unsigned char>(p[end] - 'A') < 26;
+        uint8_t seen = bits[p[pos]];
+        for (; end < n; ++end) {
+          const uint8_t b = bits[p[end]];
+          if (b & RPCutOther) break;
+          seen |= b;
+        }
+        capitals = (seen & RPCutCapital) != 0;
       }
       if (end == n || classes[p[end]] != RPByteLead) len = end - pos;
     } else if (kind == RPByteDelimiter) {

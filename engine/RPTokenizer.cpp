@@ -138,6 +138,18 @@ const std::array<uint8_t, 256>& RPByteClasses() {
   return classes;
 }
 
+const std::array<uint8_t, 256>& RPCutBits() {
+  static const std::array<uint8_t, 256> bits = [] {
+    std::array<uint8_t, 256> c{};
+    const std::array<uint8_t, 256>& classes = RPByteClasses();
+    for (int b = 0; b < 256; ++b)
+      c[b] =
+          static_cast<uint8_t>((classes[b] != kOrdinary ? RPCutOther : 0) | (b >= 'A' && b <= 'Z' ? RPCutCapital : 0));
+    return c;
+  }();
+  return bits;
+}
+
 size_t RPTokenLength(std::string_view rest) {
   const std::array<uint8_t, 256>& classes = RPByteClasses();
   const TCharSet& delimiters = DelimiterSet();

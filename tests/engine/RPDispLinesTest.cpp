@@ -101,6 +101,32 @@ TEST(RPDispLinesTest, LinesAreCutAtTheWidthBetweenWholeCharacters) {
   for (const Case& c : cases) EXPECT_EQ(Show(c.note, c.width), c.shown) << c.note << " width " << c.width;
 }
 
+TEST(RPDispLinesTest, LongLinesAndUnfinishedLines) {
+  // Lines longer than the writer's first room for one, with and without a cut.
+  const std::string long_(600, 'a');
+  EXPECT_EQ(Show("\"" + long_ + "\""), Lines{long_});
+  EXPECT_EQ(Show("\"" + long_ + "\"", 300), (Lines{long_.substr(0, 300), long_.substr(300)}));
+
+  // A line without its end yet is in the text after Flush, and goes on.
+  std::string out;
+  TRPDispWriter writer(1000, false, out);
+  const auto none = [](const TRPItem&) { return std::string_view(); };
+  TRPItem number;
+  number.Kind = rkNumber;
+  number.OrgText = "12";
+  writer.Add(number, none);
+  writer.Flush();
+  EXPECT_EQ(out, "12");
+  writer.Flush();
+  EXPECT_EQ(out, "12");
+  writer.Add(number, none);
+  TRPItem end;
+  end.Kind = rkEndOfLine;
+  writer.Add(end, none);
+  writer.Flush();
+  EXPECT_EQ(out, "1212\r\n");
+}
+
 TEST(RPDispLinesTest, OperatorsShowTheirDisplayText) {
   TRPCore engine;
   engine.Funcs.Find("*")->DispText = SJ("×");
