@@ -68,6 +68,34 @@ TEST(RPListsTest, SortDistinctOrdersAsSortDoes) {
   EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
 }
 
+TEST(RPListsTest, SortDistinctOrdersLongListsAsSortDoes) {
+  // Enough texts for the radix passes: runs sharing their first 8 and 16
+  // bytes, names of a chain, lead bytes, and texts that differ only by a
+  // trailing byte 0, in a scrambled order.
+  std::vector<std::string> texts;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string((i * 7919) % 300);
+    texts.push_back("v" + n);
+    texts.push_back("quantity" + n);
+    texts.push_back("quantity_subtotal" + n);
+    texts.push_back("\x82\xA0" + n);
+  }
+  texts.push_back("quantity_subtotal");
+  texts.push_back(std::string("quantity_subtotal\0", 18));
+  texts.push_back("quantity");
+  TRPItems sorted, distinct;
+  for (const std::string& t : texts) {
+    sorted.NewItem()->Text = t;
+    distinct.NewItem()->Text = t;
+  }
+  sorted.Sort();
+  distinct.SortDistinct();
+  EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
+  // A sorted list is left as it is.
+  distinct.SortDistinct();
+  EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
+}
+
 TEST(RPListsTest, LinksSortAndFindByTheTextOfTheirItems) {
   TRPItems items;
   for (const char* t : {"y", "x", "\x82\xA0", "b"}) items.NewItem()->Text = t;

@@ -1,0 +1,101 @@
+// TRPVarTable: names in one buffer, open-addressed slots of indexes, the sorted walk.
+#include "engine/RPVarTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/LibRPCore.h"
+#include "engine/RPPrefixSort.h"
+
+namespace {
+
+// FNV-1a, a few instructions a byte for the short names, then spread over
+// the high bits, from which the slot is taken.
+uint32_t HashOf(std::string_view s) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+  return static_cast<uint32_t>((h * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+}  // namespace
+
+size_t TRPVarTable::Probe(std::string_view name, uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TSlot& s = slots_[i];
+    if (s.Index == 0) return i;
+    if (s.Hash != hash) continue;
+    const TName& n = names_[s.Index - 1];
+    if (n.Length == name.size() && std::memcmp(text_.data() + n.Offset, name.data(), name.size()) == 0) return i;
+  }
+}
+
+TRPItem* TRPVarTable::Find(std::string_view name) const {
+  if (slots_.empty()) return nullptr;
+  const TSlot& s = slots_[Probe(name, HashOf(name))];
+  return s.Index == 0 ? nullptr : names_[s.Index - 1].Item;
+}
+
+TRPItem*& TRPVarTable::Slot(std::string_view name) {
+  if (2 * (names_.size() + 1) > slots_.size()) Grow();
+  const uint32_t hash = HashOf(name);
+  TSlot& s = slots_[Probe(name, hash)];
+  if (s.Index == 0) {
+    names_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size()), nullptr});
+    text_.append(name);
+    s = {hash, static_cast<uint32_t>(names_.size())};
+  }
+  return names_[s.Index - 1].Item;
+}
+
+void TRPVarTable::Grow() {
+  std::vector<TSlot> old;
+  old.swap(slots_);
+  slots_.assign(old.empty() ? 64 : 2 * old.size(), TSlot{0, 0});
+  const size_t mask = slots_.size() - 1;
+  for (const TSlot& s : old) {
+    if (s.Index == 0) continue;
+    size_t i = s.Hash & mask;
+    while (slots_[i].Index != 0) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
+
+void TRPVarTable::Put(TRPItem* item) { Slot(item->Text) = item; }
+
+void TRPVarTable::AddAll(const TRPItems& items) {
+  for (int i = 0; i < items.Count(); ++i) Put(items.Get(i));
+}
+
+void TRPVarTable::Clear() {
+  text_.clear();
+  names_.clear();
+  std::fill(slots_.begin(), slots_.end(), TSlot{0, 0});
+}
+
+void TRPVarTable::Forget() {
+  size_t used = 0;
+  for (TName& n : names_) {
+    used += n.Item != nullptr;
+    n.Item = nullptr;
+  }
+  if (names_.size() > 2 * used + 4096) {
+    Clear();
+    // The room of the names goes with them.
+    text_.shrink_to_fit();
+    names_.shrink_to_fit();
+    slots_.clear();
+    slots_.shrink_to_fit();
+  }
+}
+
+int TRPVarTable::Count() const {
+  int count = 0;
+  for (const TName& n : names_) count += n.Item != nullptr;
+  return count;
+}
+
+void TRPVarTable::SortEntries(std::vector<TEntry>& entries) {
+  // Names are unique, so the order is complete.
+  RPSortDistinctTexts(entries, [](const TEntry& e) { return e.first; });
+}

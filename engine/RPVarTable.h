@@ -1,0 +1,76 @@
+#pragma once
+// The variable table of an evaluation: one item reference per folded name,
+// hashed, with names kept for the next evaluation of the same note.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct TRPItem;
+class TRPItems;
+
+// The variables known to the statement being evaluated, one reference per
+// folded name. Every use of a variable looks it up and a long note assigns
+// thousands of names, so the names lie one after another in one buffer, in
+// the order they were entered, and the hash slots hold only indexes: a
+// lookup touches one slot and the name it leads to, and the names of a note
+// are visited about in the order the note uses them. The byte-ordered walk
+// that storing the variables needs is made on demand by SortedEntries.
+class TRPVarTable {
+ public:
+  using TEntry = std::pair<std::string_view, TRPItem*>;  // name and item
+
+  TRPItem* Find(std::string_view name) const;
+  // Enters Item under its Text, replacing an entry of the same name.
+  void Put(TRPItem* item);
+  // The entry of Name, made empty (null) when there is none. The reference
+  // holds until the next name is entered.
+  TRPItem*& Slot(std::string_view name);
+  void AddAll(const TRPItems& items);
+  void Clear();
+  // Empties the table for one that is filled again with mostly the same
+  // names, as the next evaluation of a note is: the names stay, as empty
+  // entries that Find, Count and the walks pass over, so that they are not
+  // made again one by one. A table holding far more names than it had
+  // variables is emptied for good.
+  void Forget();
+  int Count() const;
+
+  // The entries whose item Keep accepts, in byte order of their names
+  // (compared as unsigned bytes). The names stay valid until the table changes.
+  template <class Keep>
+  std::vector<TEntry> SortedEntries(Keep keep) const {
+    std::vector<TEntry> entries;
+    for (const TName& n : names_)
+      if (n.Item && keep(n.Item)) entries.emplace_back(NameOf(n), n.Item);
+    SortEntries(entries);
+    return entries;
+  }
+  std::vector<TEntry> SortedEntries() const {
+    return SortedEntries([](const TRPItem*) { return true; });
+  }
+
+ private:
+  struct TName {
+    uint32_t Offset;  // in text_
+    uint32_t Length;
+    TRPItem* Item;
+  };
+  // A slot: the name's hash beside its index, so that most slots of other
+  // names are passed over without reading their names.
+  struct TSlot {
+    uint32_t Hash;
+    uint32_t Index;  // in names_, plus one; 0 for an empty slot
+  };
+
+  std::string_view NameOf(const TName& n) const { return {text_.data() + n.Offset, n.Length}; }
+  // The slot of Name: its own, or the empty one where it would go.
+  size_t Probe(std::string_view name, uint32_t hash) const;
+  void Grow();
+  static void SortEntries(std::vector<TEntry>& entries);
+
+  std::string text_;
+  std::vector<TName> names_;
+  std::vector<TSlot> slots_;  // a power of two of them, at most half used
+};
