@@ -30,22 +30,40 @@ size_t TRPVarTable::Probe(std::string_view name, uint32_t hash) const {
   }
 }
 
+ptrdiff_t TRPVarTable::Recent(std::string_view name, uint32_t hash) const {
+  const TRecent& r = recent_[hash % kRecent];
+  if (r.Index == 0 || r.Hash != hash || NameOf(names_[r.Index - 1]) != name) return -1;
+  return static_cast<ptrdiff_t>(r.Index - 1);
+}
+
 TRPItem* TRPVarTable::Find(std::string_view name) const {
   if (slots_.empty()) return nullptr;
-  const TSlot& s = slots_[Probe(name, HashOf(name))];
-  return s.Index == 0 ? nullptr : names_[s.Index - 1].Item;
+  const uint32_t hash = HashOf(name);
+  if (const ptrdiff_t recent = Recent(name, hash); recent >= 0) return names_[static_cast<size_t>(recent)].Item;
+  const TSlot& s = slots_[Probe(name, hash)];
+  if (s.Index == 0) return nullptr;
+  Remember(hash, s.Index - 1);
+  return names_[s.Index - 1].Item;
 }
 
 TRPItem*& TRPVarTable::Slot(std::string_view name) {
-  if (2 * (names_.size() + 1) > slots_.size()) Grow();
   const uint32_t hash = HashOf(name);
-  TSlot& s = slots_[Probe(name, hash)];
-  if (s.Index == 0) {
-    names_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size()), nullptr});
-    text_.append(name);
-    s = {hash, static_cast<uint32_t>(names_.size())};
+  size_t index;
+  if (next_ < names_.size() && NameOf(names_[next_]) == name) {
+    index = next_;
+  } else {
+    if (2 * (names_.size() + 1) > slots_.size()) Grow();
+    TSlot& s = slots_[Probe(name, hash)];
+    if (s.Index == 0) {
+      names_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size()), nullptr});
+      text_.append(name);
+      s = {hash, static_cast<uint32_t>(names_.size())};
+    }
+    index = s.Index - 1;
   }
-  return names_[s.Index - 1].Item;
+  next_ = index + 1;
+  Remember(hash, index);
+  return names_[index].Item;
 }
 
 void TRPVarTable::Grow() {
@@ -68,6 +86,8 @@ void TRPVarTable::AddAll(const TRPItems& items) {
 }
 
 void TRPVarTable::Clear() {
+  next_ = 0;
+  for (TRecent& r : recent_) r = {};
   text_.clear();
   names_.clear();
   std::fill(slots_.begin(), slots_.end(), TSlot{0, 0});
@@ -79,6 +99,7 @@ void TRPVarTable::Forget() {
     used += n.Item != nullptr;
     n.Item = nullptr;
   }
+  next_ = 0;
   if (names_.size() > 2 * used + 4096) {
     Clear();
     // The room of the names goes with them.

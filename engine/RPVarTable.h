@@ -1,6 +1,7 @@
 #pragma once
 // The variable table of an evaluation: one item reference per folded name,
 // hashed, with names kept for the next evaluation of the same note.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,10 +14,12 @@ class TRPItems;
 // The variables known to the statement being evaluated, one reference per
 // folded name. Every use of a variable looks it up and a long note assigns
 // thousands of names, so the names lie one after another in one buffer, in
-// the order they were entered, and the hash slots hold only indexes: a
-// lookup touches one slot and the name it leads to, and the names of a note
-// are visited about in the order the note uses them. The byte-ordered walk
-// that storing the variables needs is made on demand by SortedEntries.
+// the order they were entered, and the hash slots hold only indexes. A note
+// evaluated again assigns its names in the order it did the last time, and
+// reads mostly names assigned a few lines before: Slot tries the name after
+// the one it gave last, and Find the few names given last, before the slots,
+// whose places are spread over the whole table. The byte-ordered walk that
+// storing the variables needs is made on demand by SortedEntries.
 class TRPVarTable {
  public:
   using TEntry = std::pair<std::string_view, TRPItem*>;  // name and item
@@ -65,12 +68,26 @@ class TRPVarTable {
   };
 
   std::string_view NameOf(const TName& n) const { return {text_.data() + n.Offset, n.Length}; }
+  // A name given lately, by its hash.
+  struct TRecent {
+    uint32_t Hash = 0;
+    uint32_t Index = 0;  // in names_, plus one; 0 for none
+  };
+  static constexpr size_t kRecent = 16;
+
   // The slot of Name: its own, or the empty one where it would go.
   size_t Probe(std::string_view name, uint32_t hash) const;
+  // The index of Name among the names given lately, or -1.
+  ptrdiff_t Recent(std::string_view name, uint32_t hash) const;
+  void Remember(uint32_t hash, size_t index) const {
+    recent_[hash % kRecent] = {hash, static_cast<uint32_t>(index + 1)};
+  }
   void Grow();
   static void SortEntries(std::vector<TEntry>& entries);
 
   std::string text_;
   std::vector<TName> names_;
   std::vector<TSlot> slots_;  // a power of two of them, at most half used
+  size_t next_ = 0;           // the name after the one Slot gave last
+  mutable TRecent recent_[kRecent];
 };

@@ -22,9 +22,9 @@ TEST(RPVarTableTest, NamesFoundAcrossGrowthAndForgotten) {
     EXPECT_EQ(slot, nullptr);
     slot = item;
   }
+  auto var = [&made](int i) { return made[static_cast<size_t>(i)]; };
   EXPECT_EQ(table.Count(), 5000);
-  for (int i = 0; i < 5000; i += 7)
-    EXPECT_EQ(table.Find(made[static_cast<size_t>(i)]->Text), made[static_cast<size_t>(i)]);
+  for (int i = 0; i < 5000; i += 7) EXPECT_EQ(table.Find(var(i)->Text), var(i));
   EXPECT_EQ(table.Find("v5000"), nullptr);
   EXPECT_EQ(table.Find("v"), nullptr);
 
@@ -35,15 +35,31 @@ TEST(RPVarTableTest, NamesFoundAcrossGrowthAndForgotten) {
   EXPECT_EQ(table.Find("v12"), other);
   EXPECT_EQ(table.Count(), 5000);
 
-  // Forgotten names are empty entries: not found, not counted, not walked,
-  // and an empty slot again when asked for.
+  // Entered again mostly in the order of before, with a stretch reversed
+  // and new names in between, each read back a few names later: every
+  // name keeps one entry.
   table.Forget();
   EXPECT_EQ(table.Count(), 0);
   EXPECT_EQ(table.Find("v12"), nullptr);
   EXPECT_TRUE(table.SortedEntries().empty());
-  table.Slot("v9") = made[9];
+  for (int i = 0; i < 5000; ++i) {
+    const int k = i >= 100 && i < 200 ? 299 - i : i;
+    TRPItem*& slot = table.Slot(var(k)->Text);
+    EXPECT_EQ(slot, nullptr) << var(k)->Text;
+    slot = var(k);
+    if (i % 1000 == 0) table.Slot("new" + std::to_string(i)) = other;
+    if (i >= 3 && (i < 100 || i >= 203)) EXPECT_EQ(table.Find(var(i - 3)->Text), var(i - 3));
+  }
+  EXPECT_EQ(table.Count(), 5005);
+  for (int i = 0; i < 5000; i += 3) EXPECT_EQ(table.Find(var(i)->Text), var(i));
+  EXPECT_EQ(table.Find("new2000"), other);
+
+  // A few names after many: the entries not given again are passed over.
+  table.Forget();
+  table.Slot("v9") = var(9);
   table.Slot("w") = other;
-  EXPECT_EQ(table.Find("v9"), made[9]);
+  EXPECT_EQ(table.Find("v9"), var(9));
+  EXPECT_EQ(table.Find("v10"), nullptr);
   EXPECT_EQ(table.Find("w"), other);
   const auto entries = table.SortedEntries();
   ASSERT_EQ(entries.size(), 2u);
@@ -52,8 +68,8 @@ TEST(RPVarTableTest, NamesFoundAcrossGrowthAndForgotten) {
 
   // Forgetting a table of far more names than variables empties it for good.
   table.Forget();
-  table.Forget();
   EXPECT_EQ(table.Count(), 0);
+  EXPECT_EQ(table.Find("v9"), nullptr);
   table.Slot("x") = other;
   EXPECT_EQ(table.Find("x"), other);
   table.Clear();
