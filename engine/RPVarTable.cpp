@@ -52,7 +52,7 @@ TRPItem*& TRPVarTable::Slot(std::string_view name) {
   if (next_ < names_.size() && NameOf(names_[next_]) == name) {
     index = next_;
   } else {
-    if (2 * (names_.size() + 1) > slots_.size()) Grow();
+    if (4 * (names_.size() + 1) > 3 * slots_.size()) Grow();
     TSlot& s = slots_[Probe(name, hash)];
     if (s.Index == 0) {
       names_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size()), nullptr});

@@ -87,7 +87,9 @@ class TRPVarTable {
 
   std::string text_;
   std::vector<TName> names_;
-  std::vector<TSlot> slots_;  // a power of two of them, at most half used
-  size_t next_ = 0;           // the name after the one Slot gave last
+  // A power of two of them, at most three quarters used: a slot is 8 bytes,
+  // so the probes past a taken one mostly stay in its cache line.
+  std::vector<TSlot> slots_;
+  size_t next_ = 0;  // the name after the one Slot gave last
   mutable TRecent recent_[kRecent];
 };
