@@ -1,6 +1,8 @@
 // The engine's lists: new items, byte-order sorting, links, the stack, index errors, deletes, the function table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,19 @@ TEST(RPListsTest, SortDistinctOrdersLongListsAsSortDoes) {
     texts.push_back("quantity_subtotal" + n);
     texts.push_back("\x82\xA0" + n);
   }
+  // Short texts over a few bytes, the byte 0 and a high byte among them,
+  // so that the buckets of every byte position are uneven and nested.
+  const char alphabet[] = {'a', 'b', '\0', '\xFF', 'z'};
+  for (uint32_t i = 0, seed = 1; i < 3000; ++i) {
+    std::string t;
+    seed = seed * 1103515245u + 12345u;
+    for (uint32_t len = 1 + (seed >> 16) % 19, r = seed; len > 0; --len, r = r * 2654435761u + 1u)
+      t += alphabet[(r >> 24) % 5];
+    texts.push_back(t);
+  }
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  std::rotate(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 3), texts.end());
   texts.push_back("quantity_subtotal");
   texts.push_back(std::string("quantity_subtotal\0", 18));
   texts.push_back("quantity");
