@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/RPErrors.h"
+#include "engine/RPVarTable.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended long double expected");
 
@@ -213,59 +214,6 @@ class TRPLinks : public TRPRefs<TRPItem> {
   void Sort();
 
   const TRPItem* Key = nullptr;
-};
-
-// The variable table: the variables known to the statement being evaluated,
-// one reference per folded name. Hashed, because every use of a variable looks
-// it up and a long note assigns thousands of names; the byte-ordered walk that
-// storing the variables needs is made on demand by SortedEntries.
-class TRPVarTable {
- public:
-  // Looked up by views as well as by texts. Names are short: FNV-1a costs a
-  // few instructions a byte, where the library's hash costs dozens a call.
-  struct THash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const {
-      uint64_t h = 0xcbf29ce484222325ull;
-      for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
-      return static_cast<size_t>(h);
-    }
-  };
-  using TEntries = std::unordered_map<std::string, TRPItem*, THash, std::equal_to<>>;
-  using TEntry = std::pair<std::string_view, TRPItem*>;  // name and item
-
-  TRPItem* Find(std::string_view name) const;
-  // Enters Item under its Text, replacing an entry of the same name.
-  void Put(TRPItem* item);
-  // The entry of Name, made empty (null) when there is none.
-  TRPItem*& Slot(std::string_view name);
-  void AddAll(const TRPItems& items);
-  void Clear() { entries_.clear(); }
-  // Empties the table for one that is filled again with mostly the same
-  // names, as the next evaluation of a note is: the names stay, as empty
-  // entries that Find, Count and the walks pass over, so that they are not
-  // made again one by one. A table holding far more names than it had
-  // variables is emptied for good.
-  void Forget();
-  int Count() const;
-
-  // The entries whose item Keep accepts, in byte order of their names
-  // (compared as unsigned bytes). The names stay valid until the table changes.
-  template <class Keep>
-  std::vector<TEntry> SortedEntries(Keep keep) const {
-    std::vector<TEntry> entries;
-    for (const auto& [name, item] : entries_)
-      if (item && keep(item)) entries.emplace_back(name, item);
-    SortEntries(entries);
-    return entries;
-  }
-  std::vector<TEntry> SortedEntries() const {
-    return SortedEntries([](const TRPItem*) { return true; });
-  }
-
- private:
-  static void SortEntries(std::vector<TEntry>& entries);
-  TEntries entries_;
 };
 
 // Statements; owns its TRPLinks (every one comes from NewLinks).

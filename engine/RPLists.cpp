@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/LibRPCore.h"
+#include "engine/RPPrefixSort.h"
 
 #include "foundation/LibFind.h"
 #include "foundation/LibSort.h"
@@ -115,21 +116,7 @@ void TRPItems::Sort() {
 }
 
 void TRPItems::SortDistinct() {
-  // The first eight bytes of each text as a number that orders as the bytes
-  // do, at hand beside the item: most texts differ there, and the items are
-  // not visited again for them.
-  std::vector<std::pair<uint64_t, TRPItem*>> keyed;
-  keyed.reserve(list_.size());
-  for (TRPItem* item : list_) {
-    uint64_t prefix = 0;
-    for (size_t i = 0; i < 8; ++i)
-      prefix = prefix << 8 | (i < item->Text.size() ? static_cast<unsigned char>(item->Text[i]) : 0u);
-    keyed.emplace_back(prefix, item);
-  }
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : RPCompareText(a.second->Text, b.second->Text) < 0;
-  });
-  for (size_t i = 0; i < keyed.size(); ++i) list_[i] = keyed[i].second;
+  RPSortDistinctTexts(list_, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
 void TRPItems::SetError(int32_t code) {
@@ -171,70 +158,6 @@ int TRPLinks::Find(const TRPItem* keyItem) {
 
 void TRPLinks::Sort() {
   SortByText(*this, [](const TRPItem* item) -> std::string_view { return item->Text; });
-}
-
-// ---- TRPVarTable
-
-TRPItem* TRPVarTable::Find(std::string_view name) const {
-  auto it = entries_.find(name);
-  return it == entries_.end() ? nullptr : it->second;
-}
-
-void TRPVarTable::Forget() {
-  size_t used = 0;
-  for (auto& entry : entries_) {
-    used += entry.second != nullptr;
-    entry.second = nullptr;
-  }
-  if (entries_.size() > 2 * used + 4096) entries_.clear();
-}
-
-int TRPVarTable::Count() const {
-  int count = 0;
-  for (const auto& entry : entries_) count += entry.second != nullptr;
-  return count;
-}
-
-TRPItem*& TRPVarTable::Slot(std::string_view name) {
-  auto it = entries_.find(name);
-  if (it == entries_.end()) it = entries_.emplace(std::string(name), nullptr).first;
-  return it->second;
-}
-
-void TRPVarTable::Put(TRPItem* item) { entries_.insert_or_assign(item->Text, item); }
-
-void TRPVarTable::AddAll(const TRPItems& items) {
-  for (int i = 0; i < items.Count(); ++i) Put(items.Get(i));
-}
-
-namespace {
-
-// The first eight bytes of a name as a big-endian number, padded with zeros:
-// names whose keys differ are in the order of their keys, so most compares
-// of a long list need no walk over the texts.
-uint64_t PrefixKey(std::string_view name) {
-  uint64_t key = 0;
-  const size_t n = name.size() < 8 ? name.size() : 8;
-  for (size_t i = 0; i < 8; ++i) key = (key << 8) | (i < n ? static_cast<unsigned char>(name[i]) : 0u);
-  return key;
-}
-
-}  // namespace
-
-void TRPVarTable::SortEntries(std::vector<TEntry>& entries) {
-  struct Keyed {
-    uint64_t Key;
-    TEntry Entry;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(entries.size());
-  for (const TEntry& e : entries) keyed.push_back({PrefixKey(e.first), e});
-  // Names are unique, so the order is complete.
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.Key != b.Key) return a.Key < b.Key;
-    return RPCompareText(a.Entry.first, b.Entry.first) < 0;
-  });
-  for (size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].Entry;
 }
 
 // ---- TRPLines

@@ -1,6 +1,8 @@
 // The engine's lists: new items, byte-order sorting, links, the stack, index errors, deletes, the function table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,47 @@ TEST(RPListsTest, SortDistinctOrdersAsSortDoes) {
     distinct.NewItem()->Text = t;
   }
   sorted.Sort();
+  distinct.SortDistinct();
+  EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
+}
+
+TEST(RPListsTest, SortDistinctOrdersLongListsAsSortDoes) {
+  // Enough texts for the radix passes: runs sharing their first 8 and 16
+  // bytes, names of a chain, lead bytes, and texts that differ only by a
+  // trailing byte 0, in a scrambled order.
+  std::vector<std::string> texts;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string((i * 7919) % 300);
+    texts.push_back("v" + n);
+    texts.push_back("quantity" + n);
+    texts.push_back("quantity_subtotal" + n);
+    texts.push_back("\x82\xA0" + n);
+  }
+  // Short texts over a few bytes, the byte 0 and a high byte among them,
+  // so that the buckets of every byte position are uneven and nested.
+  const char alphabet[] = {'a', 'b', '\0', '\xFF', 'z'};
+  for (uint32_t i = 0, seed = 1; i < 3000; ++i) {
+    std::string t;
+    seed = seed * 1103515245u + 12345u;
+    for (uint32_t len = 1 + (seed >> 16) % 19, r = seed; len > 0; --len, r = r * 2654435761u + 1u)
+      t += alphabet[(r >> 24) % 5];
+    texts.push_back(t);
+  }
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  std::rotate(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 3), texts.end());
+  texts.push_back("quantity_subtotal");
+  texts.push_back(std::string("quantity_subtotal\0", 18));
+  texts.push_back("quantity");
+  TRPItems sorted, distinct;
+  for (const std::string& t : texts) {
+    sorted.NewItem()->Text = t;
+    distinct.NewItem()->Text = t;
+  }
+  sorted.Sort();
+  distinct.SortDistinct();
+  EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
+  // A sorted list is left as it is.
   distinct.SortDistinct();
   EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
 }

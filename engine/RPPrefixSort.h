@@ -1,0 +1,113 @@
+#pragma once
+// Sorting of many distinct texts in byte order by radix passes over their leading bytes.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+int RPCompareText(std::string_view a, std::string_view b);
+
+// Eight bytes of Text from At as a big-endian number, padded with zeros:
+// texts whose keys differ are in the order of their keys.
+inline uint64_t RPPrefixKey(std::string_view text, size_t at = 0) {
+  unsigned char bytes[8] = {};
+  if (at < text.size()) std::memcpy(bytes, text.data() + at, std::min<size_t>(8, text.size() - at));
+  uint64_t key = 0;
+  for (unsigned char b : bytes) key = key << 8 | b;
+  return key;
+}
+
+namespace rp_prefix_sort {
+
+template <class T>
+struct TKeyed {
+  uint64_t Key;
+  T Value;
+};
+
+// Stable radix passes over the bytes of the keys in which the elements
+// differ, least significant first: linear in the count, where a comparison
+// sort's cost per element grows with it.
+template <class T>
+void RadixByKey(std::vector<TKeyed<T>>& keyed, std::vector<TKeyed<T>>& work) {
+  const size_t n = keyed.size();
+  uint32_t counts[8][256] = {};
+  for (const TKeyed<T>& k : keyed)
+    for (int b = 0; b < 8; ++b) ++counts[b][(k.Key >> (8 * b)) & 0xFF];
+  work.resize(n);
+  for (int b = 0; b < 8; ++b) {
+    uint32_t* count = counts[b];
+    if (count[(keyed[0].Key >> (8 * b)) & 0xFF] == n) continue;  // one byte value throughout
+    uint32_t sum = 0;
+    for (int v = 0; v < 256; ++v) {
+      const uint32_t c = count[v];
+      count[v] = sum;
+      sum += c;
+    }
+    for (const TKeyed<T>& k : keyed) work[count[(k.Key >> (8 * b)) & 0xFF]++] = k;
+    keyed.swap(work);
+  }
+}
+
+// Sorts Keyed[First, Last), keyed on the bytes of their texts from At.
+template <class T, class TextOf>
+void SortRange(std::vector<TKeyed<T>>& keyed, size_t first, size_t last, size_t at, TextOf textOf,
+               std::vector<TKeyed<T>>& work) {
+  const auto less = [&](const TKeyed<T>& a, const TKeyed<T>& b) {
+    return a.Key != b.Key ? a.Key < b.Key : RPCompareText(textOf(a.Value), textOf(b.Value)) < 0;
+  };
+  if (last - first < 64) {
+    std::sort(keyed.begin() + first, keyed.begin() + last, less);
+    return;
+  }
+  if (first == 0 && last == keyed.size()) {
+    RadixByKey(keyed, work);
+  } else {
+    std::vector<TKeyed<T>> part(keyed.begin() + first, keyed.begin() + last);
+    RadixByKey(part, work);
+    std::copy(part.begin(), part.end(), keyed.begin() + first);
+  }
+  // Runs of equal keys: ordered by the next eight bytes while some text
+  // goes on past these, else by the whole texts.
+  for (size_t i = first; i < last;) {
+    size_t j = i + 1;
+    while (j < last && keyed[j].Key == keyed[i].Key) ++j;
+    if (j - i > 1) {
+      bool longer = false;
+      for (size_t k = i; k < j && !longer; ++k) longer = textOf(keyed[k].Value).size() > at + 8;
+      if (longer) {
+        for (size_t k = i; k < j; ++k) keyed[k].Key = RPPrefixKey(textOf(keyed[k].Value), at + 8);
+        SortRange(keyed, i, j, at + 8, textOf, work);
+      } else {
+        std::sort(keyed.begin() + i, keyed.begin() + j, less);
+      }
+    }
+    i = j;
+  }
+}
+
+}  // namespace rp_prefix_sort
+
+// Sorts Values, whose texts (TextOf(value)) all differ, in byte order of
+// the texts (compared as unsigned bytes).
+template <class T, class TextOf>
+void RPSortDistinctTexts(std::vector<T>& values, TextOf textOf) {
+  using rp_prefix_sort::TKeyed;
+  std::vector<TKeyed<T>> keyed;
+  keyed.reserve(values.size());
+  bool sorted = true;
+  for (const T& v : values) {
+    keyed.push_back({RPPrefixKey(textOf(v)), v});
+    if (sorted && keyed.size() > 1) {
+      const TKeyed<T>& a = keyed[keyed.size() - 2];
+      const TKeyed<T>& b = keyed.back();
+      sorted = a.Key != b.Key ? a.Key < b.Key : RPCompareText(textOf(a.Value), textOf(b.Value)) < 0;
+    }
+  }
+  if (sorted) return;
+  std::vector<TKeyed<T>> work;
+  rp_prefix_sort::SortRange(keyed, 0, keyed.size(), 0, textOf, work);
+  for (size_t i = 0; i < keyed.size(); ++i) values[i] = keyed[i].Value;
+}

@@ -1,0 +1,122 @@
+// TRPVarTable: names in one buffer, open-addressed slots of indexes, the sorted walk.
+#include "engine/RPVarTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/LibRPCore.h"
+#include "engine/RPPrefixSort.h"
+
+namespace {
+
+// FNV-1a, a few instructions a byte for the short names, then spread over
+// the high bits, from which the slot is taken.
+uint32_t HashOf(std::string_view s) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+  return static_cast<uint32_t>((h * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+}  // namespace
+
+size_t TRPVarTable::Probe(std::string_view name, uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TSlot& s = slots_[i];
+    if (s.Index == 0) return i;
+    if (s.Hash != hash) continue;
+    const TName& n = names_[s.Index - 1];
+    if (n.Length == name.size() && std::memcmp(text_.data() + n.Offset, name.data(), name.size()) == 0) return i;
+  }
+}
+
+ptrdiff_t TRPVarTable::Recent(std::string_view name, uint32_t hash) const {
+  const TRecent& r = recent_[hash % kRecent];
+  if (r.Index == 0 || r.Hash != hash || NameOf(names_[r.Index - 1]) != name) return -1;
+  return static_cast<ptrdiff_t>(r.Index - 1);
+}
+
+TRPItem* TRPVarTable::Find(std::string_view name) const {
+  if (slots_.empty()) return nullptr;
+  const uint32_t hash = HashOf(name);
+  if (const ptrdiff_t recent = Recent(name, hash); recent >= 0) return names_[static_cast<size_t>(recent)].Item;
+  const TSlot& s = slots_[Probe(name, hash)];
+  if (s.Index == 0) return nullptr;
+  Remember(hash, s.Index - 1);
+  return names_[s.Index - 1].Item;
+}
+
+TRPItem*& TRPVarTable::Slot(std::string_view name) {
+  const uint32_t hash = HashOf(name);
+  size_t index;
+  if (next_ < names_.size() && NameOf(names_[next_]) == name) {
+    index = next_;
+  } else {
+    if (4 * (names_.size() + 1) > 3 * slots_.size()) Grow();
+    TSlot& s = slots_[Probe(name, hash)];
+    if (s.Index == 0) {
+      names_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size()), nullptr});
+      text_.append(name);
+      s = {hash, static_cast<uint32_t>(names_.size())};
+    }
+    index = s.Index - 1;
+  }
+  next_ = index + 1;
+  Remember(hash, index);
+  return names_[index].Item;
+}
+
+void TRPVarTable::Grow() {
+  std::vector<TSlot> old;
+  old.swap(slots_);
+  slots_.assign(old.empty() ? 64 : 2 * old.size(), TSlot{0, 0});
+  const size_t mask = slots_.size() - 1;
+  for (const TSlot& s : old) {
+    if (s.Index == 0) continue;
+    size_t i = s.Hash & mask;
+    while (slots_[i].Index != 0) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
+
+void TRPVarTable::Put(TRPItem* item) { Slot(item->Text) = item; }
+
+void TRPVarTable::AddAll(const TRPItems& items) {
+  for (int i = 0; i < items.Count(); ++i) Put(items.Get(i));
+}
+
+void TRPVarTable::Clear() {
+  next_ = 0;
+  for (TRecent& r : recent_) r = {};
+  text_.clear();
+  names_.clear();
+  std::fill(slots_.begin(), slots_.end(), TSlot{0, 0});
+}
+
+void TRPVarTable::Forget() {
+  size_t used = 0;
+  for (TName& n : names_) {
+    used += n.Item != nullptr;
+    n.Item = nullptr;
+  }
+  next_ = 0;
+  if (names_.size() > 2 * used + 4096) {
+    Clear();
+    // The room of the names goes with them.
+    text_.shrink_to_fit();
+    names_.shrink_to_fit();
+    slots_.clear();
+    slots_.shrink_to_fit();
+  }
+}
+
+int TRPVarTable::Count() const {
+  int count = 0;
+  for (const TName& n : names_) count += n.Item != nullptr;
+  return count;
+}
+
+void TRPVarTable::SortEntries(std::vector<TEntry>& entries) {
+  // Names are unique, so the order is complete.
+  RPSortDistinctTexts(entries, [](const TEntry& e) { return e.first; });
+}
