@@ -54,20 +54,28 @@ TEST(RPListsTest, SortOrdersByUnsignedBytes) {
   EXPECT_EQ(empty.Find(&key), -1);
 }
 
+// SortDistinct of Texts gives the order Sort gives; Distinct (when given) keeps
+// the list SortDistinct made. Returns that order.
+std::vector<std::string> ExpectSortDistinctAsSort(const std::vector<std::string>& texts, TRPItems* distinct = nullptr) {
+  TRPItems sorted, own;
+  TRPItems& list = distinct ? *distinct : own;
+  for (const std::string& t : texts) {
+    sorted.NewItem()->Text = t;
+    list.NewItem()->Text = t;
+  }
+  sorted.Sort();
+  list.SortDistinct();
+  EXPECT_EQ(TextsOf(list), TextsOf(sorted));
+  return TextsOf(sorted);
+}
+
 TEST(RPListsTest, SortDistinctOrdersAsSortDoes) {
   // Texts that differ only after their eighth byte, proper prefixes, a lead
   // byte and a byte 0 inside a text.
   const std::vector<std::string> texts = {"abcdefghij", "\x82\xA0", "abcdefgh", "abcdefghi",
                                           "B",          "abcdefgi", "z",        std::string("abcdefgh\0x", 10),
                                           "a",          "abcdefg"};
-  TRPItems sorted, distinct;
-  for (const std::string& t : texts) {
-    sorted.NewItem()->Text = t;
-    distinct.NewItem()->Text = t;
-  }
-  sorted.Sort();
-  distinct.SortDistinct();
-  EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
+  ExpectSortDistinctAsSort(texts);
 }
 
 TEST(RPListsTest, SortDistinctOrdersLongListsAsSortDoes) {
@@ -98,17 +106,11 @@ TEST(RPListsTest, SortDistinctOrdersLongListsAsSortDoes) {
   texts.push_back("quantity_subtotal");
   texts.push_back(std::string("quantity_subtotal\0", 18));
   texts.push_back("quantity");
-  TRPItems sorted, distinct;
-  for (const std::string& t : texts) {
-    sorted.NewItem()->Text = t;
-    distinct.NewItem()->Text = t;
-  }
-  sorted.Sort();
-  distinct.SortDistinct();
-  EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
   // A sorted list is left as it is.
+  TRPItems distinct;
+  const std::vector<std::string> sorted = ExpectSortDistinctAsSort(texts, &distinct);
   distinct.SortDistinct();
-  EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
+  EXPECT_EQ(TextsOf(distinct), sorted);
 }
 
 TEST(RPListsTest, LinksSortAndFindByTheTextOfTheirItems) {
