@@ -62,26 +62,24 @@ void PaneDocument::SetText(std::string_view text) {
 void PaneDocument::TakeText(std::string&& text) {
   const size_t size = text.size();
   const char* const data = text.data();
+  // Lines that each end in CR LF, the last one too, are adopted as they are:
+  // one pass checks them and takes their starts. The starts' buffer is kept
+  // for the next text of a similar size.
+  starts_.clear();
+  starts_.push_back(0);
   bool plain = size >= 2 && data[size - 1] == '\n';
-  size_t breaks = 0;
-  for (size_t at = 0; plain && at < size; ++breaks) {
+  for (size_t at = 0; plain && at < size;) {
     const void* lf = std::memchr(data + at, '\n', size - at);
     const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
-    plain = end < size && end > at && data[end - 1] == '\r';
+    plain = end < size && end > at && data[end - 1] == '\r' && !std::memchr(data + at, '\r', end - 1 - at);
     at = end + 1;
+    starts_.push_back(static_cast<int>(at));
   }
-  plain = plain && static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) == breaks;
   if (!plain) {
     SetText(text);
     return;
   }
-  std::vector<int>().swap(starts_);
-  starts_.reserve(breaks + 1);
-  starts_.push_back(0);
-  for (size_t at = 0; at < size;) {
-    at = static_cast<size_t>(static_cast<const char*>(std::memchr(data + at, '\n', size - at)) - data) + 1;
-    starts_.push_back(static_cast<int>(at));
-  }
+  if (starts_.capacity() > 2 * starts_.size() + 16384) starts_.shrink_to_fit();
   bytes_ = std::move(text);
   gapLine_ = BufferLines() - 1;
   gapStart_ = static_cast<int>(bytes_.size());

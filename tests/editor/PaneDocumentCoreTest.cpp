@@ -22,6 +22,8 @@ TEST(PaneDocument, WholeTextReadsEveryLineWithABreakAndNeverGrows) {
       {"a\r\r\nb", "a\r\n\r\nb\r\n", 3},
       {"a\rb\rc\r", "a\r\nb\r\nc\r\n", 3},
       {"a\n\rb", "a\r\n\r\nb\r\n", 3},
+      {"a\rb\r\n", "a\r\nb\r\n", 2},  // ends in CR LF, a lone CR inside
+      {"a\n\r\n", "a\r\n\r\n", 2},    // ends in CR LF, a lone LF inside
   };
   PaneDocument reused;  // also takes every case in turn, over the lines of the one before
   for (const Case& c : cases) {
