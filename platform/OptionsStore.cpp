@@ -2,7 +2,6 @@
 #include "platform/OptionsStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "platform/Cp932.h"
 #include "platform/SysText.h"
 #include "platform/UniqueFile.h"
+#include "platform/UserFolders.h"
 
 namespace plat {
 
@@ -188,20 +188,9 @@ bool ParseLine(std::string_view line, OptionsStore::Value& v) {
 // Creates each missing folder of an absolute path with mode 0700; a failure
 // is told as one to write `file`.
 bool MakeFolders(const std::string& path, const std::string& file, std::string& error) {
-  for (size_t pos = 1; pos <= path.size(); ++pos) {
-    if (pos != path.size() && path[pos] != '/') continue;
-    std::string part = path.substr(0, pos);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = WriteFailure(file);
-      return false;
-    }
-  }
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    error = WriteFailure(file);
-    return false;
-  }
-  return true;
+  if (MakePrivateFolders(path)) return true;
+  error = WriteFailure(file);
+  return false;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -322,24 +311,8 @@ ReadResult ReadKeyFile(const std::string& path, std::vector<OptionsStore::Value>
 }  // namespace
 
 std::string OptionsStore::Folder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    std::string h;
-    if (home && home[0] == '/') {
-      h = home;
-    } else {
-      struct passwd pw, *res = nullptr;
-      char buf[4096];
-      if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &res) == 0 && res && res->pw_dir && res->pw_dir[0] == '/')
-        h = res->pw_dir;
-    }
-    if (h.empty()) return {};
-    base = h + "/.config";
-  }
+  std::string base = XdgBaseFolder("XDG_CONFIG_HOME", ".config");
+  if (base.empty()) return {};
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base == "/") base.clear();
   return base + "/Tabulo";

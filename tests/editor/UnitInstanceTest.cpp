@@ -92,15 +92,7 @@ int SecondStart(const QStringList& arguments, const QString& runtime = {}) {
   return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
 }
 
-// Fake prompts that can act while a message box would be open.
-class TActingPrompts : public forms::TFakePrompts {
- public:
-  std::function<void()> DuringMessage;
-  QMessageBox::StandardButton Message(QWidget* parent, const forms::TMessageRequest& request) override {
-    if (DuringMessage) std::exchange(DuringMessage, nullptr)();
-    return TFakePrompts::Message(parent, request);
-  }
-};
+using forms::TActingPrompts;
 
 }  // namespace
 

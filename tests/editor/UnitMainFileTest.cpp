@@ -27,15 +27,7 @@ using editor::TFrmMain;
 
 namespace {
 
-// Fake prompts that can act while a message box would be open.
-class TActingPrompts : public forms::TFakePrompts {
- public:
-  std::function<void()> DuringMessage;
-  QMessageBox::StandardButton Message(QWidget* parent, const forms::TMessageRequest& request) override {
-    if (DuringMessage) std::exchange(DuringMessage, nullptr)();
-    return TFakePrompts::Message(parent, request);
-  }
-};
+using forms::TActingPrompts;
 
 QString Q(const std::string& sjis) { return forms::FromCp932(sjis); }
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -51,6 +52,17 @@ class TFakePrompts : public TPrompts {
   std::vector<TFileRequest> files_;
   std::vector<TColorRequest> colors_;
   int unanswered_ = 0;
+};
+
+// Fake prompts that can act while a message box would be open: DuringMessage
+// runs once, at the next message.
+class TActingPrompts : public TFakePrompts {
+ public:
+  std::function<void()> DuringMessage;
+  QMessageBox::StandardButton Message(QWidget* parent, const TMessageRequest& request) override {
+    if (DuringMessage) std::exchange(DuringMessage, nullptr)();
+    return TFakePrompts::Message(parent, request);
+  }
 };
 
 }  // namespace forms
