@@ -1,8 +1,10 @@
 // CalcText: the one pass first, the full steps for notes it cannot finish; the process's engine objects.
 #include "engine/LibTabuloCalc.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -79,11 +81,19 @@ std::string SelectPage(std::string_view refText, int32_t page) {
   return out;
 }
 
+// The tokens and statements of the last calculation as they stand, for the
+// steps that make them (reaching them through CalcItems and CalcLines would
+// make what is pending first).
+struct TCalcState {
+  static TRPItems& Items() { return *CalcItems.object_; }
+  static TRPLines& Lines() { return *CalcLines.object_; }
+};
+
 namespace {
 
-// The note of the last calculation when it was taken in one pass, with the
-// settings it was evaluated under: its tokens and statements are made from
-// it when they are first reached.
+// The note of the last calculation when it was taken in one pass, with what
+// that calculation read of the settings: its tokens and statements are made
+// from it when they are first reached.
 struct TOnePassNote {
   std::string Text;
   TINIDoc Doc;
@@ -140,18 +150,18 @@ void DropOnePassNote() {
   onePassNote.reset();
 }
 
-// EvaluateNote; LinesDone (when given) is called with a line number once the
+// EvaluateNote's steps on Engine into the tokens and statements of the
+// process; LinesDone (when given) is called with a line number once the
 // items of every line before it are final, so that the reference text of
 // those lines can be built while their items are at hand. Without Variables
 // the saved variables are neither known to the evaluation nor replaced by it.
-bool Evaluate(std::string_view text, std::string& errorText, const std::function<void(int32_t line)>& linesDone,
-              bool variables = true) {
+bool EvaluateOn(TRPSF& engine, std::string_view text, std::string& errorText,
+                const std::function<void(int32_t line)>& linesDone, bool variables) {
   bool ok = true;
   errorText.clear();
-  DropOnePassNote();
-  TRPSF& engine = *CalcEngine;
-  TRPItems& items = *CalcItems;
-  TRPLines& lines = *CalcLines;
+  // Reached directly: these are being made, not asked for.
+  TRPItems& items = TCalcState::Items();
+  TRPLines& lines = TCalcState::Lines();
   // Every step runs; a failed step's message replaces any earlier one.
   auto step = [&](int32_t code) {
     std::string message = TRPCore::ErrorMessage(&items, code, true);
@@ -201,31 +211,35 @@ bool Evaluate(std::string_view text, std::string& errorText, const std::function
   return ok;
 }
 
+// EvaluateOn the engine of the process, replacing the last calculation.
+bool Evaluate(std::string_view text, std::string& errorText, const std::function<void(int32_t line)>& linesDone) {
+  DropOnePassNote();
+  return EvaluateOn(*CalcEngine, text, errorText, linesDone, true);
+}
+
 // Makes the tokens and statements of the calculation taken in one pass by
-// the full steps, under the settings that calculation was evaluated under.
-// Its variables are already in the engine and are left as they are.
+// the full steps, on an engine object of its own set up with the settings
+// that calculation read: the engine of the process, which already holds the
+// calculation's variables, is left as it is. The tokens then name the
+// process engine's entries of the operator table, which lists the same
+// entries in the same order.
 void MakeOnePassState() {
   const std::unique_ptr<TOnePassNote> note = std::move(onePassNote);
-  TRPSF& e = *CalcEngine;
-  struct TRestore {
-    TRPSF& Engine;
-    TINIDoc* Doc;
-    int32_t Mode, Digits;
-    std::vector<bool> Shown;
-    ~TRestore() {
-      Engine.Doc = Doc;
-      Engine.RoundMode = Mode;
-      Engine.RoundDigits = Digits;
-      for (int i = 0; i < Engine.Funcs.Count(); ++i) Engine.Funcs.Get(i)->Disp = Shown[static_cast<size_t>(i)];
-    }
-  } restore{e, e.Doc, e.RoundMode, e.RoundDigits, {}};
-  for (int i = 0; i < e.Funcs.Count(); ++i) restore.Shown.push_back(e.Funcs.Get(i)->Disp);
-  e.Doc = &note->Doc;
-  e.RoundMode = note->RoundMode;
-  e.RoundDigits = note->RoundDigits;
-  for (int i = 0; i < e.Funcs.Count(); ++i) e.Funcs.Get(i)->Disp = note->Shown[static_cast<size_t>(i)];
+  TRPSF engine(note->Doc);
+  engine.RoundMode = note->RoundMode;
+  engine.RoundDigits = note->RoundDigits;
+  const int count = std::min(engine.Funcs.Count(), static_cast<int>(note->Shown.size()));
+  for (int i = 0; i < count; ++i) engine.Funcs.Get(i)->Disp = note->Shown[static_cast<size_t>(i)];
   std::string errorText;
-  Evaluate(note->Text, errorText, {}, false);
+  EvaluateOn(engine, note->Text, errorText, {}, false);
+  std::unordered_map<const TRPFunc*, TRPFunc*> entries;
+  for (int i = 0; i < std::min(engine.Funcs.Count(), CalcEngine->Funcs.Count()); ++i)
+    entries.emplace(engine.Funcs.Get(i), CalcEngine->Funcs.Get(i));
+  TRPItems& items = TCalcState::Items();
+  for (int i = 0; i < items.Count(); ++i) {
+    TRPItem* item = items.Get(i);
+    if (item->Func) item->Func = entries.at(item->Func);
+  }
 }
 
 // CalcText (EvaluateNote when Result is null) in one pass (TRPNoteStream):

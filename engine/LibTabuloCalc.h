@@ -28,6 +28,7 @@ class TCalcObject {
  private:
   friend void CreateCalcEngine();
   friend void FreeCalcEngine();
+  friend struct TCalcState;  // the evaluation, which makes them
   T* object_ = nullptr;
 };
 

@@ -374,7 +374,13 @@ TEST_F(CalcTextTest, ItemsOfAOnePassEvaluationAreMadeWhenReached) {
   EXPECT_EQ(CalcLines->Count(), statementCount);
   EXPECT_EQ(CalcEngine->FindVar("b")->Value, b) << "decimal arithmetic, no automatic rounding";
   EXPECT_EQ(CalcEngine->Vars.Count(), 4);
-  EXPECT_EQ(CalcEngine->RoundMode, 1) << "the settings in effect are back after the items are made";
+  EXPECT_EQ(CalcEngine->RoundMode, 1) << "making the items leaves the engine's settings as they are";
+  EXPECT_TRUE(CalcEngine->Funcs.Find("round")->Disp);
+  // The items name the engine's own entries of the operator table.
+  const TRPFunc* round = CalcEngine->Funcs.Find("round");
+  int rounds = 0;
+  for (int i = 0; i < CalcItems->Count(); ++i) rounds += CalcItems->Get(i)->Func == round;
+  EXPECT_EQ(rounds, 1);
   EXPECT_TRUE(INIDoc.SisuFlg);
   INIDoc.SisuFlg = false;
   INIDoc.NoDispROUND = true;
