@@ -58,3 +58,7 @@ struct TRPTextForm {
 // written into Out (room for RP_VALUE_TEXT_SIZE characters) without
 // allocating; returns its length.
 size_t RPFormatValueText(const TRPTextForm& form, long double value, char* out);
+// RPFormatValueText for a form without exponent display, written from the
+// value's pattern digits (those of an RPPatternDigits that gave true), so
+// that the value's digits are not worked out again.
+size_t RPFormatPatternDigits(const TRPTextForm& form, const TRPPatternDigits& digits, char* out);
