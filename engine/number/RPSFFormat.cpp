@@ -181,8 +181,8 @@ bool RPPatternDigits(long double value, TRPPatternDigits& out) {
   RoundTo(d, d.Exp + RP_MAX_DECIMALS);
   if (d.Exp > 18) return false;
   out.Negative = d.Negative && d.Count > 0;
-  out.Count = d.Count;
-  out.Exp = d.Count > 0 ? d.Exp : 0;
+  out.Count = static_cast<int8_t>(d.Count);
+  out.Exp = static_cast<int8_t>(d.Count > 0 ? d.Exp : 0);
   std::copy(d.D, d.D + d.Count, out.Digits);
   out.Coef = DecDigitsValue(d.D, d.Count);
   return true;

@@ -21,11 +21,11 @@ std::string RPPatternText(long double value, bool grouping, int minDecimals);
 // Coef: the Count digits as a whole number (0 for zero), for exact decimal
 // arithmetic without reading the digits again (TDecOperand::Coef).
 struct TRPPatternDigits {
-  bool Negative = false;
-  int Count = 0;
-  int Exp = 0;
-  char Digits[20];
   uint64_t Coef = 0;
+  int8_t Count = 0;  // at most 18
+  int8_t Exp = 0;    // -17 to 18
+  bool Negative = false;
+  char Digits[20];
 };
 bool RPPatternDigits(long double value, TRPPatternDigits& out);
 // The general text of Value, then that text's number written with the pattern:

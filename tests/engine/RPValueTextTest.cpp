@@ -1,9 +1,11 @@
-// The general value text, an item's value under its own rounding, and its text through the engine's formatting.
+// The general value text, an item's value under its own rounding, its text through the engine's formatting, and
+// the memo that keeps such results per value.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/LibRPCore.h"
+#include "engine/RPValueMemo.h"
 
 namespace {
 
@@ -83,6 +85,44 @@ TEST(RPValueTextTest, ValueTextFormatsTheRoundedValue) {
   item.Value = 2.25L;
   EXPECT_EQ(engine.ValueText(&item), "[2.3]");
   EXPECT_EQ(engine.ValueText(nullptr), "");
+}
+
+// A memo whose values do not fit grows to its largest size and keeps what it
+// held; one whose lookups mostly find their values stays small.
+TEST(RPValueTextTest, MemoGrowsOnlyWhileItsValuesDoNotFit) {
+  // Looks up Count values Repeat times each, keeping those not found; the hits.
+  auto pass = [](auto& memo, int count, uint32_t extra, int repeat = 1) {
+    int hits = 0;
+    for (int i = 0; i < count; ++i)
+      for (int r = 0; r < repeat; ++r) {
+        const TRPValueKey key = RPValueKey(i + 0.25L, extra);
+        if (const int* known = memo.Find(key)) {
+          EXPECT_EQ(*known, i);
+          ++hits;
+        } else {
+          memo.Put(key, i);
+        }
+      }
+    return hits;
+  };
+  TRPValueMemo<int, 4, 10> crowded;
+  for (int n = 0; n < 30; ++n) pass(crowded, 100, 0);
+  EXPECT_GE(crowded.Slots(), 256u);
+  EXPECT_GT(pass(crowded, 100, 0), 60);
+  // The same values under another extra key are other entries.
+  EXPECT_LT(pass(crowded, 100, 1), 100);
+
+  TRPValueMemo<int, 4, 9> overfull;
+  for (int n = 0; n < 30; ++n) pass(overfull, 2000, 0);
+  EXPECT_EQ(overfull.Slots(), 512u);
+
+  TRPValueMemo<int, 4, 9> fitting;
+  for (int n = 0; n < 30; ++n) pass(fitting, 8, 0, 10);
+  EXPECT_EQ(fitting.Slots(), 16u);
+
+  TRPValueMemo<int, 4> fixed;
+  for (int n = 0; n < 30; ++n) pass(fixed, 100, 0);
+  EXPECT_EQ(fixed.Slots(), 16u);
 }
 
 }  // namespace
