@@ -1,5 +1,5 @@
 #pragma once
-// A direct-mapped memo for pure functions of an 80-bit value (and a few
+// A small direct-mapped memo for pure functions of an 80-bit value (and a few
 // small integers): a note uses each value several times (as an operand, when
 // a variable is read, when it is shown), and turning a value into its decimal
 // digits costs far more than a lookup. Each engine object owns its memos, so
@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "engine/number/RPSFFormat.h"
 
@@ -33,31 +31,22 @@ inline TRPValueKey RPValueKey(long double value, uint32_t extra = 0) {
   return key;
 }
 
-// Direct-mapped, from 2^Bits slots. A memo that misses often, as on a long
-// note whose values mostly differ, doubles up to 2^MaxBits slots, so that the
-// values of the next evaluation of the same note are still there.
-template <class T, unsigned Bits = 9, unsigned MaxBits = Bits>
+template <class T, unsigned Bits = 9>
 class TRPValueMemo {
-  static_assert(Bits <= MaxBits && MaxBits < 32);
-
  public:
-  TRPValueMemo() : slots_(size_t{1} << Bits) {}
   // The cached result for Key, or null.
   const T* Find(const TRPValueKey& key) const {
-    ++finds_;
-    const Slot& slot = slots_[Index(key, bits_)];
+    const Slot& slot = slots_[Index(key)];
     return slot.Key == key ? &slot.Value : nullptr;
   }
   // Keeps Value for Key and returns the kept value.
   template <class V>
   const T& Put(const TRPValueKey& key, const V& value) {
-    if (MaxBits > Bits && ++puts_ > slots_.size()) Review();
-    Slot& slot = slots_[Index(key, bits_)];
+    Slot& slot = slots_[Index(key)];
     slot.Key = key;
     slot.Value = value;
     return slot.Value;
   }
-  size_t Slots() const { return slots_.size(); }
 
  private:
   // An empty slot's key has exponent bits no value has.
@@ -65,30 +54,12 @@ class TRPValueMemo {
     TRPValueKey Key{0, ~uint32_t{0}, 0};
     T Value{};
   };
-  static unsigned Index(const TRPValueKey& key, unsigned bits) {
+  static unsigned Index(const TRPValueKey& key) {
     uint64_t h = key.Mantissa ^ (static_cast<uint64_t>(key.High) << 48) ^ (static_cast<uint64_t>(key.Extra) << 17);
     h *= 0x9E3779B97F4A7C15ull;
-    return static_cast<unsigned>(h >> (64 - bits));
+    return static_cast<unsigned>(h >> (64 - Bits));
   }
-  // After as many new results as there are slots: when they were one lookup
-  // in four or more, the values in use do not fit, and the slots double.
-  // An index of one more bit puts each kept result in a slot of its own.
-  void Review() {
-    const bool grow = bits_ < MaxBits && puts_ * 4 > finds_;
-    puts_ = 0;
-    finds_ = 0;
-    if (!grow) return;
-    std::vector<Slot> old(size_t{1} << (bits_ + 1));
-    old.swap(slots_);
-    ++bits_;
-    for (Slot& s : old)
-      if (s.Key.High != ~uint32_t{0}) slots_[Index(s.Key, bits_)] = std::move(s);
-  }
-
-  std::vector<Slot> slots_;
-  unsigned bits_ = Bits;
-  size_t puts_ = 0;
-  mutable size_t finds_ = 0;
+  Slot slots_[1u << Bits];
 };
 
 // The memos of the core engine object: rounded values by value and rounding
@@ -109,6 +80,6 @@ struct TRPSFMemos {
     TRPPatternDigits Digits;
     bool Written = false;  // RPPatternDigits' result
   };
-  TRPValueMemo<std::string, 10, 17> Texts;
-  TRPValueMemo<TDigits, 9, 17> Digits;
+  TRPValueMemo<std::string, 10> Texts;
+  TRPValueMemo<TDigits> Digits;
 };

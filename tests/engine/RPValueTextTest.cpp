@@ -87,42 +87,19 @@ TEST(RPValueTextTest, ValueTextFormatsTheRoundedValue) {
   EXPECT_EQ(engine.ValueText(nullptr), "");
 }
 
-// A memo whose values do not fit grows to its largest size and keeps what it
-// held; one whose lookups mostly find their values stays small.
-TEST(RPValueTextTest, MemoGrowsOnlyWhileItsValuesDoNotFit) {
-  // Looks up Count values Repeat times each, keeping those not found; the hits.
-  auto pass = [](auto& memo, int count, uint32_t extra, int repeat = 1) {
-    int hits = 0;
-    for (int i = 0; i < count; ++i)
-      for (int r = 0; r < repeat; ++r) {
-        const TRPValueKey key = RPValueKey(i + 0.25L, extra);
-        if (const int* known = memo.Find(key)) {
-          EXPECT_EQ(*known, i);
-          ++hits;
-        } else {
-          memo.Put(key, i);
-        }
-      }
-    return hits;
-  };
-  TRPValueMemo<int, 4, 10> crowded;
-  for (int n = 0; n < 30; ++n) pass(crowded, 100, 0);
-  EXPECT_GE(crowded.Slots(), 256u);
-  EXPECT_GT(pass(crowded, 100, 0), 60);
-  // The same values under another extra key are other entries.
-  EXPECT_LT(pass(crowded, 100, 1), 100);
-
-  TRPValueMemo<int, 4, 9> overfull;
-  for (int n = 0; n < 30; ++n) pass(overfull, 2000, 0);
-  EXPECT_EQ(overfull.Slots(), 512u);
-
-  TRPValueMemo<int, 4, 9> fitting;
-  for (int n = 0; n < 30; ++n) pass(fitting, 8, 0, 10);
-  EXPECT_EQ(fitting.Slots(), 16u);
-
-  TRPValueMemo<int, 4> fixed;
-  for (int n = 0; n < 30; ++n) pass(fixed, 100, 0);
-  EXPECT_EQ(fixed.Slots(), 16u);
+// An empty memo finds nothing, not even the value whose key is all zero
+// bits, and a value kept under one extra key is not found under another.
+TEST(RPValueTextTest, MemoFindsOnlyWhatWasKept) {
+  TRPValueMemo<int, 4> memo;
+  EXPECT_EQ(memo.Find(RPValueKey(0.0L)), nullptr);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(memo.Find(RPValueKey(i + 0.25L)), nullptr);
+  memo.Put(RPValueKey(0.0L), 7);
+  memo.Put(RPValueKey(-0.0L), 8);
+  ASSERT_NE(memo.Find(RPValueKey(0.0L)), nullptr);
+  EXPECT_EQ(*memo.Find(RPValueKey(0.0L)), 7);
+  ASSERT_NE(memo.Find(RPValueKey(-0.0L)), nullptr);
+  EXPECT_EQ(*memo.Find(RPValueKey(-0.0L)), 8);
+  EXPECT_EQ(memo.Find(RPValueKey(0.0L, 1)), nullptr);
 }
 
 }  // namespace
