@@ -1,6 +1,7 @@
 #pragma once
 // Sorting of many distinct texts in byte order by radix passes over their leading bytes.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -12,10 +13,17 @@ int RPCompareText(std::string_view a, std::string_view b);
 // Eight bytes of Text from At as a big-endian number, padded with zeros:
 // texts whose keys differ are in the order of their keys.
 inline uint64_t RPPrefixKey(std::string_view text, size_t at = 0) {
-  unsigned char bytes[8] = {};
-  if (at < text.size()) std::memcpy(bytes, text.data() + at, std::min<size_t>(8, text.size() - at));
+  static_assert(std::endian::native == std::endian::little);
+  if (at >= text.size()) return 0;
+  const char* p = text.data() + at;
+  const size_t n = text.size() - at;
+  if (n >= 8) {
+    uint64_t raw;
+    std::memcpy(&raw, p, 8);
+    return __builtin_bswap64(raw);
+  }
   uint64_t key = 0;
-  for (unsigned char b : bytes) key = key << 8 | b;
+  for (size_t i = 0; i < n; ++i) key |= uint64_t{static_cast<unsigned char>(p[i])} << (56 - 8 * i);
   return key;
 }
 
@@ -33,20 +41,24 @@ struct TKeyed {
 template <class T>
 void RadixByKey(std::vector<TKeyed<T>>& keyed, std::vector<TKeyed<T>>& work) {
   const size_t n = keyed.size();
-  uint32_t counts[8][256] = {};
-  for (const TKeyed<T>& k : keyed)
-    for (int b = 0; b < 8; ++b) ++counts[b][(k.Key >> (8 * b)) & 0xFF];
+  if (n == 0) return;
+  // The bytes in which some key differs from the first: the others need no pass.
+  const uint64_t first = keyed[0].Key;
+  uint64_t differ = 0;
+  for (const TKeyed<T>& k : keyed) differ |= k.Key ^ first;
   work.resize(n);
   for (int b = 0; b < 8; ++b) {
-    uint32_t* count = counts[b];
-    if (count[(keyed[0].Key >> (8 * b)) & 0xFF] == n) continue;  // one byte value throughout
+    const int shift = 8 * b;
+    if (((differ >> shift) & 0xFF) == 0) continue;
+    uint32_t count[256] = {};
+    for (const TKeyed<T>& k : keyed) ++count[(k.Key >> shift) & 0xFF];
     uint32_t sum = 0;
     for (int v = 0; v < 256; ++v) {
       const uint32_t c = count[v];
       count[v] = sum;
       sum += c;
     }
-    for (const TKeyed<T>& k : keyed) work[count[(k.Key >> (8 * b)) & 0xFF]++] = k;
+    for (const TKeyed<T>& k : keyed) work[count[(k.Key >> shift) & 0xFF]++] = k;
     keyed.swap(work);
   }
 }

@@ -16,7 +16,7 @@
 // The bits of an 80-bit value: 64 of mantissa and 16 of sign and exponent.
 struct TRPValueKey {
   uint64_t Mantissa = 0;
-  uint32_t High = 0;  // sign and exponent, with the caller's small integers above
+  uint32_t High = 0;  // sign and exponent
   uint32_t Extra = 0;
   bool operator==(const TRPValueKey&) const = default;
 };
@@ -37,7 +37,7 @@ class TRPValueMemo {
   // The cached result for Key, or null.
   const T* Find(const TRPValueKey& key) const {
     const Slot& slot = slots_[Index(key)];
-    return slot.Used && slot.Key == key ? &slot.Value : nullptr;
+    return slot.Key == key ? &slot.Value : nullptr;
   }
   // Keeps Value for Key and returns the kept value.
   template <class V>
@@ -45,15 +45,14 @@ class TRPValueMemo {
     Slot& slot = slots_[Index(key)];
     slot.Key = key;
     slot.Value = value;
-    slot.Used = true;
     return slot.Value;
   }
 
  private:
+  // An empty slot's key has exponent bits no value has.
   struct Slot {
-    TRPValueKey Key;
+    TRPValueKey Key{0, ~uint32_t{0}, 0};
     T Value{};
-    bool Used = false;
   };
   static unsigned Index(const TRPValueKey& key) {
     uint64_t h = key.Mantissa ^ (static_cast<uint64_t>(key.High) << 48) ^ (static_cast<uint64_t>(key.Extra) << 17);
@@ -78,8 +77,8 @@ struct TRPCoreMemos {
 // settings, and the operand digits of exact decimal arithmetic by value.
 struct TRPSFMemos {
   struct TDigits {
-    bool Written = false;  // RPPatternDigits' result
     TRPPatternDigits Digits;
+    bool Written = false;  // RPPatternDigits' result
   };
   TRPValueMemo<std::string, 10> Texts;
   TRPValueMemo<TDigits> Digits;

@@ -181,8 +181,8 @@ bool RPPatternDigits(long double value, TRPPatternDigits& out) {
   RoundTo(d, d.Exp + RP_MAX_DECIMALS);
   if (d.Exp > 18) return false;
   out.Negative = d.Negative && d.Count > 0;
-  out.Count = d.Count;
-  out.Exp = d.Count > 0 ? d.Exp : 0;
+  out.Count = static_cast<int8_t>(d.Count);
+  out.Exp = static_cast<int8_t>(d.Count > 0 ? d.Exp : 0);
   std::copy(d.D, d.D + d.Count, out.Digits);
   out.Coef = DecDigitsValue(d.D, d.Count);
   return true;
@@ -193,17 +193,10 @@ std::string RPGeneralPatternText(long double value, bool grouping, int minDecima
   return std::string(buf, PutGeneralPatternText(value, grouping, minDecimals, buf));
 }
 
-size_t RPFormatValueText(const TRPTextForm& form, long double value, char* out) {
-  const int minDecimals = form.ZeroFill ? form.MinDecimals : 0;
-  char* end;
-  if (form.Exponent) {
-    if (form.ZeroFill || form.Grouping)
-      end = PutGeneralPatternText(value, form.Grouping, minDecimals, out);
-    else
-      end = PutGeneralText(value, out);
-  } else {
-    end = PutPatternText(value, form.Grouping, minDecimals, out);
-  }
+namespace {
+
+// Pads the number text Out[0, End) to the form's fixed width; returns the length.
+size_t PadToWidth(const TRPTextForm& form, char* out, char* end) {
   const auto length = static_cast<int32_t>(end - out);
   if (form.Fixed) {
     const int32_t width = form.FixedWidth < RP_MAX_FIXED_WIDTH ? form.FixedWidth : RP_MAX_FIXED_WIDTH;
@@ -219,4 +212,31 @@ size_t RPFormatValueText(const TRPTextForm& form, long double value, char* out) 
     }
   }
   return static_cast<size_t>(length);
+}
+
+}  // namespace
+
+size_t RPFormatValueText(const TRPTextForm& form, long double value, char* out) {
+  const int minDecimals = form.ZeroFill ? form.MinDecimals : 0;
+  char* end;
+  if (form.Exponent) {
+    if (form.ZeroFill || form.Grouping)
+      end = PutGeneralPatternText(value, form.Grouping, minDecimals, out);
+    else
+      end = PutGeneralText(value, out);
+  } else {
+    end = PutPatternText(value, form.Grouping, minDecimals, out);
+  }
+  return PadToWidth(form, out, end);
+}
+
+size_t RPFormatPatternDigits(const TRPTextForm& form, const TRPPatternDigits& digits, char* out) {
+  // The pattern digits are the digits PutPatternText writes.
+  TDecimal d;
+  d.Negative = digits.Negative;
+  d.Count = digits.Count;
+  d.Exp = digits.Exp;
+  std::copy(digits.Digits, digits.Digits + digits.Count, d.D);
+  const int minDecimals = form.ZeroFill ? form.MinDecimals : 0;
+  return PadToWidth(form, out, PutPattern(d, form.Grouping, RPClampDecimals(minDecimals), out));
 }

@@ -21,11 +21,11 @@ std::string RPPatternText(long double value, bool grouping, int minDecimals);
 // Coef: the Count digits as a whole number (0 for zero), for exact decimal
 // arithmetic without reading the digits again (TDecOperand::Coef).
 struct TRPPatternDigits {
-  bool Negative = false;
-  int Count = 0;
-  int Exp = 0;
-  char Digits[20];
   uint64_t Coef = 0;
+  int8_t Count = 0;  // at most 18
+  int8_t Exp = 0;    // -17 to 18
+  bool Negative = false;
+  char Digits[20];
 };
 bool RPPatternDigits(long double value, TRPPatternDigits& out);
 // The general text of Value, then that text's number written with the pattern:
@@ -58,3 +58,7 @@ struct TRPTextForm {
 // written into Out (room for RP_VALUE_TEXT_SIZE characters) without
 // allocating; returns its length.
 size_t RPFormatValueText(const TRPTextForm& form, long double value, char* out);
+// RPFormatValueText for a form without exponent display, written from the
+// value's pattern digits (those of an RPPatternDigits that gave true), so
+// that the value's digits are not worked out again.
+size_t RPFormatPatternDigits(const TRPTextForm& form, const TRPPatternDigits& digits, char* out);

@@ -202,6 +202,50 @@ TEST(LibRPSFTest, DecimalOperandsAsDigitsGiveTheResultsOfTheirTexts) {
   EXPECT_FALSE(RPPatternDigits(999999999999999999.6L, d));
 }
 
+// The value text written from a value's pattern digits is the text written
+// from the value, under every form without exponent display.
+TEST(LibRPSFTest, ValueTextFromPatternDigitsIsTheValuesText) {
+  std::vector<long double> values = {0.0L,
+                                     -0.0L,
+                                     -1e-19L,
+                                     -4.999999999999999999e-19L,
+                                     1e-18L,
+                                     0.5L,
+                                     -1.08L,
+                                     1234567.125L,
+                                     1.0L / 3,
+                                     -2.0L / 3,
+                                     999999999999999999.4L,
+                                     123456789012345678.0L,
+                                     0.000123L,
+                                     1e17L};
+  XorShift64 next(0x9E3779B97F4A7C15ull);
+  for (int n = 0; n < 200; ++n) {
+    long double v = std::ldexp(static_cast<long double>(next() >> 11), static_cast<int>(next() % 110) - 110);
+    values.push_back(next() % 2 ? -v : v);
+  }
+  for (bool grouping : {false, true})
+    for (int zeros : {-1, 0, 3, 18, 40})
+      for (int width : {-1, 0, 12, 30, 200})
+        for (bool right : {false, true}) {
+          TRPTextForm form;
+          form.Grouping = grouping;
+          form.ZeroFill = zeros >= 0;
+          form.MinDecimals = zeros;
+          form.Fixed = width >= 0;
+          form.FixedWidth = width;
+          form.Right = right;
+          for (long double v : values) {
+            TRPPatternDigits d;
+            ASSERT_TRUE(RPPatternDigits(v, d)) << static_cast<double>(v);
+            char want[RP_VALUE_TEXT_SIZE], got[RP_VALUE_TEXT_SIZE];
+            const std::string_view wanted(want, RPFormatValueText(form, v, want));
+            EXPECT_EQ(std::string_view(got, RPFormatPatternDigits(form, d, got)), wanted)
+                << "grouping " << grouping << " zeros " << zeros << " width " << width << " right " << right;
+          }
+        }
+}
+
 // A negative zero, a negative value that rounds to zero where it is shown, and
 // an item whose own rounding ends at a negative zero: no display setting may
 // write a "-" in front of digits that are all zero.

@@ -1,9 +1,11 @@
-// The general value text, an item's value under its own rounding, and its text through the engine's formatting.
+// The general value text, an item's value under its own rounding, its text through the engine's formatting, and
+// the memo that keeps such results per value.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/LibRPCore.h"
+#include "engine/RPValueMemo.h"
 
 namespace {
 
@@ -83,6 +85,21 @@ TEST(RPValueTextTest, ValueTextFormatsTheRoundedValue) {
   item.Value = 2.25L;
   EXPECT_EQ(engine.ValueText(&item), "[2.3]");
   EXPECT_EQ(engine.ValueText(nullptr), "");
+}
+
+// An empty memo finds nothing, not even the value whose key is all zero
+// bits, and a value kept under one extra key is not found under another.
+TEST(RPValueTextTest, MemoFindsOnlyWhatWasKept) {
+  TRPValueMemo<int, 4> memo;
+  EXPECT_EQ(memo.Find(RPValueKey(0.0L)), nullptr);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(memo.Find(RPValueKey(i + 0.25L)), nullptr);
+  memo.Put(RPValueKey(0.0L), 7);
+  memo.Put(RPValueKey(-0.0L), 8);
+  ASSERT_NE(memo.Find(RPValueKey(0.0L)), nullptr);
+  EXPECT_EQ(*memo.Find(RPValueKey(0.0L)), 7);
+  ASSERT_NE(memo.Find(RPValueKey(-0.0L)), nullptr);
+  EXPECT_EQ(*memo.Find(RPValueKey(-0.0L)), 8);
+  EXPECT_EQ(memo.Find(RPValueKey(0.0L, 1)), nullptr);
 }
 
 }  // namespace
