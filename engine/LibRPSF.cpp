@@ -101,8 +101,7 @@ bool TRPSF::PatternDigitsCached(long double value, TRPPatternDigits& out) {
   if (!known) {
     TRPSFMemos::TDigits digits;
     digits.Written = RPPatternDigits(value, digits.Digits);
-    sfMemos_->Digits.Put(key, digits);
-    known = sfMemos_->Digits.Find(key);
+    known = &sfMemos_->Digits.Put(key, digits);
   }
   out = known->Digits;
   return known->Written;

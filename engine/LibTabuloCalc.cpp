@@ -103,11 +103,7 @@ struct TOnePassNote {
   // The identifiers of its statements in their order, every one met, as
   // where they stand in Text; kept by CalcText only (the editor's variable
   // list asks for them).
-  struct TSpan {
-    uint32_t Offset;
-    uint32_t Length;
-  };
-  std::vector<TSpan> Identifiers;
+  std::vector<TRPNoteStream::TSpan> Identifiers;
   bool HasIdentifiers = false;
 };
 
@@ -255,20 +251,12 @@ bool CalcInOnePass(std::string_view text, std::string* result, std::string& erro
   // can be kept as places in it.
   auto note = std::make_unique<TOnePassNote>();
   note->Text.assign(text);
-  // Each spelling once is what is asked for, but the evaluation runs after
-  // every change, the list seldom: the spellings are told apart then.
-  std::vector<TOnePassNote::TSpan>& identifiers = note->Identifiers;
-  const char* const start = note->Text.data();
   // Room for the reference text at once: it is about as long as the note.
   if (result) result->reserve(text.size() + text.size() / 2);
-  TRPNoteStream::TIdentifiers keep;
+  // Each spelling once is what is asked for, but the evaluation runs after
+  // every change, the list seldom: the spellings are told apart then.
   note->HasIdentifiers = result != nullptr;
-  if (note->HasIdentifiers)
-    keep = [&identifiers, start](const TRPNoteToken& token) {
-      identifiers.push_back(
-          {static_cast<uint32_t>(token.OrgText.data() - start), static_cast<uint32_t>(token.OrgText.size())});
-    };
-  stream.Begin(result, width, printMode, std::move(keep));
+  stream.Begin(result, width, printMode, note->Text.data(), note->HasIdentifiers ? &note->Identifiers : nullptr);
   int32_t line = 0;
   if (!ForEachLine(note->Text, [&](std::string_view view) { return stream.AddLine(view, line++); }) || !stream.Finish())
     return false;
@@ -302,7 +290,7 @@ void ForEachCalcIdentifier(const std::function<void(std::string_view orgText)>& 
   if (onePassNote && onePassNote->HasIdentifiers && CalcEngine->HasPending()) {
     const std::string& text = onePassNote->Text;
     given.reserve(onePassNote->Identifiers.size() / 2);
-    for (const TOnePassNote::TSpan& span : onePassNote->Identifiers) {
+    for (const TRPNoteStream::TSpan& span : onePassNote->Identifiers) {
       const std::string_view name(text.data() + span.Offset, span.Length);
       if (given.insert(name).second) take(name);
     }

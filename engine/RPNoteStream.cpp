@@ -43,9 +43,11 @@ TRPNoteStream::TRPNoteStream(TRPSF& engine)
   sentinel_.Kind = rkNumber;
 }
 
-void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, TIdentifiers identifier) {
+void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, const char* note,
+                          std::vector<TSpan>* identifiers) {
   eval_.Begin();
-  identifier_ = std::move(identifier);
+  note_ = note;
+  identifiers_ = identifiers;
   tokens_.clear();
   folded_.clear();
   open_.clear();
@@ -211,7 +213,9 @@ bool TRPNoteStream::CompleteStatement() {
   for (int i = 0; i < converted_.Count(); ++i) {
     const TRPNoteToken* t = converted_.GetItem(i);
     if (t->Kind == rkIdent) {
-      if (identifier_) identifier_(*t);
+      if (identifiers_)
+        identifiers_->push_back(
+            {static_cast<uint32_t>(t->OrgText.data() - note_), static_cast<uint32_t>(t->OrgText.size())});
     } else if (t->Kind == rkFunction && t->Func && !t->Func->Disp) {
       hidden = true;
     }

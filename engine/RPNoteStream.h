@@ -15,7 +15,6 @@
 // steps make the items and statements of a note when they are asked for, and
 // take over the few notes this pass cannot finish (see Finish).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +28,12 @@
 
 class TRPNoteStream {
  public:
-  using TIdentifiers = std::function<void(const TRPNoteToken&)>;
+  // Where an identifier stands in the note: its offset from the note's
+  // start and its length, as typed.
+  struct TSpan {
+    uint32_t Offset;
+    uint32_t Length;
+  };
 
   explicit TRPNoteStream(TRPSF& engine);
   TRPNoteStream(const TRPNoteStream&) = delete;
@@ -40,10 +44,12 @@ class TRPNoteStream {
   // lines of at most Width bytes; PrintMode keeps page breaks as lines of
   // their own. The engine's variable table, stack, results and saved
   // variables are emptied; the variables the note assigns are saved in Vars
-  // and PctVars as the engine's evaluation saves them. Identifier (when
-  // given) is called with each identifier of the statements, in the order of
-  // the statements and of their tokens in reverse-Polish order.
-  void Begin(std::string* result, int32_t width, bool printMode, TIdentifiers identifier = nullptr);
+  // and PctVars as the engine's evaluation saves them. Identifiers (when
+  // given) receives each identifier of the statements, in the order of the
+  // statements and of their tokens in reverse-Polish order, as its place in
+  // the note that starts at Note.
+  void Begin(std::string* result, int32_t width, bool printMode, const char* note = nullptr,
+             std::vector<TSpan>* identifiers = nullptr);
   // Adds the note's line number Line (without its end); the views must stay
   // valid until Finish.
   bool AddLine(std::string_view text, int32_t line);
@@ -115,5 +121,6 @@ class TRPNoteStream {
   TRPItem valueItem_;  // an identifier's value as the value text reads it
 
   std::unique_ptr<TRPDispWriter> writer_;  // null when the note is only evaluated
-  TIdentifiers identifier_;
+  const char* note_ = nullptr;
+  std::vector<TSpan>* identifiers_ = nullptr;
 };
