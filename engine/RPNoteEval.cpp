@@ -3,6 +3,7 @@
 
 #include "engine/RPEvalKernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -59,12 +60,13 @@ void TRPNoteEval::End() {
   engine_.PctVars.SortDistinct();
 }
 
-TRPBasicOp TRPNoteEval::OpOf(const TRPFunc* func) const {
-  if (!own_) return TRPBasicOp::Other;
-  for (size_t slot = OpSlot(func);; slot = (slot + 1) % kOpSlots) {
-    if (ops_[slot].Func == func) return ops_[slot].Op;
-    if (!ops_[slot].Func) return TRPBasicOp::Other;
-  }
+void TRPNoteEval::Reserve(size_t depth) {
+  if (depth <= room_) return;
+  const size_t room = std::max(depth, 2 * room_);
+  std::unique_ptr<TValue[]> stack(new TValue[room]);
+  std::copy(stack_.get(), stack_.get() + depth_, stack.get());
+  stack_ = std::move(stack);
+  room_ = room;
 }
 
 // The one pass's stack for the kernel's statement loop.
@@ -74,7 +76,8 @@ struct TRPNoteEval::TMachine {
   int32_t Push(TRPNoteToken* item) {
     // A name is looked up again when an operation takes it.
     if (item->Kind == rkIdent) item->State = 0;
-    Eval.stack_.push_back({item, item->Value, item->RoundMode, item->RoundDigits, item->State, item->Kind, {}});
+    Eval.stack_[Eval.depth_++] = {item->Value,       item,        nullptr,   item->RoundMode,
+                                  item->RoundDigits, item->State, item->Kind};
     return 0;
   }
   void Operate(TRPNoteToken* op) {
@@ -85,14 +88,17 @@ struct TRPNoteEval::TMachine {
   void Failed(TRPNoteToken*& current) {
     if (Eval.raisedBy_) current = Eval.raisedBy_;
   }
-  size_t Depth() const { return Eval.stack_.size(); }
+  size_t Depth() const { return Eval.depth_; }
 };
 
 int32_t TRPNoteEval::Evaluate(const TRPTokenRefs<TRPNoteToken>& statement, TRPNoteToken*& errorToken) {
   errorToken = nullptr;
   // An engine of another class evaluates the whole note itself.
   if (!own_) return kRPNoteUnsure;
-  stack_.clear();
+  // Each push is a token of the statement.
+  tokens_ = static_cast<size_t>(statement.Count());
+  Reserve(tokens_);
+  depth_ = 0;
   results_ = false;
   engine_.ErrItems.Clear();
   TRPNoteToken* current = nullptr;  // the token a failure is pinned to
@@ -124,8 +130,7 @@ void TRPNoteEval::Operate(TRPNoteToken* op) {
   }
 }
 
-void TRPNoteEval::Resolve(TValue& v) {
-  if (v.Kind != rkIdent || v.State != 0) return;
+void TRPNoteEval::Lookup(TValue& v) {
   if (!v.Token) Unsure();
   const TRPItem* var = engine_.VarTable.Find(v.Token->Text);
   if (!var) Raise<ERPNotRef>(v.Token);
@@ -140,34 +145,31 @@ void TRPNoteEval::Resolve(TValue& v) {
 void TRPNoteEval::Basic(TRPBasicOp op) {
   // A missing operand fails as the engine's lookup of a null item does.
   const bool sign = RPIsSign(op);
-  if (stack_.size() < (sign ? 1u : 2u)) Raise<ERPFormat>(nullptr);
-  TValue right;
-  if (!sign) {
-    right = stack_.back();
-    stack_.pop_back();
-  }
-  TValue& left = stack_.back();
+  if (depth_ < (sign ? 1u : 2u)) Raise<ERPFormat>(nullptr);
+  // The right operand stays where it was, above the new top.
+  if (!sign) --depth_;
+  TValue& left = stack_[depth_ - 1];
+  TValue* const right = sign ? nullptr : &stack_[depth_];
   Resolve(left);
-  if (!sign) Resolve(right);
+  if (right) Resolve(*right);
   TRPOperand named = TRPOperand::None;
   long double value;
   try {
-    value = engine_.BasicValue(op, left.Value, right.Value, named);
+    value = engine_.BasicValue(op, left.Value, right ? right->Value : 0, named);
   } catch (...) {
-    raisedBy_ = named == TRPOperand::Left ? left.Token : named == TRPOperand::Right ? right.Token : nullptr;
+    raisedBy_ = named == TRPOperand::Left ? left.Token : named == TRPOperand::Right && right ? right->Token : nullptr;
     throw;
   }
-  left = TValue{nullptr, value, -1, 0, 0, rkNumber, {}};
+  left = TValue{value, nullptr, nullptr, -1, 0, 0, rkNumber};
 }
 
 void TRPNoteEval::Assign() {
-  if (stack_.size() < 2) Raise<ERPFormat>(nullptr);
-  const TValue target = stack_.back();
-  stack_.pop_back();
-  TValue& value = stack_.back();
+  if (depth_ < 2) Raise<ERPFormat>(nullptr);
+  const TValue& target = stack_[--depth_];
+  TValue& value = stack_[depth_ - 1];
   Resolve(value);
   if (target.Kind != rkIdent) Raise<ERPNotLet>(target.Token);
-  const std::string_view name = target.Token ? target.Token->Text : target.Name;
+  const std::string_view name = target.Name();
   const auto [mode, digits] = engine_.AssignedRounding(value.RoundMode, value.RoundDigits);
   const long double assigned = value.Value;
   // A token keeps the assigned value for the reference text; an earlier
@@ -193,18 +195,18 @@ void TRPNoteEval::Assign() {
   }
   RPTakeAssigned(*var, assigned, mode, digits);
   // The statement's value is the assigned one, so a chain assigns it again.
-  value = TValue{nullptr, assigned, mode, digits, 1, rkIdent, name, origin};
+  value = TValue{assigned, nullptr, origin, mode, digits, 1, rkIdent};
 }
 
 void TRPNoteEval::EngineOperation(TRPNoteToken* op) {
   // The stack as items the operation can take.
-  const size_t n = stack_.size();
+  const size_t n = depth_;
   if (items_.size() < n) items_.resize(n);
   engine_.Stack.Clear();
   for (size_t k = 0; k < n; ++k) {
     const TValue& v = stack_[k];
     TRPItem& item = items_[k];
-    item.Text.assign(v.Token ? v.Token->Text : v.Name);
+    item.Text.assign(v.Name());
     item.Value = v.Value;
     item.RoundMode = v.RoundMode;
     item.RoundDigits = v.RoundDigits;
@@ -251,10 +253,13 @@ void TRPNoteEval::EngineOperation(TRPNoteToken* op) {
     if (item >= first && item < first + n)
       next_.push_back(stack_[static_cast<size_t>(item - first)]);
     else
-      next_.push_back(
-          {nullptr, item->Value, item->RoundMode, item->RoundDigits, item->State, static_cast<int8_t>(item->Kind), {}});
+      next_.push_back({item->Value, nullptr, nullptr, item->RoundMode, item->RoundDigits, item->State,
+                       static_cast<int8_t>(item->Kind)});
   }
-  stack_.swap(next_);
+  // Room for what it left and the pushes still to come.
+  Reserve(next_.size() + tokens_);
+  std::copy(next_.begin(), next_.end(), stack_.get());
+  depth_ = next_.size();
 }
 
 void TRPNoteEval::KeepResolved(size_t n) {

@@ -10,6 +10,7 @@
 // operations are the evaluation kernel's, as in the engine's own steps.
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -65,24 +66,37 @@ class TRPNoteEval {
 
  private:
   // An entry of the stack: a number or name (Token) or a result. The result
-  // of an assignment is a name again (Name), and can be assigned to; Origin
-  // is the name's token, whose copy the engine's result item is.
+  // of an assignment is a name again, and can be assigned to: Origin is the
+  // name's token, whose copy the engine's result item is and whose text is
+  // the name (none for a name an engine operation left).
   struct TValue {
-    TRPNoteToken* Token = nullptr;
     long double Value = 0;
+    TRPNoteToken* Token = nullptr;
+    const TRPNoteToken* Origin = nullptr;
     int32_t RoundMode = -1;
     int32_t RoundDigits = 0;
     uint8_t State = 0;
     int8_t Kind = rkNumber;
-    std::string_view Name;
-    const TRPNoteToken* Origin = nullptr;
+    std::string_view Name() const { return Token ? Token->Text : Origin ? Origin->Text : std::string_view(); }
   };
   struct TMachine;
   friend struct TMachine;
 
-  TRPBasicOp OpOf(const TRPFunc* func) const;
+  TRPBasicOp OpOf(const TRPFunc* func) const {
+    if (!own_) return TRPBasicOp::Other;
+    for (size_t slot = OpSlot(func);; slot = (slot + 1) % kOpSlots) {
+      if (ops_[slot].Func == func) return ops_[slot].Op;
+      if (!ops_[slot].Func) return TRPBasicOp::Other;
+    }
+  }
   void Operate(TRPNoteToken* op);
-  void Resolve(TValue& v);
+  // A name not yet looked up takes its variable's value.
+  void Resolve(TValue& v) {
+    if (v.Kind == rkIdent && v.State == 0) Lookup(v);
+  }
+  void Lookup(TValue& v);
+  // Room for Depth entries, the ones there kept.
+  void Reserve(size_t depth);
   // A + - * /, comparison or sign on the stack: the operands taken and
   // resolved, the kernel's result in their place.
   void Basic(TRPBasicOp op);
@@ -112,7 +126,13 @@ class TRPNoteEval {
     return static_cast<size_t>((reinterpret_cast<uintptr_t>(func) >> 4) * 0x9E3779B97F4A7C15ull >> 56);
   }
   TOpSlot ops_[kOpSlots];
-  std::vector<TValue> stack_;
+  // The stack: Depth entries of Room, which a statement's pushes never pass
+  // (there are no more than its tokens); an engine operation makes room for
+  // what it leaves.
+  std::unique_ptr<TValue[]> stack_;
+  size_t depth_ = 0;
+  size_t room_ = 0;
+  size_t tokens_ = 0;  // the tokens of the statement
   std::vector<TValue> next_;
   bool results_ = false;              // the engine made result items for this statement
   TRPNoteToken* raisedBy_ = nullptr;  // the token a failing operation named
