@@ -95,16 +95,45 @@ void TRPSF::OpMul(TRPItem* op) { PutBasic(op, TRPBasicOp::Mul, SFBasic()); }
 
 void TRPSF::OpDiv(TRPItem* op) { PutBasic(op, TRPBasicOp::Div, SFBasic()); }
 
-bool TRPSF::PatternDigitsCached(long double value, TRPPatternDigits& out) {
+namespace {
+
+// RPPatternDigits of Value, from Memos or put there; valid until the next value is put.
+inline const TRPSFMemos::TDigits& DigitsOf(TRPSFMemos& memos, long double value) {
   const TRPValueKey key = RPValueKey(value);
-  const TRPSFMemos::TDigits* known = sfMemos_->Digits.Find(key);
-  if (!known) {
-    TRPSFMemos::TDigits digits;
-    digits.Written = RPPatternDigits(value, digits.Digits);
-    known = &sfMemos_->Digits.Put(key, digits);
+  if (const TRPSFMemos::TDigits* known = memos.Digits.Find(key)) return *known;
+  TRPSFMemos::TDigits digits;
+  digits.Written = RPPatternDigits(value, digits.Digits);
+  return memos.Digits.Put(key, digits);
+}
+
+// An operand of exact decimal arithmetic as its text with the pattern
+// "0.##################" would read, taken as digits rather than written out
+// and read back: as a whole number and its scale, which most operations need
+// alone (false when DecCalcSmall cannot take it), and Count significant
+// digits. Which is the operand a failure names.
+[[gnu::always_inline]] inline bool DecimalOperand(TRPSFMemos& memos, long double value, TDecSmallOperand& small,
+                                                  int& count, TRPOperand which, TRPOperand& named) {
+  if (!std::isfinite(value)) {
+    named = which;
+    throw EMathError(RPErrorText(RPERR_MATH));
   }
-  out = known->Digits;
-  return known->Written;
+  const TRPSFMemos::TDigits& known = DigitsOf(memos, value);
+  // The general text instead: the magnitude reaches 1e18, beyond the digits kept.
+  if (!known.Written) {
+    named = which;
+    throw ERPKAfure();
+  }
+  const TRPPatternDigits& d = known.Digits;
+  count = d.Count;
+  return DecSmallOperand(d.Negative, d.Coef, d.Count, d.Exp, small);
+}
+
+}  // namespace
+
+bool TRPSF::PatternDigitsCached(long double value, TRPPatternDigits& out) {
+  const TRPSFMemos::TDigits& known = DigitsOf(*sfMemos_, value);
+  out = known.Digits;
+  return known.Written;
 }
 
 long double TRPSF::DecimalCalc(TRPItem* leftItem, TRPItem* rightItem, int op) {
@@ -119,31 +148,25 @@ long double TRPSF::DecimalCalc(TRPItem* leftItem, TRPItem* rightItem, int op) {
 }
 
 long double TRPSF::DecimalValue(long double a, long double b, int op, TRPOperand& named) {
-  // Each operand as its text with the pattern "0.##################" would
-  // read, taken as digits rather than written out and read back.
-  auto operand = [this, &named](long double value, TRPPatternDigits& digits, TRPOperand which) {
-    if (!std::isfinite(value)) {
-      named = which;
-      throw EMathError(RPErrorText(RPERR_MATH));
-    }
-    // The general text instead: the magnitude reaches 1e18, beyond the digits kept.
-    if (!PatternDigitsCached(value, digits)) {
-      named = which;
-      throw ERPKAfure();
-    }
-    return TDecOperand{digits.Negative, digits.Digits, digits.Count, digits.Exp, true, digits.Coef};
-  };
-  TRPPatternDigits left, right;
-  const TDecOperand da = operand(a, left, TRPOperand::Left);
-  const TDecOperand db = operand(b, right, TRPOperand::Right);
+  TDecSmallOperand x, y;
+  int countA, countB;
+  const bool smallA = DecimalOperand(*sfMemos_, a, x, countA, TRPOperand::Left, named);
+  const bool smallB = DecimalOperand(*sfMemos_, b, y, countB, TRPOperand::Right, named);
   // A divisor below 5e-19 in magnitude is not 0 but writes as "0": the digit
   // division cannot take it, so it is a division by zero.
-  if (op == OpDivKind && db.Count == 0) {
+  if (op == OpDivKind && countB == 0) {
     named = TRPOperand::Right;
     throw EZeroDivide();
   }
   long double value;
-  if (DecCalcSmall(op, da, db, value) == TDecSmall::Value || DecCalcValue(op, da, db, value)) return value;
+  if (smallA && smallB && DecCalcSmall(op, x, y, value) == TDecSmall::Value) return value;
+  // The digits themselves, for the few operations that need them.
+  TRPPatternDigits left, right;
+  PatternDigitsCached(a, left);
+  PatternDigitsCached(b, right);
+  const TDecOperand da{left.Negative, left.Digits, left.Count, left.Exp, true, left.Coef};
+  const TDecOperand db{right.Negative, right.Digits, right.Count, right.Exp, true, right.Coef};
+  if (DecCalcValue(op, da, db, value)) return value;
   char buffer[DEC_TEXT_SIZE];
   const std::string_view result = DecCalc(op, da, db, buffer);
   if (result.empty()) return 0;

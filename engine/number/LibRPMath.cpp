@@ -594,20 +594,14 @@ uint64_t DecDigitsValue(const char* digits, int count) {
 
 namespace {
 
-// An operand as coefficient x 10^-Scale (Scale its decimals, negative for
-// trailing zeros of a whole number).
-struct TSmall {
-  uint64_t Coef = 0;
-  int Scale = 0;
-  bool NonNeg = true;
-};
-
-bool ReadSmall(const TDecOperand& a, TSmall& out) {
+bool ReadSmall(const TDecOperand& a, TDecSmallOperand& out) {
   if (a.Count < 0 || a.Count > 18) return false;
-  out.Coef = a.CoefGiven ? a.Coef : DecDigitsValue(a.Digits, a.Count);
-  out.Scale = a.Count > 0 ? a.Count - a.Exp : 0;
-  out.NonNeg = !(a.Negative && a.Count > 0);
-  return out.Scale >= -18 && out.Scale <= 18;
+  return DecSmallOperand(a.Negative, a.CoefGiven ? a.Coef : DecDigitsValue(a.Digits, a.Count), a.Count, a.Exp, out);
+}
+
+// C x 10^N for N at most 36, in one 64-bit product where 10^N fits 64 bits.
+inline uint128 ScaleUp(uint64_t c, int n) {
+  return n < 20 ? uint128{c} * kPow10U64[static_cast<size_t>(n)] : uint128{c} * kPow10U128[static_cast<size_t>(n)];
 }
 
 // floor(Ca x 10^E / Cb) for Cb > 0, by long division nineteen digits at a
@@ -631,8 +625,12 @@ bool ScaledQuotient(uint64_t ca, int e, uint64_t cb, uint128& quotient) {
 }  // namespace
 
 TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value) {
-  TSmall x, y;
+  TDecSmallOperand x, y;
   if (!ReadSmall(a, x) || !ReadSmall(b, y)) return TDecSmall::None;
+  return DecCalcSmall(op, x, y, value);
+}
+
+TDecSmall DecCalcSmall(int op, const TDecSmallOperand& x, const TDecSmallOperand& y, long double& value) {
   // The result M x 10^-Decimals (M below 10^38, Decimals at most 20) is read
   // as its text would be.
   auto result = [&value](uint128 m, int decimals, bool minus) {
@@ -644,8 +642,8 @@ TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long 
     case 1: {
       // Both in units of 10^-s, s the larger scale (at least 0): below 10^36.
       const int scale = std::max({x.Scale, y.Scale, 0});
-      const uint128 p = uint128{x.Coef} * kPow10U128[static_cast<size_t>(scale - x.Scale)];
-      const uint128 q = uint128{y.Coef} * kPow10U128[static_cast<size_t>(scale - y.Scale)];
+      const uint128 p = ScaleUp(x.Coef, scale - x.Scale);
+      const uint128 q = ScaleUp(y.Coef, scale - y.Scale);
       // The sign table of Calculate: a sum of magnitudes or a difference
       // whose sign the larger one decides (equal ones keep the first sign).
       const bool sameSigns = (x.NonNeg == y.NonNeg) == (op == 0);

@@ -77,3 +77,21 @@ bool DecCalcValue(int op, const TDecOperand& a, const TDecOperand& b, long doubl
 // operands beyond those limits; the caller takes DecCalcValue and DecCalc.
 enum class TDecSmall { None, Value };
 TDecSmall DecCalcSmall(int op, const TDecOperand& a, const TDecOperand& b, long double& value);
+// An operand of DecCalcSmall as Coef x 10^-Scale: Scale its decimals
+// (negative for trailing zeros of a whole number).
+struct TDecSmallOperand {
+  uint64_t Coef = 0;
+  int Scale = 0;
+  bool NonNeg = true;
+};
+// The operand of Count significant digits whose whole number is Coef, as
+// TDecOperand gives them; false for one beyond DecCalcSmall's limits.
+inline bool DecSmallOperand(bool negative, uint64_t coef, int count, int exp, TDecSmallOperand& out) {
+  if (count < 0 || count > 18) return false;
+  out.Coef = coef;
+  out.Scale = count > 0 ? count - exp : 0;
+  out.NonNeg = !(negative && count > 0);
+  return out.Scale >= -18 && out.Scale <= 18;
+}
+// DecCalcSmall on operands read already.
+TDecSmall DecCalcSmall(int op, const TDecSmallOperand& x, const TDecSmallOperand& y, long double& value);
