@@ -9,15 +9,57 @@
 
 namespace {
 
-// FNV-1a, a few instructions a byte for the short names, then spread over
-// the high bits, from which the slot is taken.
-uint32_t HashOf(std::string_view s) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
-  return static_cast<uint32_t>((h * 0x9E3779B97F4A7C15ull) >> 32);
+uint64_t Load64(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+uint32_t Load32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+
+// A name read a word at a time, the last word overlapping the one before
+// (nothing beyond the name is read): up to eight bytes and the length make a
+// distinct word, which most names are. Spread over the high bits, from which
+// the slot is taken.
+inline uint32_t HashOf(std::string_view s) {
+  const char* p = s.data();
+  const size_t n = s.size();
+  uint64_t h;
+  if (n > 8) {
+    h = n;
+    for (size_t i = 0; i + 8 < n; i += 8) h = (h ^ Load64(p + i)) * kMix;
+    h ^= Load64(p + n - 8);
+  } else if (n >= 4) {
+    h = (Load32(p) | uint64_t{Load32(p + n - 4)} << 32) ^ n;
+  } else {
+    h = n == 0 ? 0
+               : static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+                     static_cast<unsigned char>(p[n - 1]) << 16 | n << 24;
+  }
+  h *= kMix;
+  return static_cast<uint32_t>((h ^ (h >> 29)) * kMix >> 32);
+}
+
+// The N bytes at A and B are the same: short names without a call.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+  if (n > 8) return std::memcmp(a, b, n) == 0;
+  if (n >= 4) return Load32(a) == Load32(b) && Load32(a + n - 4) == Load32(b + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 }  // namespace
+
+[[gnu::always_inline]] inline bool TRPVarTable::Is(const TName& n, std::string_view name) const {
+  return n.Length == name.size() && SameBytes(text_.data() + n.Offset, name.data(), name.size());
+}
 
 size_t TRPVarTable::Probe(std::string_view name, uint32_t hash) const {
   const size_t mask = slots_.size() - 1;
@@ -26,13 +68,13 @@ size_t TRPVarTable::Probe(std::string_view name, uint32_t hash) const {
     if (s.Index == 0) return i;
     if (s.Hash != hash) continue;
     const TName& n = names_[s.Index - 1];
-    if (n.Length == name.size() && std::memcmp(text_.data() + n.Offset, name.data(), name.size()) == 0) return i;
+    if (Is(n, name)) return i;
   }
 }
 
-ptrdiff_t TRPVarTable::Recent(std::string_view name, uint32_t hash) const {
+[[gnu::always_inline]] inline ptrdiff_t TRPVarTable::Recent(std::string_view name, uint32_t hash) const {
   const TRecent& r = recent_[hash % kRecent];
-  if (r.Index == 0 || r.Hash != hash || NameOf(names_[r.Index - 1]) != name) return -1;
+  if (r.Index == 0 || r.Hash != hash || !Is(names_[r.Index - 1], name)) return -1;
   return static_cast<ptrdiff_t>(r.Index - 1);
 }
 
@@ -49,7 +91,7 @@ TRPItem* TRPVarTable::Find(std::string_view name) const {
 TRPItem*& TRPVarTable::Slot(std::string_view name) {
   const uint32_t hash = HashOf(name);
   size_t index;
-  if (next_ < names_.size() && NameOf(names_[next_]) == name) {
+  if (next_ < names_.size() && Is(names_[next_], name)) {
     index = next_;
   } else {
     if (4 * (names_.size() + 1) > 3 * slots_.size()) Grow();

@@ -68,6 +68,8 @@ class TRPVarTable {
   };
 
   std::string_view NameOf(const TName& n) const { return {text_.data() + n.Offset, n.Length}; }
+  // N is Name.
+  bool Is(const TName& n, std::string_view name) const;
   // A name given lately, by its hash.
   struct TRecent {
     uint32_t Hash = 0;

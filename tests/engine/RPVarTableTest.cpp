@@ -77,4 +77,34 @@ TEST(RPVarTableTest, NamesFoundAcrossGrowthAndForgotten) {
   EXPECT_EQ(table.Count(), 0);
 }
 
+// Names of every length up to three words, each beside names that differ from
+// it in one byte only, at every place, and the same bytes one shorter: each
+// is its own entry, found again after the others are entered.
+TEST(RPVarTableTest, NamesDifferingInOneByteAreDistinct) {
+  TRPItems items;
+  TRPVarTable table;
+  std::vector<TRPItem*> made;
+  for (size_t length = 1; length <= 24; ++length) {
+    const std::string base(length, 'a');
+    std::vector<std::string> names{base, base.substr(0, length - 1)};
+    for (size_t at = 0; at < length; ++at) {
+      std::string other = base;
+      other[at] = 'b';
+      names.push_back(other);
+    }
+    for (const std::string& name : names) {
+      TRPItem*& slot = table.Slot(name);
+      if (slot) continue;  // the shorter name of one length is the base of the one before
+      TRPItem* item = items.NewItem();
+      item->Text = name;
+      slot = item;
+      made.push_back(item);
+    }
+  }
+  EXPECT_EQ(table.Count(), static_cast<int>(made.size()));
+  for (const TRPItem* item : made) EXPECT_EQ(table.Find(item->Text), item) << item->Text;
+  EXPECT_EQ(table.Find(std::string(25, 'a')), nullptr);
+  EXPECT_EQ(table.Find(std::string(12, 'c')), nullptr);
+}
+
 }  // namespace
