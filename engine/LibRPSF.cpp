@@ -66,25 +66,8 @@ void TRPSF::ApplyDocSettings() {
   ApplyDisplaySettings();
 }
 
-std::pair<int32_t, int32_t> TRPSF::AssignedRounding(int32_t mode, int32_t digits) const {
-  // Off: no rounding at all. On: the value's own rounding (a number's
-  // written decimals, a variable, round()) wins over the note's.
-  if (RoundMode < 0 || mode < 0) return {RoundMode, RoundDigits};
-  return {mode, digits};
-}
-
 void TRPSF::OpLet(TRPItem* op) {
   AssignValue(op, [this](const TRPItem& value) { return AssignedRounding(value.RoundMode, value.RoundDigits); });
-}
-
-long double TRPSF::BasicValue(TRPBasicOp op, long double a, long double b, TRPOperand& named) {
-  if (Doc->SisuFlg || !RPIsArithmetic(op)) return RPBasicValue(op, a, b, named);
-  if (op == TRPBasicOp::Div && b == 0) {
-    named = TRPOperand::Right;
-    throw EZeroDivide();
-  }
-  // Exact decimal arithmetic; its result is taken as it comes.
-  return DecimalValue(a, b, static_cast<int>(op) - static_cast<int>(TRPBasicOp::Add), named);
 }
 
 void TRPSF::OpAdd(TRPItem* op) { PutBasic(op, TRPBasicOp::Add, SFBasic()); }

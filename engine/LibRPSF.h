@@ -13,10 +13,9 @@
 
 #include "documents/LibINI.h"
 #include "engine/LibRPCore.h"
+#include "engine/RPEvalKernel.h"
 
 struct TRPSFMemos;
-enum class TRPBasicOp : uint8_t;
-enum class TRPOperand : uint8_t;
 struct TRPPatternDigits;
 class TRPNoteStream;
 
@@ -67,10 +66,23 @@ class TRPSF : public TRPCore {
   // The evaluation kernel's basic operation Op on resolved values (A alone
   // for a sign), + - * / in the note's arithmetic mode; Named tells which
   // operand a failure names.
-  long double BasicValue(TRPBasicOp op, long double a, long double b, TRPOperand& named);
+  long double BasicValue(TRPBasicOp op, long double a, long double b, TRPOperand& named) {
+    if (Doc->SisuFlg || !RPIsArithmetic(op)) return RPBasicValue(op, a, b, named);
+    if (op == TRPBasicOp::Div && b == 0) {
+      named = TRPOperand::Right;
+      throw EZeroDivide();
+    }
+    // Exact decimal arithmetic; its result is taken as it comes.
+    return DecimalValue(a, b, static_cast<int>(op) - static_cast<int>(TRPBasicOp::Add), named);
+  }
   // The rounding pair a variable takes when a value with the pair (Mode,
   // Digits) is assigned to it.
-  std::pair<int32_t, int32_t> AssignedRounding(int32_t mode, int32_t digits) const;
+  std::pair<int32_t, int32_t> AssignedRounding(int32_t mode, int32_t digits) const {
+    // Off: no rounding at all. On: the value's own rounding (a number's
+    // written decimals, a variable, round()) wins over the note's.
+    if (RoundMode < 0 || mode < 0) return {RoundMode, RoundDigits};
+    return {mode, digits};
+  }
   static void CopyItem(const TRPItem* source, TRPItem* dest);
 
   // The one-pass evaluator of whole notes on this engine object.

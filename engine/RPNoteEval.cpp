@@ -180,14 +180,19 @@ void TRPNoteEval::Assign() {
   // copies the value out. It is the copy of the assigned name's token the
   // engine's result item is.
   TRPItem*& var = engine_.VarTable.Slot(name);
-  if (!var) {
+  // A new item's texts are empty, and take the name by the shorter append.
+  const bool made = !var;
+  if (made) {
     var = name.empty() ? unnamed_.NewItem() : name[0] == '%' ? engine_.PctVars.NewItem() : engine_.Vars.NewItem();
-    var->Text.assign(name);
+    var->Text.append(name);
     var->Kind = rkIdent;
   }
   const TRPNoteToken* origin = target.Token ? target.Token : target.Origin;
   if (origin) {
-    var->OrgText.assign(origin->OrgText);
+    if (made)
+      var->OrgText.append(origin->OrgText);
+    else
+      var->OrgText.assign(origin->OrgText);
     var->Col = origin->Col;
     var->Line = origin->Line;
     var->Func = origin->Func;
@@ -206,7 +211,10 @@ void TRPNoteEval::EngineOperation(TRPNoteToken* op) {
   for (size_t k = 0; k < n; ++k) {
     const TValue& v = stack_[k];
     TRPItem& item = items_[k];
-    item.Text.assign(v.Name());
+    if (const std::string_view name = v.Name(); name.empty())
+      item.Text.clear();
+    else
+      item.Text.assign(name);
     item.Value = v.Value;
     item.RoundMode = v.RoundMode;
     item.RoundDigits = v.RoundDigits;
