@@ -1,6 +1,7 @@
 // CalcText: results and messages, settings at work, and the one pass against the full steps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +144,17 @@ TEST_F(CalcTextTest, ArithmeticModes) {
     Settings([](TINIDoc& d) { d.SisuFlg = true; });
     EXPECT_EQ(Calc(c.note).result, c.binary) << c.note;
   }
+}
+
+// A variable read without rounding gives its value, a negative zero as zero,
+// as a rounded read gives it: in binary arithmetic the sign would pass on.
+TEST_F(CalcTextTest, AVariableReadsANegativeZeroAsZero) {
+  Settings([](TINIDoc& d) { d.SisuFlg = true; });
+  ASSERT_TRUE(Calc("$ c = -0\nc * 1 = d\n$ e = -0.5\ne * 1 = f").ok);
+  ASSERT_NE(CalcEngine->FindVar("c"), nullptr);
+  EXPECT_TRUE(std::signbit(CalcEngine->FindVar("c")->Value));
+  EXPECT_FALSE(std::signbit(CalcEngine->FindVar("d")->Value));
+  EXPECT_EQ(CalcEngine->FindVar("f")->Value, -0.5L);
 }
 
 TEST_F(CalcTextTest, AutomaticRoundingRoundsEveryRead) {
