@@ -18,7 +18,9 @@ struct TRPValueKey {
   uint64_t Mantissa = 0;
   uint32_t High = 0;  // sign and exponent
   uint32_t Extra = 0;
-  bool operator==(const TRPValueKey&) const = default;
+  // As two words, which the compiler does not make of the three fields.
+  bool operator==(const TRPValueKey& other) const { return Mantissa == other.Mantissa && Rest() == other.Rest(); }
+  uint64_t Rest() const { return uint64_t{High} | uint64_t{Extra} << 32; }
 };
 
 inline TRPValueKey RPValueKey(long double value, uint32_t extra = 0) {
