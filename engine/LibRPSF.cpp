@@ -86,6 +86,11 @@ inline const TRPSFMemos::TDigits& DigitsOf(TRPSFMemos& memos, long double value)
   if (const TRPSFMemos::TDigits* known = memos.Digits.Find(key)) return *known;
   TRPSFMemos::TDigits digits;
   digits.Written = RPPatternDigits(value, digits.Digits);
+  const TRPPatternDigits& d = digits.Digits;
+  TDecSmallOperand small;
+  digits.Small = DecSmallOperand(d.Negative, d.Coef, d.Count, d.Exp, small);
+  digits.NonNeg = small.NonNeg;
+  digits.Scale = static_cast<int8_t>(small.Scale);
   return memos.Digits.Put(key, digits);
 }
 
@@ -106,9 +111,9 @@ inline const TRPSFMemos::TDigits& DigitsOf(TRPSFMemos& memos, long double value)
     named = which;
     throw ERPKAfure();
   }
-  const TRPPatternDigits& d = known.Digits;
-  count = d.Count;
-  return DecSmallOperand(d.Negative, d.Coef, d.Count, d.Exp, small);
+  count = known.Digits.Count;
+  small = {known.Digits.Coef, known.Scale, known.NonNeg};
+  return known.Small;
 }
 
 }  // namespace

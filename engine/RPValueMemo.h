@@ -81,6 +81,11 @@ struct TRPSFMemos {
   struct TDigits {
     TRPPatternDigits Digits;
     bool Written = false;  // RPPatternDigits' result
+    // The digits as the small computation of exact decimal arithmetic takes
+    // them (Digits.Coef x 10^-Scale), when it can (Small).
+    bool Small = false;
+    bool NonNeg = true;
+    int8_t Scale = 0;
   };
   TRPValueMemo<std::string, 10> Texts;
   TRPValueMemo<TDigits> Digits;
