@@ -400,6 +400,56 @@ TEST(LibRPSFTest, DecimalAndBinaryArithmetic) {
   }
 }
 
+// The engine's exact decimal + - * / of any two values is the value of the
+// text operation on their pattern texts, bit for bit, whether the operands
+// take the short way through small whole numbers (at most 18 decimals) or
+// not, and whether their digits are known already or not.
+TEST(LibRPSFTest, DecimalCalcIsTheTextOperationOnTheOperandTexts) {
+  std::vector<long double> values = {0,
+                                     -0.0L,
+                                     1,
+                                     -1,
+                                     0.1L,
+                                     1.0L / 3,
+                                     5e-19L,
+                                     2.5e-18L,
+                                     1.23e-17L,
+                                     -7e-18L,
+                                     12.25L,
+                                     120.5L,
+                                     1e17L,
+                                     999999999999999999.0L,
+                                     -123456789.123456789L};
+  XorShift64 next(0x9E3779B97F4A7C15ull);
+  for (int n = 0; n < 60; ++n) {
+    const long double v = std::ldexp(static_cast<long double>(next() >> 11), static_cast<int>(next() % 100) - 110);
+    values.push_back(next() % 2 ? -v : v);
+  }
+  std::string (*const textOps[])(std::string_view, std::string_view) = {DecAdd, DecSub, DecMul, DecDiv};
+  TINIDoc doc = PlainSettings();
+  TRPSF sf(doc);
+  TRPItem a, b;
+  for (int pass = 0; pass < 2; ++pass) {  // the second finds every value's digits kept
+    for (const long double x : values) {
+      for (const long double y : values) {
+        a.Value = x;
+        b.Value = y;
+        const std::string tx = RPPatternText(x, false, 0), ty = RPPatternText(y, false, 0);
+        for (int op = 0; op < 4; ++op) {
+          if (op == 3 && ty == "0") {
+            EXPECT_THROW(sf.DecimalCalc(&a, &b, op), EZeroDivide) << tx << " / " << ty;
+            continue;
+          }
+          long double expected;
+          ASSERT_TRUE(IsFloatStr(textOps[op](tx, ty), expected));
+          const long double got = sf.DecimalCalc(&a, &b, op);
+          ASSERT_EQ(std::memcmp(&got, &expected, 10), 0) << tx << " op" << op << " " << ty;
+        }
+      }
+    }
+  }
+}
+
 TEST(LibRPSFTest, ArithmeticFailuresNameTheirOperand) {
   struct Case {
     const char* note;
