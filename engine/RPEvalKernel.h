@@ -6,7 +6,6 @@
 
 #include "engine/LibRPCore.h"
 #include "engine/RPErrors.h"
-#include "engine/number/LibRound.h"
 
 // The operations the kernel works on values; Other is any other operation.
 enum class TRPBasicOp : uint8_t { Other, Let, Add, Sub, Mul, Div, Plus, Minus, Eq, Lt, Gt, Le, Ge, Ne, Comma };
@@ -76,15 +75,9 @@ template <class R>
 void RPTakeVariable(const TRPCore& core, const TRPItem& var, R& operand) {
   operand.RoundMode = var.RoundMode;
   operand.RoundDigits = var.RoundDigits;
-  // Only the low 16 bits of mode and digits take part in rounding. A mode
-  // that rounds nothing (a variable of a note that rounds nothing has -1)
-  // leaves the value as RoundValue leaves it, a zero made positive, without
-  // a look into the memo of rounded values.
-  const auto mode = static_cast<int16_t>(var.RoundMode);
-  if (mode != ROUND_HALF_UP && mode != ROUND_DOWN && mode != ROUND_UP)
-    operand.Value = var.Value == 0 ? 0.0L : var.Value;
-  else
-    operand.Value = core.RoundCached(static_cast<int16_t>(var.RoundDigits), mode, var.Value);
+  // Only the low 16 bits of mode and digits take part in rounding.
+  operand.Value =
+      core.RoundCached(static_cast<int16_t>(var.RoundDigits), static_cast<int16_t>(var.RoundMode), var.Value);
   operand.State = 2;
 }
 

@@ -17,6 +17,8 @@ std::string TRPCore::FormatValue(long double value) { return RPGeneralText(value
 long double TRPCore::RawValue(const TRPItem* item) const { return item ? item->Value : 0; }
 
 long double TRPCore::RoundCached(int16_t digits, int16_t mode, long double value) const {
+  // A mode that rounds nothing needs no memo: most variables have none.
+  if (!RoundsIn(mode)) return RoundValue(digits, mode, value);
   const TRPValueKey key =
       RPValueKey(value, static_cast<uint32_t>(static_cast<uint16_t>(digits)) << 16 | static_cast<uint16_t>(mode));
   if (const long double* known = memos_->Rounded.Find(key)) return *known;

@@ -134,7 +134,7 @@ long double RoundWhole(int digits, int16_t mode, long double value) {
 
 long double RoundValue(int16_t digits, int16_t mode, long double value) {
   if (value == 0) return 0.0L;
-  if (mode != ROUND_HALF_UP && mode != ROUND_DOWN && mode != ROUND_UP) return value;
+  if (!RoundsIn(mode)) return value;
   if (!std::isfinite(value)) return value;
   return digits > 0 ? RoundFraction(digits, mode, value) : RoundWhole(digits, mode, value);
 }

@@ -11,6 +11,9 @@
 constexpr int16_t ROUND_HALF_UP = 0;  // half away from zero
 constexpr int16_t ROUND_DOWN = 1;     // toward zero
 constexpr int16_t ROUND_UP = 2;       // away from zero
+// Whether Mode is one of the three that round; RoundValue leaves a value as
+// it is in any other mode (a zero made positive).
+inline bool RoundsIn(int16_t mode) { return mode == ROUND_HALF_UP || mode == ROUND_DOWN || mode == ROUND_UP; }
 
 // Raised when a power of ten or the rounded result leaves the 80-bit range
 // (only for digit counts beyond about +-4931); the engine reports it as any
