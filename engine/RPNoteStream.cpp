@@ -78,9 +78,13 @@ struct TRPNoteStream::TLinePass {
 bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   if (failed_) return false;
   const int first = static_cast<int>(tokens_.size());
-  TokenizeLine(text, line);
-  TLinePass pass{*this};
-  RPJoinTokens(pass, first);
+  const int joinFrom = TokenizeLine(text, line);
+  if (joinFrom >= 0) {
+    // Nothing before the token ahead of the first one that may join can
+    // change.
+    TLinePass pass{*this};
+    RPJoinTokens(pass, std::max(first, joinFrom - 1));
+  }
   // Each token is classified in order and put into the statements at once.
   TRPClassifier classifier(operand_, names_);
   for (int i = first; i < static_cast<int>(tokens_.size()); ++i) {
@@ -101,8 +105,9 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   return true;
 }
 
-void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
+int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
   uint32_t gap = 0;
+  int joinFrom = -1;
   RPCutLine(text, [&](size_t pos, size_t len, bool plain, bool capitals) {
     if (plain && text[pos] == ' ') {
       // One-byte blanks are a gap; any others have a folded text of their own.
@@ -128,6 +133,8 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
       }
       if (folded != token.OrgText) KeepFolded(token, folded);
     }
+    if (joinFrom < 0 && rptokens::MayJoin(token.Text, token.GapLength > 0))
+      joinFrom = static_cast<int>(tokens_.size()) - 1;
   });
   const size_t n = text.size();
   TRPNoteToken& end = tokens_.emplace_back();
@@ -137,6 +144,7 @@ void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
   end.Col = static_cast<int32_t>(n);
   end.Line = line;
   end.Kind = rkEndOfLine;
+  return joinFrom;
 }
 
 void TRPNoteStream::JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded) {

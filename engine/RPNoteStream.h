@@ -66,8 +66,9 @@ class TRPNoteStream {
   int32_t ErrorLine() const { return errorLine_; }
 
  private:
-  // Cuts a line into tokens, its end included.
-  void TokenizeLine(std::string_view text, int32_t line);
+  // Cuts a line into tokens, its end included; returns the index of the
+  // first token that may join (see rptokens::MayJoin), or -1.
+  int TokenizeLine(std::string_view text, int32_t line);
   // The lines at hand as the joining pass sees them.
   struct TLinePass;
   // The blanks before the token at I.

@@ -140,6 +140,17 @@ inline bool MayBeNumber(char c) { return c == ' ' || c == '+' || c == '-' || c =
   return 0;
 }
 
+// Whether a token with the folded text T can take part in a join at all (see
+// JoinCount): as the first of a pair ("<", ">", "!") or as the sign between
+// a number and its exponent ("+", "-"), which stands right after the number
+// with no blanks between (Spaced tells that blanks come first). A line none
+// of whose tokens can needs no joining pass.
+inline bool MayJoin(std::string_view t, bool spaced) {
+  if (t.size() != 1) return false;
+  const char c = t[0];
+  return c == '<' || c == '>' || c == '!' || (!spaced && (c == '+' || c == '-'));
+}
+
 }  // namespace rptokens
 
 // Joining pass over the tokens from First on (one line, its end included).
