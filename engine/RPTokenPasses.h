@@ -151,6 +151,16 @@ inline bool MayJoin(std::string_view t, bool spaced) {
   return c == '<' || c == '>' || c == '!' || (!spaced && (c == '+' || c == '-'));
 }
 
+// The bytes a token may start with to need neither the spans nor "$" in
+// the classification: the visible ones but the span marks, "$" and the lead
+// byte of “ and ”.
+inline constexpr std::array<bool, 256> kOwnStart = [] {
+  std::array<bool, 256> own{};
+  for (int b = 0x21; b < 256; ++b) own[static_cast<size_t>(b)] = true;
+  for (int b : {0x22, 0x23, 0x40, 0x24, 0x81}) own[static_cast<size_t>(b)] = false;
+  return own;
+}();
+
 }  // namespace rptokens
 
 // Joining pass over the tokens from First on (one line, its end included).
@@ -219,6 +229,13 @@ class TRPClassifier {
   [[gnu::always_inline]] void Classify(Item* item) {
     const std::string_view t = item->Text;
     const char c = t.empty() ? '\0' : t[0];
+    // Most tokens stand outside every span and start with a visible byte that
+    // neither marks a span nor starts "$" or a quotation mark: only the
+    // table, numbers and names are left for them.
+    if (!InSpan() && item->Kind == rkBlank && rptokens::kOwnStart[static_cast<unsigned char>(c)]) {
+      ClassifyEntry(item, t, c);
+      return;
+    }
     // A run of blanks outside every span stays a blank: half of a note's
     // tokens need nothing more.
     if (c == ' ' && !quote_.Open && !at_.Open && item->Kind == rkBlank) return;
@@ -249,7 +266,18 @@ class TRPClassifier {
       if (opensQuote) quote_.Mark = item->Mark;
     }
     if (t.size() == 1 && c == '$') item->Kind = rkStatement;
-    if (item->Kind == rkBlank && rptokens::HasVisibleChar(t)) {
+    if (item->Kind == rkBlank && rptokens::HasVisibleChar(t)) ClassifyEntry(item, t, c);
+  }
+
+  // Whether a span is open: outside every span, blanks stay as they are.
+  bool InSpan() const { return quote_.Open || at_.Open; }
+
+ private:
+  // A token with a visible character and no kind yet: a table entry, a
+  // number or a name.
+  template <class Item>
+  [[gnu::always_inline]] void ClassifyEntry(Item* item, std::string_view t, char c) {
+    {
       if (TRPFunc* func = names_.Find(t)) {
         item->Kind = func->Kind;
         item->Func = func;
@@ -271,10 +299,6 @@ class TRPClassifier {
     }
   }
 
-  // Whether a span is open: outside every span, blanks stay as they are.
-  bool InSpan() const { return quote_.Open || at_.Open; }
-
- private:
   // A span is opened by an item and closed by the next item of its kind; the
   // items inside take the opening item's kind and mark.
   struct TSpan {

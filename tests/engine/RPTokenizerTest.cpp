@@ -81,10 +81,11 @@ TEST(RPTokenizerTest, SplitsJoinsAndClassifies) {
   for (const TokenCase& c : cases) EXPECT_EQ(Kinds(c.note), c.tokens) << c.note;
 }
 
-// A line is joined only when one of its tokens may join: every pair or
-// triple that joins has such a token, as the first of the pair or as a sign
-// written right after the first.
-TEST(RPTokenizerTest, EveryJoinHasATokenThatMayJoin) {
+// The short ways: a line is joined only when one of its tokens may join
+// (every pair or triple that joins has such a token, as the first of the pair
+// or as a sign written right after the first), and a token is classified
+// straight as an entry, number or name only when it can open nothing.
+TEST(RPTokenizerTest, TheShortWaysMissNoJoinAndNoSpan) {
   const std::string_view texts[] = {"<", ">", "!", "=",  "+",  "-",  "1", "1e", "2.5E", "e",
                                     "a", "p", " ", "  ", "<=", ">=", "(", "",   ".",    "12"};
   int joins = 0;
@@ -98,6 +99,10 @@ TEST(RPTokenizerTest, EveryJoinHasATokenThatMayJoin) {
           EXPECT_TRUE(rptokens::MayJoin(a, true) || rptokens::MayJoin(b, false)) << a << "|" << b << "|" << next;
         }
   EXPECT_GT(joins, 0);
+  // Tokens that open spans or statements never take the classification's short way.
+  for (const std::string& t : {RPOpenQuote(), RPCloseQuote(), std::string("\""), std::string("#"), std::string("@"),
+                               std::string("$"), std::string(" "), std::string("\t")})
+    EXPECT_FALSE(rptokens::kOwnStart[static_cast<unsigned char>(t[0])]) << t;
   // A sign after blanks joins nothing.
   EXPECT_FALSE(rptokens::MayJoin("+", true));
   EXPECT_TRUE(rptokens::MayJoin("+", false));
