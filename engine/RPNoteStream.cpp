@@ -23,6 +23,17 @@ struct TOpenStatement {
 // statement is worked on.
 bool LiesBefore(const TRPNoteToken* a, const TRPNoteToken* b) { return a < b; }
 
+// A token as cut, all of it written in one go from constants.
+[[gnu::always_inline]] inline TRPNoteToken NewToken(std::string_view org, size_t col, int32_t line, uint32_t gap) {
+  constexpr TRPNoteToken fresh{};
+  TRPNoteToken token = fresh;
+  token.Text = token.OrgText = org;
+  token.Col = static_cast<int32_t>(col);
+  token.Line = line;
+  token.GapLength = gap;
+  return token;
+}
+
 // No token needs to be told of: a failure here leaves the note to the full steps.
 constexpr auto Ignore = [](TRPNoteToken*) {};
 
@@ -87,8 +98,11 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   }
   // Each token is classified in order and put into the statements at once.
   TRPClassifier classifier(operand_, names_);
-  for (int i = first; i < static_cast<int>(tokens_.size()); ++i) {
-    TRPNoteToken& token = tokens_[static_cast<size_t>(i)];
+  // Nothing adds or drops tokens until the line is done.
+  TRPNoteToken* const tokens = tokens_.data();
+  const int count = static_cast<int>(tokens_.size());
+  for (int i = first; i < count; ++i) {
+    TRPNoteToken& token = tokens[i];
     if (token.GapLength > 0 && classifier.InSpan()) {
       // The blanks are classified where they stand, as a token would be.
       blanks_ = TRPNoteToken();
@@ -109,41 +123,29 @@ int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
   uint32_t gap = 0;
   int joinFrom = -1;
   RPCutLine(text, [&](size_t pos, size_t len, bool plain, bool capitals) {
-    if (plain && text[pos] == ' ') {
+    const std::string_view org(text.data() + pos, len);
+    if (plain && org[0] == ' ') {
       // One-byte blanks are a gap; any others have a folded text of their own.
       gap = static_cast<uint32_t>(len);
       return;
     }
-    TRPNoteToken& token = tokens_.emplace_back();
-    token.GapLength = gap;
-    gap = 0;
-    token.OrgText = text.substr(pos, len);
-    token.Text = token.OrgText;
-    token.Col = static_cast<int32_t>(pos);
-    token.Line = line;
+    TRPNoteToken& token = tokens_.emplace_back(NewToken(org, pos, line, gap));
     // Folding lowers the capitals of one-byte tokens and maps the others.
     if (!plain || capitals) {
-      std::string folded;
+      scratch_.clear();
       if (plain) {
-        folded.assign(token.OrgText);
-        for (char& c : folded)
+        scratch_.assign(org);
+        for (char& c : scratch_)
           if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       } else {
-        engine_.AppendFolded(token.OrgText, folded);
+        engine_.AppendFolded(org, scratch_);
       }
-      if (folded != token.OrgText) KeepFolded(token, folded);
+      if (scratch_ != org) KeepFolded(token, scratch_);
     }
-    if (joinFrom < 0 && rptokens::MayJoin(token.Text, token.GapLength > 0))
-      joinFrom = static_cast<int>(tokens_.size()) - 1;
+    if (joinFrom < 0 && rptokens::MayJoin(token.Text, gap > 0)) joinFrom = static_cast<int>(tokens_.size()) - 1;
+    gap = 0;
   });
-  const size_t n = text.size();
-  TRPNoteToken& end = tokens_.emplace_back();
-  end.GapLength = gap;
-  end.OrgText = text.substr(n);
-  end.Text = end.OrgText;
-  end.Col = static_cast<int32_t>(n);
-  end.Line = line;
-  end.Kind = rkEndOfLine;
+  tokens_.emplace_back(NewToken(text.substr(text.size()), text.size(), line, gap)).Kind = rkEndOfLine;
   return joinFrom;
 }
 

@@ -107,6 +107,7 @@ class TRPNoteStream {
   TRPNoteToken blanks_;               // a run of blanks as the classification sees it
   std::vector<TRPNoteToken> tokens_;  // the lines at hand
   std::string folded_;                // the folded texts that differ from the note's
+  std::string scratch_;               // a token's folded text while it is made
   std::vector<int> open_;             // the statement being filled, as indices into tokens_
   rpsteps::TStatementSplit split_;
   int written_ = 0;  // tokens_ before this one are written out
