@@ -11,14 +11,6 @@
 
 namespace {
 
-// The statement being filled, as the splitting rules read it.
-struct TOpenStatement {
-  const std::vector<int>& Indices;
-  const std::vector<TRPNoteToken>& Tokens;
-  int Count() const { return static_cast<int>(Indices.size()); }
-  const TRPNoteToken* GetItem(int i) const { return &Tokens[static_cast<size_t>(Indices[static_cast<size_t>(i)])]; }
-};
-
 // Tokens are made in the order of the note and stay in one array while a
 // statement is worked on.
 bool LiesBefore(const TRPNoteToken* a, const TRPNoteToken* b) { return a < b; }
@@ -61,7 +53,7 @@ void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, co
   identifiers_ = identifiers;
   tokens_.clear();
   folded_.clear();
-  open_.clear();
+  open_.Clear();
   split_ = {};
   written_ = 0;
   failed_ = false;
@@ -89,6 +81,15 @@ struct TRPNoteStream::TLinePass {
 bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   if (failed_) return false;
   const int first = static_cast<int>(tokens_.size());
+  // The open statement points into the tokens: a line of N bytes makes at
+  // most N + 1 of them, so room is made before, not while, it is cut.
+  if (tokens_.capacity() - tokens_.size() <= text.size()) {
+    std::vector<std::ptrdiff_t> at;
+    for (int i = 0; i < open_.Count(); ++i) at.push_back(open_.GetItem(i) - tokens_.data());
+    tokens_.reserve(2 * (tokens_.size() + text.size() + 1));
+    open_.Clear();
+    for (std::ptrdiff_t i : at) open_.Append(tokens_.data() + i);
+  }
   const int joinFrom = TokenizeLine(text, line);
   if (joinFrom >= 0) {
     // Nothing before the token ahead of the first one that may join can
@@ -114,7 +115,7 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
     if (!rpsteps::IsPassedOver(token.Kind) && !Feed(i)) return false;
   }
   // Lines before the open statement's first one are final.
-  WriteBefore(open_.empty() ? line + 1 : tokens_[static_cast<size_t>(open_.front())].Line);
+  WriteBefore(open_.Count() == 0 ? line + 1 : open_.GetItem(0)->Line);
   if (written_ >= 1024) Compact();
   return true;
 }
@@ -176,28 +177,29 @@ void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
 }
 
 [[gnu::always_inline]] inline bool TRPNoteStream::Feed(int i) {
-  const TRPNoteToken* token = &tokens_[static_cast<size_t>(i)];
-  if (split_.Starts(token, TOpenStatement{open_, tokens_}) && !StartStatement()) return false;
-  open_.push_back(i);
+  TRPNoteToken* token = &tokens_[static_cast<size_t>(i)];
+  if (split_.Starts(token, open_) && !StartStatement()) return false;
+  open_.Append(token);
   return true;
 }
 
 bool TRPNoteStream::StartStatement() {
   // Nothing on lines before the new statement can change any more.
-  if (!open_.empty() && !CompleteStatement()) return false;
-  open_.clear();
+  if (open_.Count() > 0 && !CompleteStatement()) return false;
+  open_.Clear();
   return true;
 }
 
 bool TRPNoteStream::CompleteStatement() {
   // Every list the steps fill holds at most the statement's tokens and the
   // conversion's sentinel.
-  const int room = static_cast<int>(open_.size()) + 1;
-  statement_.Reset(room);
+  // The open statement's list becomes the one the steps work on; the
+  // steps' former list is the next statement's.
+  std::swap(statement_, open_);
+  const int room = statement_.Count() + 1;
   converted_.Reset(room);
   ops_.Reset(room);
   hideCommas_.Reset(room);
-  for (int i : open_) statement_.Push(&tokens_[static_cast<size_t>(i)]);
   rpsteps::PrepareStatement(
       statement_, compare_,
       [this](TRPNoteToken* t) {
@@ -282,7 +284,7 @@ void TRPNoteStream::Compact() {
   for (TRPNoteToken& t : tokens_)
     if (t.Folded) t.Text = std::string_view(folded_.data() + offsets[k++], t.Text.size());
   // The open statement is never written yet.
-  for (int& i : open_) i -= static_cast<int>(drop);
+  open_.Shift(-static_cast<std::ptrdiff_t>(drop));
   written_ = 0;
 }
 
@@ -293,7 +295,7 @@ bool TRPNoteStream::Fail() {
 
 bool TRPNoteStream::Finish() {
   if (failed_) return false;
-  if (!open_.empty() && !CompleteStatement()) return false;
+  if (open_.Count() > 0 && !CompleteStatement()) return false;
   WriteBefore(INT32_MAX);
   if (writer_) writer_->Flush();
   eval_.End();

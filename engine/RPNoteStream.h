@@ -108,7 +108,7 @@ class TRPNoteStream {
   std::vector<TRPNoteToken> tokens_;  // the lines at hand
   std::string folded_;                // the folded texts that differ from the note's
   std::string scratch_;               // a token's folded text while it is made
-  std::vector<int> open_;             // the statement being filled, as indices into tokens_
+  TRPTokenRefs<TRPNoteToken> open_;   // the statement being filled, in tokens_
   rpsteps::TStatementSplit split_;
   int written_ = 0;  // tokens_ before this one are written out
   bool failed_ = false;
