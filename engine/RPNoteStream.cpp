@@ -15,10 +15,10 @@ namespace {
 // statement is worked on.
 bool LiesBefore(const TRPNoteToken* a, const TRPNoteToken* b) { return a < b; }
 
-// A token as cut, all of it written in one go from constants.
-[[gnu::always_inline]] inline TRPNoteToken NewToken(std::string_view org, size_t col, int32_t line, uint32_t gap) {
-  constexpr TRPNoteToken fresh{};
-  TRPNoteToken token = fresh;
+// A token as cut: a fresh record with its texts, place and gap.
+[[gnu::always_inline]] inline TRPNoteToken& NewToken(std::vector<TRPNoteToken>& tokens, std::string_view org,
+                                                     size_t col, int32_t line, uint32_t gap) {
+  TRPNoteToken& token = tokens.emplace_back();
   token.Text = token.OrgText = org;
   token.Col = static_cast<int32_t>(col);
   token.Line = line;
@@ -130,7 +130,7 @@ int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
       gap = static_cast<uint32_t>(len);
       return;
     }
-    TRPNoteToken& token = tokens_.emplace_back(NewToken(org, pos, line, gap));
+    TRPNoteToken& token = NewToken(tokens_, org, pos, line, gap);
     // Folding lowers the capitals of one-byte tokens and maps the others.
     if (!plain || capitals) {
       scratch_.clear();
@@ -146,7 +146,7 @@ int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
     if (joinFrom < 0 && rptokens::MayJoin(token.Text, gap > 0)) joinFrom = static_cast<int>(tokens_.size()) - 1;
     gap = 0;
   });
-  tokens_.emplace_back(NewToken(text.substr(text.size()), text.size(), line, gap)).Kind = rkEndOfLine;
+  NewToken(tokens_, text.substr(text.size()), text.size(), line, gap).Kind = rkEndOfLine;
   return joinFrom;
 }
 

@@ -284,10 +284,12 @@ class TRPClassifier {
       } else {
         item->Func = operand_;
         long double value;
-        if (rptokens::MayBeNumber(c) && IsFloatStr(t, value)) {
+        int32_t decimals;
+        if (rptokens::MayBeNumber(c) && IsFloatStr(t, value, decimals)) {
           item->Value = value;
           item->RoundMode = 0;
-          item->RoundDigits = RPWrittenDecimals(t, value);
+          // The reading gives the written decimals of most numbers.
+          item->RoundDigits = decimals >= 0 ? decimals : RPWrittenDecimals(t, value);
           item->State = 1;
           item->Kind = rkNumber;
         } else if (t[0] == '.' || (t[0] >= '0' && t[0] <= '9')) {

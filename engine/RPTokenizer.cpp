@@ -94,23 +94,6 @@ int32_t WrittenDecimals(long double value) {
 // A plain decimal of at most 18 significant digits reads back as itself at 18
 // digits, so its written decimals (trailing zeros aside) are the answer.
 int32_t RPWrittenDecimals(std::string_view text, long double value) {
-  // Most numbers of a note are a few digits with at most one point: their
-  // decimals run to the last one that is not 0.
-  if (text.size() <= 18) {
-    size_t point = text.size(), last = 0;
-    bool plain = !text.empty();
-    for (size_t k = 0; k < text.size() && plain; ++k) {
-      const char c = text[k];
-      if (c == '.' && point == text.size()) {
-        point = k;
-      } else if (c < '0' || c > '9') {
-        plain = false;
-      } else if (c != '0') {
-        last = k;
-      }
-    }
-    if (plain) return point < last ? static_cast<int32_t>(last - point) : 0;
-  }
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;

@@ -63,19 +63,27 @@ constexpr std::array<uint64_t, 28> kPow5 = [] {
 
 // The plain form " [+-]digits[.digits] " of at most 19 digits, the numbers a
 // note holds: one pass, one exact division. False, Value unchanged, for every
-// other text, which the general reading takes.
-inline bool ReadShortDecimal(const char* p, const char* end, long double& value) {
+// other text, which the general reading takes. With Written, the decimals up to
+// the last one that is not 0 go there for a text of at most 18 digits, and -1
+// for one of 19.
+template <bool Written>
+inline bool ReadShortDecimal(const char* p, const char* end, long double& value, int32_t* written) {
   while (p < end && *p == ' ') ++p;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   uint64_t n = 0;  // wraps beyond 19 digits, which are refused below
   const char* q = p;
   while (q < end && IsDigit(*q)) n = n * 10 + static_cast<unsigned>(*q++ - '0');
-  int digits = static_cast<int>(q - p), decimals = 0;
+  int digits = static_cast<int>(q - p), decimals = 0, shown = 0;
   if (q < end && *q == '.') {
     const char* f = ++q;
-    while (q < end && IsDigit(*q)) n = n * 10 + static_cast<unsigned>(*q++ - '0');
+    const char* last = f;  // right after the last decimal that is not 0
+    for (; q < end && IsDigit(*q); ++q) {
+      if (Written && *q != '0') last = q + 1;
+      n = n * 10 + static_cast<unsigned>(*q - '0');
+    }
     decimals = static_cast<int>(q - f);
+    shown = static_cast<int>(last - f);
     digits += decimals;
   }
   if (digits == 0 || digits > 19) return false;
@@ -85,6 +93,7 @@ inline bool ReadShortDecimal(const char* p, const char* end, long double& value)
   // rounds correctly (as DecimalToFloat does).
   const long double v = static_cast<long double>(n) / kPow10Float[static_cast<size_t>(decimals)];
   value = negative ? -v : v;
+  if (Written) *written = digits <= 18 ? shown : -1;
   return true;
 }
 
@@ -249,7 +258,13 @@ namespace {
 }  // namespace
 
 bool IsFloatStr(std::string_view s, long double& value) {
-  return ReadShortDecimal(s.data(), s.data() + s.size(), value) || ReadAnyNumber(s, value);
+  return ReadShortDecimal<false>(s.data(), s.data() + s.size(), value, nullptr) || ReadAnyNumber(s, value);
+}
+
+bool IsFloatStr(std::string_view s, long double& value, int32_t& written) {
+  if (ReadShortDecimal<true>(s.data(), s.data() + s.size(), value, &written)) return true;
+  written = -1;
+  return ReadAnyNumber(s, value);
 }
 
 int32_t StrToIntLoose(std::string_view s) {

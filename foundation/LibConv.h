@@ -8,6 +8,10 @@
 
 std::string NumericChars(std::string_view s);
 bool IsFloatStr(std::string_view s, long double& value);
+// The same, and for a plain decimal " [+-]digits[.digits] " of at most 18
+// digits its written decimals up to the last one that is not 0 in Written;
+// -1 there for every other number text.
+bool IsFloatStr(std::string_view s, long double& value, int32_t& written);
 // Sign x Mantissa / 10^Decimals to the nearest 80-bit value (a tie to the even
 // mantissa), as IsFloatStr reads the text of that number: for any 128-bit
 // Mantissa and Decimals from 0 to 27. Zero keeps the sign.
