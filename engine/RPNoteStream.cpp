@@ -38,6 +38,8 @@ TRPNoteStream::TRPNoteStream(TRPSF& engine)
       plus_(engine.Funcs.Find("++")),
       minus_(engine.Funcs.Find("--")),
       names_(engine.Funcs),
+      classes_(RPByteClasses()),
+      cutBits_(RPCutBits()),
       eval_(engine) {
   // The bottom of the conversion's operator stack: an operand of the lowest priority.
   if (operand_) sentinelFunc_ = *operand_;
@@ -123,7 +125,7 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
 int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
   uint32_t gap = 0;
   int joinFrom = -1;
-  RPCutLine(text, [&](size_t pos, size_t len, bool plain, bool capitals) {
+  RPCutLine(text, classes_, cutBits_, [&](size_t pos, size_t len, bool plain, bool capitals) {
     const std::string_view org(text.data() + pos, len);
     if (plain && org[0] == ' ') {
       // One-byte blanks are a gap; any others have a folded text of their own.

@@ -14,6 +14,7 @@
 // marked, as the engine leaves them. It keeps no item list: the engine's full
 // steps make the items and statements of a note when they are asked for, and
 // take over the few notes this pass cannot finish (see Finish).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,6 +102,8 @@ class TRPNoteStream {
   TRPFunc* plus_ = nullptr;
   TRPFunc* minus_ = nullptr;
   TRPNameStarts names_;
+  const std::array<uint8_t, 256>& classes_;  // the scanner's tables
+  const std::array<uint8_t, 256>& cutBits_;
   TRPFunc sentinelFunc_;
   TRPNoteToken sentinel_;
 

@@ -38,10 +38,11 @@ size_t RPTokenLength(std::string_view rest);
 // Capitals that it holds capitals among them. Runs of one-byte characters are
 // cut here; a two-byte character anywhere near leaves the token to
 // RPTokenLength.
+// Classes and Bits are RPByteClasses() and RPCutBits(), which a caller that
+// cuts many lines looks up once.
 template <class Take>
-void RPCutLine(std::string_view text, Take take) {
-  const std::array<uint8_t, 256>& classes = RPByteClasses();
-  const std::array<uint8_t, 256>& bits = RPCutBits();
+void RPCutLine(std::string_view text, const std::array<uint8_t, 256>& classes, const std::array<uint8_t, 256>& bits,
+               Take take) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   size_t pos = 0;
@@ -72,6 +73,11 @@ void RPCutLine(std::string_view text, Take take) {
     take(pos, len, plain, capitals);
     pos += len;
   }
+}
+
+template <class Take>
+void RPCutLine(std::string_view text, Take take) {
+  RPCutLine(text, RPByteClasses(), RPCutBits(), take);
 }
 
 // The note's quotation marks “ and ”, folded.
@@ -145,10 +151,14 @@ inline bool MayBeNumber(char c) { return c == ' ' || c == '+' || c == '-' || c =
 // a number and its exponent ("+", "-"), which stands right after the number
 // with no blanks between (Spaced tells that blanks come first). A line none
 // of whose tokens can needs no joining pass.
+inline constexpr std::array<uint8_t, 256> kJoinBytes = [] {
+  std::array<uint8_t, 256> bytes{};
+  for (int b : {'<', '>', '!'}) bytes[static_cast<size_t>(b)] = 1;  // as the first of a pair
+  for (int b : {'+', '-'}) bytes[static_cast<size_t>(b)] = 2;       // as a sign
+  return bytes;
+}();
 inline bool MayJoin(std::string_view t, bool spaced) {
-  if (t.size() != 1) return false;
-  const char c = t[0];
-  return c == '<' || c == '>' || c == '!' || (!spaced && (c == '+' || c == '-'));
+  return t.size() == 1 && (kJoinBytes[static_cast<unsigned char>(t[0])] & (spaced ? 1 : 3)) != 0;
 }
 
 // The bytes a token may start with to need neither the spans nor "$" in
