@@ -197,7 +197,7 @@ bool TRPNoteStream::CompleteStatement() {
   // conversion's sentinel.
   // The open statement's list becomes the one the steps work on; the
   // steps' former list is the next statement's.
-  std::swap(statement_, open_);
+  statement_.Swap(open_);
   const int room = statement_.Count() + 1;
   converted_.Reset(room);
   ops_.Reset(room);

@@ -14,14 +14,20 @@ class TRPTokenRefs {
   // Makes room for N pointers, dropping the ones held; no step puts more
   // pointers into a list than its statement has tokens, plus one.
   void Reset(int n) {
-    if (static_cast<size_t>(n) > room_) Allocate(static_cast<size_t>(n) * 2);
+    if (n > limit_ - begin_) Allocate(static_cast<size_t>(n) * 2);
     end_ = begin_;
   }
   void Clear() { end_ = begin_; }
+  void Swap(TRPTokenRefs& other) {
+    list_.swap(other.list_);
+    std::swap(begin_, other.begin_);
+    std::swap(end_, other.end_);
+    std::swap(limit_, other.limit_);
+  }
   // A push that makes more room when the list is full, for a list filled
   // without a bound known ahead.
   void Append(T* item) {
-    if (static_cast<size_t>(end_ - begin_) == room_) Grow();
+    if (end_ == limit_) Grow();
     *end_++ = item;
   }
   // Moves every pointer by Delta places, when the array they point into moves.
@@ -52,15 +58,15 @@ class TRPTokenRefs {
  private:
   // Room for N pointers after the null, the list emptied.
   void Allocate(size_t n) {
-    room_ = n;
-    list_ = std::make_unique<T*[]>(room_ + 1);  // all null
+    list_ = std::make_unique<T*[]>(n + 1);  // all null
     begin_ = end_ = list_.get() + 1;
+    limit_ = begin_ + n;
   }
   void Grow() {
     const size_t count = static_cast<size_t>(end_ - begin_);
     const std::unique_ptr<T*[]> old = std::move(list_);
     T* const* from = old.get() + 1;
-    Allocate(room_ * 2);
+    Allocate(count < 8 ? 16 : 2 * count);
     for (size_t i = 0; i < count; ++i) begin_[i] = from[i];
     end_ = begin_ + count;
   }
@@ -68,5 +74,5 @@ class TRPTokenRefs {
   std::unique_ptr<T*[]> list_;
   T** begin_ = nullptr;
   T** end_ = nullptr;
-  size_t room_ = 0;
+  T** limit_ = nullptr;  // the end of the room
 };
