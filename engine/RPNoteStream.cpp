@@ -114,7 +114,7 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
       token.GapHidden = blanks_.Mark != rmNone && blanks_.Mark != rmNote;
     }
     classifier.Classify(&token);
-    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(i)) return false;
+    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(&token)) return false;
   }
   // Lines before the open statement's first one are final.
   WriteBefore(open_.Count() == 0 ? line + 1 : open_.GetItem(0)->Line);
@@ -178,8 +178,7 @@ void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
   token.Folded = true;
 }
 
-[[gnu::always_inline]] inline bool TRPNoteStream::Feed(int i) {
-  TRPNoteToken* token = &tokens_[static_cast<size_t>(i)];
+[[gnu::always_inline]] inline bool TRPNoteStream::Feed(TRPNoteToken* token) {
   if (split_.Starts(token, open_) && !StartStatement()) return false;
   open_.Append(token);
   return true;

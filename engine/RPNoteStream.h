@@ -84,8 +84,8 @@ class TRPNoteStream {
   void JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded);
   // Puts Folded into the buffer as Token's folded text.
   void KeepFolded(TRPNoteToken& token, std::string_view folded);
-  // Puts the token at I into the statements.
-  bool Feed(int i);
+  // Puts Token into the statements.
+  bool Feed(TRPNoteToken* token);
   bool StartStatement();
   bool CompleteStatement();
   // Marks the tokens from A to B and the blanks between them as hidden.
