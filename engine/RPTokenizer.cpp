@@ -40,6 +40,7 @@ const std::string& BlankChars() {
 // characters and each is tested against the whole set.
 struct TCharSet {
   bool Single[256] = {};
+  bool Lead[256] = {};  // the lead bytes of the two-byte members
   std::vector<bool> Double = std::vector<bool>(65536, false);
 
   explicit TCharSet(std::string_view set) {
@@ -47,6 +48,7 @@ struct TCharSet {
       auto lead = static_cast<unsigned char>(set[i]);
       if (SjisIsLead(lead) && i + 1 < set.size()) {
         Double[(lead << 8) | static_cast<unsigned char>(set[i + 1])] = true;
+        Lead[lead] = true;
         i += 2;
       } else {
         Single[lead] = true;
@@ -60,7 +62,8 @@ struct TCharSet {
     auto c = static_cast<unsigned char>(s[i]);
     if (SjisIsLead(c) && i + 1 < s.size()) {
       len = 2;
-      return Double[(c << 8) | static_cast<unsigned char>(s[i + 1])];
+      // Most two-byte characters (kana, kanji) share no lead byte with a member.
+      return Lead[c] && Double[(c << 8) | static_cast<unsigned char>(s[i + 1])];
     }
     len = 1;
     return Single[c];
