@@ -92,12 +92,13 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
     open_.Clear();
     for (std::ptrdiff_t i : at) open_.Append(tokens_.data() + i);
   }
-  const int joinFrom = TokenizeLine(text, line);
+  int joinTo = -1;
+  const int joinFrom = TokenizeLine(text, line, joinTo);
   if (joinFrom >= 0) {
     // Nothing before the token ahead of the first one that may join can
-    // change.
+    // change, nor anything from the second token after the last one.
     TLinePass pass{*this};
-    RPJoinTokens(pass, std::max(first, joinFrom - 1));
+    RPJoinTokens(pass, std::max(first, joinFrom - 1), joinTo + 2);
   }
   // Each token is classified in order and put into the statements at once.
   TRPClassifier classifier(operand_, names_);
@@ -122,7 +123,7 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   return true;
 }
 
-int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
+int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line, int& joinTo) {
   uint32_t gap = 0;
   int joinFrom = -1;
   RPCutLine(text, classes_, cutBits_, [&](size_t pos, size_t len, bool plain, bool capitals) {
@@ -145,7 +146,10 @@ int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
       }
       if (scratch_ != org) KeepFolded(token, scratch_);
     }
-    if (joinFrom < 0 && rptokens::MayJoin(token.Text, gap > 0)) joinFrom = static_cast<int>(tokens_.size()) - 1;
+    if (rptokens::MayJoin(token.Text, gap > 0)) {
+      joinTo = static_cast<int>(tokens_.size()) - 1;
+      if (joinFrom < 0) joinFrom = joinTo;
+    }
     gap = 0;
   });
   NewToken(tokens_, text.substr(text.size()), text.size(), line, gap).Kind = rkEndOfLine;

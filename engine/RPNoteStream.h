@@ -68,8 +68,9 @@ class TRPNoteStream {
 
  private:
   // Cuts a line into tokens, its end included; returns the index of the
-  // first token that may join (see rptokens::MayJoin), or -1.
-  int TokenizeLine(std::string_view text, int32_t line);
+  // first token that may join (see rptokens::MayJoin), or -1, and puts the
+  // index of the last one into JoinTo.
+  int TokenizeLine(std::string_view text, int32_t line, int& joinTo);
   // The lines at hand as the joining pass sees them.
   struct TLinePass;
   // The blanks before the token at I.

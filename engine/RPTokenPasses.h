@@ -6,6 +6,7 @@
 // Value, RoundMode, RoundDigits, State): the engine's item list and the
 // one-pass evaluator's line tokens both go through the same code.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -178,8 +179,10 @@ inline constexpr std::array<bool, 256> kOwnStart = [] {
 // Truncate(n), Blanks(i) (the blanks before the record at I that are no
 // record of their own; empty when there are none), Join(into, next) (moves
 // next's texts onto the end of into's) and JoinBlanks(into, blanks).
+// With Stop, the caller knows that no pair or triple of items from Stop - 1 on
+// joins (see rptokens::MayJoin): while nothing has moved, the sweep ends there.
 template <class List>
-void RPJoinTokens(List& list, int first) {
+void RPJoinTokens(List& list, int first, int stop = INT_MAX) {
   // The list is compacted in one sweep. The item after a join is not compared
   // with the joined one: the next pair compared is the two items after it.
   const int count = list.Count();
@@ -192,6 +195,7 @@ void RPJoinTokens(List& list, int first) {
   };
   if (r < count) keep();
   while (r < count) {
+    if (r >= stop && r == out) return;
     auto* prev = list.At(out - 1);
     auto* cur = list.At(r);
     bool pageBreak = false;
