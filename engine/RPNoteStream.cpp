@@ -107,7 +107,7 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   const int count = static_cast<int>(tokens_.size());
   for (int i = first; i < count; ++i) {
     TRPNoteToken& token = tokens[i];
-    if (token.GapLength > 0 && classifier.InSpan()) {
+    if (classifier.InSpan() && token.GapLength > 0) {
       // The blanks are classified where they stand, as a token would be.
       blanks_ = TRPNoteToken();
       blanks_.Text = blanks_.OrgText = Blanks(i);
