@@ -83,17 +83,20 @@ struct TRPNoteStream::TLinePass {
 bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   if (failed_) return false;
   const int first = static_cast<int>(tokens_.size());
-  // The open statement points into the tokens: a line of N bytes makes at
-  // most N + 1 of them, so room is made before, not while, it is cut.
-  if (tokens_.capacity() - tokens_.size() <= text.size()) {
-    std::vector<std::ptrdiff_t> at;
-    for (int i = 0; i < open_.Count(); ++i) at.push_back(open_.GetItem(i) - tokens_.data());
-    tokens_.reserve(2 * (tokens_.size() + text.size() + 1));
-    open_.Clear();
-    for (std::ptrdiff_t i : at) open_.Append(tokens_.data() + i);
+  // The open statement points into the tokens, which move when the array
+  // grows: a line of N bytes makes at most N + 1 of them, so only a line
+  // that may not fit the room left needs their places kept as indices.
+  const bool mayMove = tokens_.capacity() - tokens_.size() <= text.size();
+  if (mayMove) {
+    openAt_.clear();
+    for (int i = 0; i < open_.Count(); ++i) openAt_.push_back(open_.GetItem(i) - tokens_.data());
   }
   int joinTo = -1;
   const int joinFrom = TokenizeLine(text, line, joinTo);
+  if (mayMove) {
+    open_.Clear();
+    for (std::ptrdiff_t i : openAt_) open_.Append(tokens_.data() + i);
+  }
   if (joinFrom >= 0) {
     // Nothing before the token ahead of the first one that may join can
     // change, nor anything from the second token after the last one.

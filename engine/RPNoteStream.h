@@ -108,11 +108,12 @@ class TRPNoteStream {
   TRPFunc sentinelFunc_;
   TRPNoteToken sentinel_;
 
-  TRPNoteToken blanks_;               // a run of blanks as the classification sees it
-  std::vector<TRPNoteToken> tokens_;  // the lines at hand
-  std::string folded_;                // the folded texts that differ from the note's
-  std::string scratch_;               // a token's folded text while it is made
-  TRPTokenRefs<TRPNoteToken> open_;   // the statement being filled, in tokens_
+  TRPNoteToken blanks_;                 // a run of blanks as the classification sees it
+  std::vector<TRPNoteToken> tokens_;    // the lines at hand
+  std::string folded_;                  // the folded texts that differ from the note's
+  std::string scratch_;                 // a token's folded text while it is made
+  TRPTokenRefs<TRPNoteToken> open_;     // the statement being filled, in tokens_
+  std::vector<std::ptrdiff_t> openAt_;  // the same as indices while tokens_ may move
   rpsteps::TStatementSplit split_;
   int written_ = 0;  // tokens_ before this one are written out
   bool failed_ = false;
