@@ -11,17 +11,20 @@
 
 namespace {
 
-// The statement being filled, as the splitting rules read it.
-struct TOpenStatement {
-  const std::vector<int>& Indices;
-  const std::vector<TRPNoteToken>& Tokens;
-  int Count() const { return static_cast<int>(Indices.size()); }
-  const TRPNoteToken* GetItem(int i) const { return &Tokens[static_cast<size_t>(Indices[static_cast<size_t>(i)])]; }
-};
-
 // Tokens are made in the order of the note and stay in one array while a
 // statement is worked on.
 bool LiesBefore(const TRPNoteToken* a, const TRPNoteToken* b) { return a < b; }
+
+// A token as cut: a fresh record with its texts, place and gap.
+[[gnu::always_inline]] inline TRPNoteToken& NewToken(std::vector<TRPNoteToken>& tokens, std::string_view org,
+                                                     size_t col, int32_t line, uint32_t gap) {
+  TRPNoteToken& token = tokens.emplace_back();
+  token.Text = token.OrgText = org;
+  token.Col = static_cast<int32_t>(col);
+  token.Line = line;
+  token.GapLength = gap;
+  return token;
+}
 
 // No token needs to be told of: a failure here leaves the note to the full steps.
 constexpr auto Ignore = [](TRPNoteToken*) {};
@@ -35,6 +38,8 @@ TRPNoteStream::TRPNoteStream(TRPSF& engine)
       plus_(engine.Funcs.Find("++")),
       minus_(engine.Funcs.Find("--")),
       names_(engine.Funcs),
+      classes_(RPByteClasses()),
+      cutBits_(RPCutBits()),
       eval_(engine) {
   // The bottom of the conversion's operator stack: an operand of the lowest priority.
   if (operand_) sentinelFunc_ = *operand_;
@@ -50,7 +55,7 @@ void TRPNoteStream::Begin(std::string* result, int32_t width, bool printMode, co
   identifiers_ = identifiers;
   tokens_.clear();
   folded_.clear();
-  open_.clear();
+  open_.Clear();
   split_ = {};
   written_ = 0;
   failed_ = false;
@@ -78,14 +83,34 @@ struct TRPNoteStream::TLinePass {
 bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   if (failed_) return false;
   const int first = static_cast<int>(tokens_.size());
-  TokenizeLine(text, line);
-  TLinePass pass{*this};
-  RPJoinTokens(pass, first);
+  // The open statement points into the tokens, which move when the array
+  // grows: a line of N bytes makes at most N + 1 of them, so only a line
+  // that may not fit the room left needs their places kept as indices.
+  const bool mayMove = tokens_.capacity() - tokens_.size() <= text.size();
+  if (mayMove) {
+    openAt_.clear();
+    for (int i = 0; i < open_.Count(); ++i) openAt_.push_back(open_.GetItem(i) - tokens_.data());
+  }
+  int joinTo = -1;
+  const int joinFrom = TokenizeLine(text, line, joinTo);
+  if (mayMove) {
+    open_.Clear();
+    for (std::ptrdiff_t i : openAt_) open_.Append(tokens_.data() + i);
+  }
+  if (joinFrom >= 0) {
+    // Nothing before the token ahead of the first one that may join can
+    // change, nor anything from the second token after the last one.
+    TLinePass pass{*this};
+    RPJoinTokens(pass, std::max(first, joinFrom - 1), joinTo + 2);
+  }
   // Each token is classified in order and put into the statements at once.
   TRPClassifier classifier(operand_, names_);
-  for (int i = first; i < static_cast<int>(tokens_.size()); ++i) {
-    TRPNoteToken& token = tokens_[static_cast<size_t>(i)];
-    if (token.GapLength > 0 && classifier.InSpan()) {
+  // Nothing adds or drops tokens until the line is done.
+  TRPNoteToken* const tokens = tokens_.data();
+  const int count = static_cast<int>(tokens_.size());
+  for (int i = first; i < count; ++i) {
+    TRPNoteToken& token = tokens[i];
+    if (classifier.InSpan() && token.GapLength > 0) {
       // The blanks are classified where they stand, as a token would be.
       blanks_ = TRPNoteToken();
       blanks_.Text = blanks_.OrgText = Blanks(i);
@@ -93,50 +118,45 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
       token.GapHidden = blanks_.Mark != rmNone && blanks_.Mark != rmNote;
     }
     classifier.Classify(&token);
-    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(i)) return false;
+    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(&token)) return false;
   }
   // Lines before the open statement's first one are final.
-  WriteBefore(open_.empty() ? line + 1 : tokens_[static_cast<size_t>(open_.front())].Line);
+  WriteBefore(open_.Count() == 0 ? line + 1 : open_.GetItem(0)->Line);
   if (written_ >= 1024) Compact();
   return true;
 }
 
-void TRPNoteStream::TokenizeLine(std::string_view text, int32_t line) {
+int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line, int& joinTo) {
   uint32_t gap = 0;
-  RPCutLine(text, [&](size_t pos, size_t len, bool plain, bool capitals) {
-    if (plain && text[pos] == ' ') {
+  int joinFrom = -1;
+  RPCutLine(text, classes_, cutBits_, [&](size_t pos, size_t len, bool plain, bool capitals) {
+    const std::string_view org(text.data() + pos, len);
+    if (plain && org[0] == ' ') {
       // One-byte blanks are a gap; any others have a folded text of their own.
       gap = static_cast<uint32_t>(len);
       return;
     }
-    TRPNoteToken& token = tokens_.emplace_back();
-    token.GapLength = gap;
-    gap = 0;
-    token.OrgText = text.substr(pos, len);
-    token.Text = token.OrgText;
-    token.Col = static_cast<int32_t>(pos);
-    token.Line = line;
+    TRPNoteToken& token = NewToken(tokens_, org, pos, line, gap);
     // Folding lowers the capitals of one-byte tokens and maps the others.
     if (!plain || capitals) {
-      std::string folded;
+      scratch_.clear();
       if (plain) {
-        folded.assign(token.OrgText);
-        for (char& c : folded)
+        scratch_.assign(org);
+        for (char& c : scratch_)
           if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       } else {
-        engine_.AppendFolded(token.OrgText, folded);
+        engine_.AppendFolded(org, scratch_);
       }
-      if (folded != token.OrgText) KeepFolded(token, folded);
+      if (scratch_ != org) KeepFolded(token, scratch_);
     }
+    if (rptokens::MayJoin(token.Text, gap > 0)) {
+      joinTo = static_cast<int>(tokens_.size()) - 1;
+      if (joinFrom < 0) joinFrom = joinTo;
+    }
+    gap = 0;
   });
-  const size_t n = text.size();
-  TRPNoteToken& end = tokens_.emplace_back();
-  end.GapLength = gap;
-  end.OrgText = text.substr(n);
-  end.Text = end.OrgText;
-  end.Col = static_cast<int32_t>(n);
-  end.Line = line;
-  end.Kind = rkEndOfLine;
+  NewToken(tokens_, text.substr(text.size()), text.size(), line, gap).Kind = rkEndOfLine;
+  return joinFrom;
 }
 
 void TRPNoteStream::JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded) {
@@ -165,29 +185,29 @@ void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
   token.Folded = true;
 }
 
-[[gnu::always_inline]] inline bool TRPNoteStream::Feed(int i) {
-  const TRPNoteToken* token = &tokens_[static_cast<size_t>(i)];
-  if (split_.Starts(token, TOpenStatement{open_, tokens_}) && !StartStatement()) return false;
-  open_.push_back(i);
+[[gnu::always_inline]] inline bool TRPNoteStream::Feed(TRPNoteToken* token) {
+  if (split_.Starts(token, open_) && !StartStatement()) return false;
+  open_.Append(token);
   return true;
 }
 
 bool TRPNoteStream::StartStatement() {
   // Nothing on lines before the new statement can change any more.
-  if (!open_.empty() && !CompleteStatement()) return false;
-  open_.clear();
+  if (open_.Count() > 0 && !CompleteStatement()) return false;
+  open_.Clear();
   return true;
 }
 
 bool TRPNoteStream::CompleteStatement() {
   // Every list the steps fill holds at most the statement's tokens and the
   // conversion's sentinel.
-  const int room = static_cast<int>(open_.size()) + 1;
-  statement_.Reset(room);
+  // The open statement's list becomes the one the steps work on; the
+  // steps' former list is the next statement's.
+  statement_.Swap(open_);
+  const int room = statement_.Count() + 1;
   converted_.Reset(room);
   ops_.Reset(room);
   hideCommas_.Reset(room);
-  for (int i : open_) statement_.Push(&tokens_[static_cast<size_t>(i)]);
   rpsteps::PrepareStatement(
       statement_, compare_,
       [this](TRPNoteToken* t) {
@@ -272,7 +292,7 @@ void TRPNoteStream::Compact() {
   for (TRPNoteToken& t : tokens_)
     if (t.Folded) t.Text = std::string_view(folded_.data() + offsets[k++], t.Text.size());
   // The open statement is never written yet.
-  for (int& i : open_) i -= static_cast<int>(drop);
+  open_.Shift(-static_cast<std::ptrdiff_t>(drop));
   written_ = 0;
 }
 
@@ -283,7 +303,7 @@ bool TRPNoteStream::Fail() {
 
 bool TRPNoteStream::Finish() {
   if (failed_) return false;
-  if (!open_.empty() && !CompleteStatement()) return false;
+  if (open_.Count() > 0 && !CompleteStatement()) return false;
   WriteBefore(INT32_MAX);
   if (writer_) writer_->Flush();
   eval_.End();

@@ -14,6 +14,7 @@
 // marked, as the engine leaves them. It keeps no item list: the engine's full
 // steps make the items and statements of a note when they are asked for, and
 // take over the few notes this pass cannot finish (see Finish).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,8 +67,10 @@ class TRPNoteStream {
   int32_t ErrorLine() const { return errorLine_; }
 
  private:
-  // Cuts a line into tokens, its end included.
-  void TokenizeLine(std::string_view text, int32_t line);
+  // Cuts a line into tokens, its end included; returns the index of the
+  // first token that may join (see rptokens::MayJoin), or -1, and puts the
+  // index of the last one into JoinTo.
+  int TokenizeLine(std::string_view text, int32_t line, int& joinTo);
   // The lines at hand as the joining pass sees them.
   struct TLinePass;
   // The blanks before the token at I.
@@ -82,8 +85,8 @@ class TRPNoteStream {
   void JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded);
   // Puts Folded into the buffer as Token's folded text.
   void KeepFolded(TRPNoteToken& token, std::string_view folded);
-  // Puts the token at I into the statements.
-  bool Feed(int i);
+  // Puts Token into the statements.
+  bool Feed(TRPNoteToken* token);
   bool StartStatement();
   bool CompleteStatement();
   // Marks the tokens from A to B and the blanks between them as hidden.
@@ -100,13 +103,17 @@ class TRPNoteStream {
   TRPFunc* plus_ = nullptr;
   TRPFunc* minus_ = nullptr;
   TRPNameStarts names_;
+  const std::array<uint8_t, 256>& classes_;  // the scanner's tables
+  const std::array<uint8_t, 256>& cutBits_;
   TRPFunc sentinelFunc_;
   TRPNoteToken sentinel_;
 
-  TRPNoteToken blanks_;               // a run of blanks as the classification sees it
-  std::vector<TRPNoteToken> tokens_;  // the lines at hand
-  std::string folded_;                // the folded texts that differ from the note's
-  std::vector<int> open_;             // the statement being filled, as indices into tokens_
+  TRPNoteToken blanks_;                 // a run of blanks as the classification sees it
+  std::vector<TRPNoteToken> tokens_;    // the lines at hand
+  std::string folded_;                  // the folded texts that differ from the note's
+  std::string scratch_;                 // a token's folded text while it is made
+  TRPTokenRefs<TRPNoteToken> open_;     // the statement being filled, in tokens_
+  std::vector<std::ptrdiff_t> openAt_;  // the same as indices while tokens_ may move
   rpsteps::TStatementSplit split_;
   int written_ = 0;  // tokens_ before this one are written out
   bool failed_ = false;

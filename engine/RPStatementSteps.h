@@ -121,22 +121,11 @@ bool IsSignPosition(const Statement& st, int j) {
   return left == rkLet || left == rkBinary || left == rkOpen || left == rkCompare || left == rkComma;
 }
 
-// Step C: names right of the first "=" are shown by name when at most one
-// value stands left of it.
+// Step C: names right of the first "=", at First, are shown by name when at
+// most one value stands left of it (Count: the values left of it, signs
+// aside, as step B finds them).
 template <class Statement>
-void MarkTargets(Statement& st) {
-  // The first "=" and the values left of it, in one walk.
-  int first = -1;
-  int count = 0;
-  for (int j = 0; j < st.Count(); ++j) {
-    const int32_t kind = st.GetItem(j)->Kind;
-    if (kind == rkLet) {
-      first = j;
-      break;
-    }
-    if (kind != rkUnary) ++count;
-  }
-  if (first < 0) return;
+void MarkTargets(Statement& st, int first, int count) {
   for (int j = first + 1; j < st.Count() && count <= 1; ++j) {
     auto* item = st.GetItem(j);
     if (item->Kind != rkIdent) continue;
@@ -152,11 +141,17 @@ void MarkTargets(Statement& st) {
 // item as it is worked on, so that a failure can be pinned to it.
 template <class Statement, class SetSign, class OnItem>
 void PrepareStatement(Statement& st, TRPFunc* compare, SetSign setSign, OnItem onItem) {
-  int inserted = RewriteStatementMark(st);
+  // Most statements have no "$" to rewrite.
+  const int inserted = st.Count() > 0 && st.GetItem(0)->Kind == rkStatement ? RewriteStatementMark(st) : -1;
   // Step B, right to left: once something other than a name or "=" has been
   // seen, every "=" further left compares; a + or - in an operand's place is
-  // a sign.
+  // a sign. The same walk finds the first "=" left (the one put in by step A
+  // when none is left of it) and the values left of it for step C: the values
+  // walked over but the ones from that "=" on.
   bool compares = false;
+  int first = inserted;
+  int values = 0;      // values walked over
+  int valuesFrom = 0;  // the same, from the first "=" on
   for (int j = inserted >= 0 ? inserted - 1 : st.Count() - 1; j >= 0; --j) {
     auto* item = st.GetItem(j);
     onItem(item);
@@ -167,8 +162,14 @@ void PrepareStatement(Statement& st, TRPFunc* compare, SetSign setSign, OnItem o
       item->Func = compare;
     }
     if (item->Kind == rkBinary && IsSignPosition(st, j)) setSign(item);
+    const int32_t kind = item->Kind;
+    if (kind != rkUnary) ++values;
+    if (kind == rkLet) {
+      first = j;
+      valuesFrom = values;
+    }
   }
-  MarkTargets(st);
+  if (first >= 0) MarkTargets(st, first, values - valuesFrom);
 }
 
 // Reverse-Polish order by an operator stack on which operands wait too, until

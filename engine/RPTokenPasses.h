@@ -6,6 +6,7 @@
 // Value, RoundMode, RoundDigits, State): the engine's item list and the
 // one-pass evaluator's line tokens both go through the same code.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,10 +39,11 @@ size_t RPTokenLength(std::string_view rest);
 // Capitals that it holds capitals among them. Runs of one-byte characters are
 // cut here; a two-byte character anywhere near leaves the token to
 // RPTokenLength.
+// Classes and Bits are RPByteClasses() and RPCutBits(), which a caller that
+// cuts many lines looks up once.
 template <class Take>
-void RPCutLine(std::string_view text, Take take) {
-  const std::array<uint8_t, 256>& classes = RPByteClasses();
-  const std::array<uint8_t, 256>& bits = RPCutBits();
+void RPCutLine(std::string_view text, const std::array<uint8_t, 256>& classes, const std::array<uint8_t, 256>& bits,
+               Take take) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   size_t pos = 0;
@@ -72,6 +74,11 @@ void RPCutLine(std::string_view text, Take take) {
     take(pos, len, plain, capitals);
     pos += len;
   }
+}
+
+template <class Take>
+void RPCutLine(std::string_view text, Take take) {
+  RPCutLine(text, RPByteClasses(), RPCutBits(), take);
 }
 
 // The note's quotation marks “ and ”, folded.
@@ -140,6 +147,31 @@ inline bool MayBeNumber(char c) { return c == ' ' || c == '+' || c == '-' || c =
   return 0;
 }
 
+// Whether a token with the folded text T can take part in a join at all (see
+// JoinCount): as the first of a pair ("<", ">", "!") or as the sign between
+// a number and its exponent ("+", "-"), which stands right after the number
+// with no blanks between (Spaced tells that blanks come first). A line none
+// of whose tokens can needs no joining pass.
+inline constexpr std::array<uint8_t, 256> kJoinBytes = [] {
+  std::array<uint8_t, 256> bytes{};
+  for (int b : {'<', '>', '!'}) bytes[static_cast<size_t>(b)] = 1;  // as the first of a pair
+  for (int b : {'+', '-'}) bytes[static_cast<size_t>(b)] = 2;       // as a sign
+  return bytes;
+}();
+inline bool MayJoin(std::string_view t, bool spaced) {
+  return t.size() == 1 && (kJoinBytes[static_cast<unsigned char>(t[0])] & (spaced ? 1 : 3)) != 0;
+}
+
+// The bytes a token may start with to need neither the spans nor "$" in
+// the classification: the visible ones but the span marks, "$" and the lead
+// byte of “ and ”.
+inline constexpr std::array<bool, 256> kOwnStart = [] {
+  std::array<bool, 256> own{};
+  for (int b = 0x21; b < 256; ++b) own[static_cast<size_t>(b)] = true;
+  for (int b : {0x22, 0x23, 0x40, 0x24, 0x81}) own[static_cast<size_t>(b)] = false;
+  return own;
+}();
+
 }  // namespace rptokens
 
 // Joining pass over the tokens from First on (one line, its end included).
@@ -147,8 +179,10 @@ inline bool MayBeNumber(char c) { return c == ' ' || c == '+' || c == '-' || c =
 // Truncate(n), Blanks(i) (the blanks before the record at I that are no
 // record of their own; empty when there are none), Join(into, next) (moves
 // next's texts onto the end of into's) and JoinBlanks(into, blanks).
+// With Stop, the caller knows that no pair or triple of items from Stop - 1 on
+// joins (see rptokens::MayJoin): while nothing has moved, the sweep ends there.
 template <class List>
-void RPJoinTokens(List& list, int first) {
+void RPJoinTokens(List& list, int first, int stop = INT_MAX) {
   // The list is compacted in one sweep. The item after a join is not compared
   // with the joined one: the next pair compared is the two items after it.
   const int count = list.Count();
@@ -161,6 +195,7 @@ void RPJoinTokens(List& list, int first) {
   };
   if (r < count) keep();
   while (r < count) {
+    if (r >= stop && r == out) return;
     auto* prev = list.At(out - 1);
     auto* cur = list.At(r);
     bool pageBreak = false;
@@ -208,6 +243,13 @@ class TRPClassifier {
   [[gnu::always_inline]] void Classify(Item* item) {
     const std::string_view t = item->Text;
     const char c = t.empty() ? '\0' : t[0];
+    // Most tokens stand outside every span and start with a visible byte that
+    // neither marks a span nor starts "$" or a quotation mark: only the
+    // table, numbers and names are left for them.
+    if (!InSpan() && item->Kind == rkBlank && rptokens::kOwnStart[static_cast<unsigned char>(c)]) {
+      ClassifyEntry(item, t, c);
+      return;
+    }
     // A run of blanks outside every span stays a blank: half of a note's
     // tokens need nothing more.
     if (c == ' ' && !quote_.Open && !at_.Open && item->Kind == rkBlank) return;
@@ -238,17 +280,30 @@ class TRPClassifier {
       if (opensQuote) quote_.Mark = item->Mark;
     }
     if (t.size() == 1 && c == '$') item->Kind = rkStatement;
-    if (item->Kind == rkBlank && rptokens::HasVisibleChar(t)) {
+    if (item->Kind == rkBlank && rptokens::HasVisibleChar(t)) ClassifyEntry(item, t, c);
+  }
+
+  // Whether a span is open: outside every span, blanks stay as they are.
+  bool InSpan() const { return quote_.Open || at_.Open; }
+
+ private:
+  // A token with a visible character and no kind yet: a table entry, a
+  // number or a name.
+  template <class Item>
+  [[gnu::always_inline]] void ClassifyEntry(Item* item, std::string_view t, char c) {
+    {
       if (TRPFunc* func = names_.Find(t)) {
         item->Kind = func->Kind;
         item->Func = func;
       } else {
         item->Func = operand_;
         long double value;
-        if (rptokens::MayBeNumber(c) && IsFloatStr(t, value)) {
+        int32_t decimals;
+        if (rptokens::MayBeNumber(c) && IsFloatStr(t, value, decimals)) {
           item->Value = value;
           item->RoundMode = 0;
-          item->RoundDigits = RPWrittenDecimals(t, value);
+          // The reading gives the written decimals of most numbers.
+          item->RoundDigits = decimals >= 0 ? decimals : RPWrittenDecimals(t, value);
           item->State = 1;
           item->Kind = rkNumber;
         } else if (t[0] == '.' || (t[0] >= '0' && t[0] <= '9')) {
@@ -260,10 +315,6 @@ class TRPClassifier {
     }
   }
 
-  // Whether a span is open: outside every span, blanks stay as they are.
-  bool InSpan() const { return quote_.Open || at_.Open; }
-
- private:
   // A span is opened by an item and closed by the next item of its kind; the
   // items inside take the opening item's kind and mark.
   struct TSpan {

@@ -4,42 +4,75 @@
 // so neither an index nor a push is checked.
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 template <class T>
 class TRPTokenRefs {
  public:
+  TRPTokenRefs() { Allocate(15); }
+
   // Makes room for N pointers, dropping the ones held; no step puts more
   // pointers into a list than its statement has tokens, plus one.
   void Reset(int n) {
-    if (static_cast<size_t>(n) > room_) {
-      room_ = static_cast<size_t>(n) * 2;
-      list_ = std::make_unique<T*[]>(room_);
-    }
-    end_ = list_.get();
+    if (n > limit_ - begin_) Allocate(static_cast<size_t>(n) * 2);
+    end_ = begin_;
   }
-  void Clear() { end_ = list_.get(); }
-  int Count() const { return static_cast<int>(end_ - list_.get()); }
-  T* GetItem(int i) const { return list_[static_cast<size_t>(i)]; }
+  void Clear() { end_ = begin_; }
+  void Swap(TRPTokenRefs& other) {
+    list_.swap(other.list_);
+    std::swap(begin_, other.begin_);
+    std::swap(end_, other.end_);
+    std::swap(limit_, other.limit_);
+  }
+  // A push that makes more room when the list is full, for a list filled
+  // without a bound known ahead.
+  void Append(T* item) {
+    if (end_ == limit_) Grow();
+    *end_++ = item;
+  }
+  // Moves every pointer by Delta places, when the array they point into moves.
+  void Shift(std::ptrdiff_t delta) {
+    for (T** p = begin_; p < end_; ++p) *p += delta;
+  }
+  int Count() const { return static_cast<int>(end_ - begin_); }
+  T* GetItem(int i) const { return begin_[i]; }
   T* Push(T* item) {
     *end_++ = item;
     return item;
   }
   T* InsertItem(int i, T* item) {
-    T** at = list_.get() + i;
+    T** at = begin_ + i;
     for (T** p = end_; p > at; --p) *p = p[-1];
     *at = item;
     ++end_;
     return item;
   }
   void DeleteItem(int i) {
-    for (T** p = list_.get() + i; p + 1 < end_; ++p) *p = p[1];
+    for (T** p = begin_ + i; p + 1 < end_; ++p) *p = p[1];
     --end_;
   }
-  T* Top() const { return end_ == list_.get() ? nullptr : end_[-1]; }
-  T* Pop() { return end_ == list_.get() ? nullptr : *--end_; }
+  // The null before the first pointer makes the top of an empty list null.
+  T* Top() const { return end_[-1]; }
+  T* Pop() { return end_ == begin_ ? nullptr : *--end_; }
 
  private:
+  // Room for N pointers after the null, the list emptied.
+  void Allocate(size_t n) {
+    list_ = std::make_unique<T*[]>(n + 1);  // all null
+    begin_ = end_ = list_.get() + 1;
+    limit_ = begin_ + n;
+  }
+  void Grow() {
+    const size_t count = static_cast<size_t>(end_ - begin_);
+    const std::unique_ptr<T*[]> old = std::move(list_);
+    T* const* from = old.get() + 1;
+    Allocate(count < 8 ? 16 : 2 * count);
+    for (size_t i = 0; i < count; ++i) begin_[i] = from[i];
+    end_ = begin_ + count;
+  }
+
   std::unique_ptr<T*[]> list_;
+  T** begin_ = nullptr;
   T** end_ = nullptr;
-  size_t room_ = 0;
+  T** limit_ = nullptr;  // the end of the room
 };

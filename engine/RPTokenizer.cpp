@@ -40,6 +40,7 @@ const std::string& BlankChars() {
 // characters and each is tested against the whole set.
 struct TCharSet {
   bool Single[256] = {};
+  bool Lead[256] = {};  // the lead bytes of the two-byte members
   std::vector<bool> Double = std::vector<bool>(65536, false);
 
   explicit TCharSet(std::string_view set) {
@@ -47,6 +48,7 @@ struct TCharSet {
       auto lead = static_cast<unsigned char>(set[i]);
       if (SjisIsLead(lead) && i + 1 < set.size()) {
         Double[(lead << 8) | static_cast<unsigned char>(set[i + 1])] = true;
+        Lead[lead] = true;
         i += 2;
       } else {
         Single[lead] = true;
@@ -60,7 +62,8 @@ struct TCharSet {
     auto c = static_cast<unsigned char>(s[i]);
     if (SjisIsLead(c) && i + 1 < s.size()) {
       len = 2;
-      return Double[(c << 8) | static_cast<unsigned char>(s[i + 1])];
+      // Most two-byte characters (kana, kanji) share no lead byte with a member.
+      return Lead[c] && Double[(c << 8) | static_cast<unsigned char>(s[i + 1])];
     }
     len = 1;
     return Single[c];
@@ -94,23 +97,6 @@ int32_t WrittenDecimals(long double value) {
 // A plain decimal of at most 18 significant digits reads back as itself at 18
 // digits, so its written decimals (trailing zeros aside) are the answer.
 int32_t RPWrittenDecimals(std::string_view text, long double value) {
-  // Most numbers of a note are a few digits with at most one point: their
-  // decimals run to the last one that is not 0.
-  if (text.size() <= 18) {
-    size_t point = text.size(), last = 0;
-    bool plain = !text.empty();
-    for (size_t k = 0; k < text.size() && plain; ++k) {
-      const char c = text[k];
-      if (c == '.' && point == text.size()) {
-        point = k;
-      } else if (c < '0' || c > '9') {
-        plain = false;
-      } else if (c != '0') {
-        last = k;
-      }
-    }
-    if (plain) return point < last ? static_cast<int32_t>(last - point) : 0;
-  }
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;

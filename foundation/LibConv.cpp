@@ -25,7 +25,7 @@ locale_t CLocale() {
   return loc;
 }
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using libconv::IsDigit;
 
 }  // namespace
 
@@ -45,13 +45,7 @@ std::string NumericChars(std::string_view s) {
 
 namespace {
 
-// 10^k as 80-bit values, exact up to 10^27 (5^27 < 2^64).
-constexpr std::array<long double, 28> kPow10Float = [] {
-  std::array<long double, 28> t{};
-  t[0] = 1;
-  for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
-  return t;
-}();
+using libconv::kPow10Float;
 
 // 5^k for k = 0 to 27, the powers below 2^63.
 constexpr std::array<uint64_t, 28> kPow5 = [] {
@@ -60,33 +54,6 @@ constexpr std::array<uint64_t, 28> kPow5 = [] {
   for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 5;
   return t;
 }();
-
-// The plain form " [+-]digits[.digits] " of at most 19 digits, the numbers a
-// note holds: one pass, one exact division. False, Value unchanged, for every
-// other text, which the general reading takes.
-inline bool ReadShortDecimal(const char* p, const char* end, long double& value) {
-  while (p < end && *p == ' ') ++p;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  uint64_t n = 0;  // wraps beyond 19 digits, which are refused below
-  const char* q = p;
-  while (q < end && IsDigit(*q)) n = n * 10 + static_cast<unsigned>(*q++ - '0');
-  int digits = static_cast<int>(q - p), decimals = 0;
-  if (q < end && *q == '.') {
-    const char* f = ++q;
-    while (q < end && IsDigit(*q)) n = n * 10 + static_cast<unsigned>(*q++ - '0');
-    decimals = static_cast<int>(q - f);
-    digits += decimals;
-  }
-  if (digits == 0 || digits > 19) return false;
-  while (q < end && *q == ' ') ++q;
-  if (q != end) return false;
-  // N and 10^d are exact 80-bit values, and one division of exact values
-  // rounds correctly (as DecimalToFloat does).
-  const long double v = static_cast<long double>(n) / kPow10Float[static_cast<size_t>(decimals)];
-  value = negative ? -v : v;
-  return true;
-}
 
 }  // namespace
 
@@ -249,7 +216,12 @@ namespace {
 }  // namespace
 
 bool IsFloatStr(std::string_view s, long double& value) {
-  return ReadShortDecimal(s.data(), s.data() + s.size(), value) || ReadAnyNumber(s, value);
+  return libconv::ReadShortDecimal<false>(s.data(), s.data() + s.size(), value, nullptr) || ReadAnyNumber(s, value);
+}
+
+bool libconv::IsFloatStrOther(std::string_view s, long double& value, int32_t& written) {
+  written = -1;
+  return ReadAnyNumber(s, value);
 }
 
 int32_t StrToIntLoose(std::string_view s) {

@@ -548,6 +548,29 @@ TEST_F(CalcTextTest, BlanksInOnePassGiveTheTextOfTheFullSteps) {
   }
 }
 
+// A statement may run over lines: the lines after its first one, long ones
+// among them, come in while it is open, and the lines written before it are
+// dropped while it is open too.
+TEST_F(CalcTextTest, StatementsOverSeveralLinesInOnePassGiveTheTextOfTheFullSteps) {
+  std::string note;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    note += "(1 +\n2 *\n" + std::string(static_cast<size_t>(i % 7) * 9, ' ') +
+            "3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12" + std::string(static_cast<size_t>(i % 5) * 40, ' ') + ") =\na" +
+            n + "\nround(a" + n + " / 7,\n2) = b" + n + "\nb" + n + "\n- 1 = c" + n + "\n";
+  }
+  Settings([](TINIDoc& d) { d.NoDispROUND = true; });
+  std::string result, error;
+  ASSERT_TRUE(CalcText(SJ(note), result, error, false, 1000)) << U8(error);
+  ASSERT_TRUE(CalcEngine->HasPending());
+  std::vector<std::string> lines;
+  CalcEngine->MakeDispLines(lines, *CalcItems, 1000, false);
+  std::string full;
+  for (const std::string& line : lines) full += line + "\r\n";
+  EXPECT_EQ(result, full);
+  EXPECT_NE(result.find("- 1 = 10.29\r\n"), std::string::npos);
+}
+
 TEST(CalcTextLifecycleTest, WithoutEngineObjectsCalcTextFails) {
   FreeCalcEngine();
   std::string result = "old", error;

@@ -6,6 +6,7 @@
 
 #include "tests/engine/EngineTestUtil.h"
 #include "engine/LibRPCore.h"
+#include "engine/RPTokenPasses.h"
 
 namespace {
 
@@ -78,6 +79,33 @@ TEST(RPTokenizerTest, SplitsJoinsAndClassifies) {
       {"a = 1\n\n  b", "[a]10@0:0 [ ]0@0:1 [=]2@0:2 [ ]0@0:3 [1]9@0:4 []17@0:5 []17@1:0 [  ]0@2:0 [b]10@2:2 []17@2:3"},
   };
   for (const TokenCase& c : cases) EXPECT_EQ(Kinds(c.note), c.tokens) << c.note;
+}
+
+// The short ways: a line is joined only when one of its tokens may join
+// (every pair or triple that joins has such a token, as the first of the pair
+// or as a sign written right after the first), and a token is classified
+// straight as an entry, number or name only when it can open nothing.
+TEST(RPTokenizerTest, TheShortWaysMissNoJoinAndNoSpan) {
+  const std::string_view texts[] = {"<", ">", "!", "=",  "+",  "-",  "1", "1e", "2.5E", "e",
+                                    "a", "p", " ", "  ", "<=", ">=", "(", "",   ".",    "12"};
+  int joins = 0;
+  for (std::string_view a : texts)
+    for (std::string_view b : texts)
+      for (std::string_view next : texts)
+        for (bool atEnd : {false, true}) {
+          bool pageBreak = false;
+          if (rptokens::JoinCount(a, b, atEnd ? nullptr : &next, pageBreak) == 0) continue;
+          ++joins;
+          EXPECT_TRUE(rptokens::MayJoin(a, true) || rptokens::MayJoin(b, false)) << a << "|" << b << "|" << next;
+        }
+  EXPECT_GT(joins, 0);
+  // Tokens that open spans or statements never take the classification's short way.
+  for (const std::string& t : {RPOpenQuote(), RPCloseQuote(), std::string("\""), std::string("#"), std::string("@"),
+                               std::string("$"), std::string(" "), std::string("\t")})
+    EXPECT_FALSE(rptokens::kOwnStart[static_cast<unsigned char>(t[0])]) << t;
+  // A sign after blanks joins nothing.
+  EXPECT_FALSE(rptokens::MayJoin("+", true));
+  EXPECT_TRUE(rptokens::MayJoin("+", false));
 }
 
 TEST(RPTokenizerTest, TrailBytesThatLookLikeDelimitersStayInsideTheirCharacter) {

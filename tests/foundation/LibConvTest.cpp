@@ -67,6 +67,41 @@ TEST(LibConv, IsFloatStrAcceptsExactlyTheNumberForm) {
   }
 }
 
+// The written decimals come with the reading for plain decimals of at most
+// 18 digits, the value being the same as without them.
+TEST(LibConv, IsFloatStrGivesTheWrittenDecimalsOfShortPlainDecimals) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"12", 0},
+      {"0.500", 1},
+      {"5.", 0},
+      {".25", 2},
+      {" -0.50 ", 1},
+      {"100.0", 0},
+      {"0.0", 0},
+      {"1.05", 2},
+      {"0.000012", 6},
+      {"1e5", -1},
+      {"1.5e-3", -1},
+      {".", -1},
+      {"123456789012345678", 0},
+      {"12345678901234567.8", 1},
+      {"123456789012345678.9", -1},
+      {"0.00000000000000001", 17},
+      {"1234567890123456789", -1},
+  };
+  for (const auto& [text, written] : cases) {
+    long double value = 0, plain = 0;
+    int32_t got = -99;
+    ASSERT_TRUE(IsFloatStr(text, value, got)) << text;
+    EXPECT_EQ(got, written) << text;
+    ASSERT_TRUE(IsFloatStr(text, plain));
+    EXPECT_EQ(value, plain) << text;
+  }
+  int32_t got = -99;
+  long double value = 0;
+  EXPECT_FALSE(IsFloatStr("1.2.3", value, got));
+}
+
 TEST(LibConv, StrToIntLooseNeverFails) {
   struct Case {
     std::string in;
