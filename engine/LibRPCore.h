@@ -381,33 +381,36 @@ class TRPCore {
 };
 
 // The lines of a reference text, made from the tokens of a note added one by
-// one in order, each line followed by CR LF. The line being built is kept
-// apart until it ends: a text goes onto it with a plain copy, and Out grows
-// by whole lines.
+// one in order, each line followed by CR LF. The texts are written into a
+// block that goes into Out a kilobyte or so at a time: a text that fits on
+// the line and in the block's room is a plain copy, one check for both.
 class TRPDispWriter {
  public:
   // Lines of at most Width bytes (at least 2) appended to Out; PrintMode
   // keeps page breaks as lines of their own. Ends, when given, receives
   // where each line ends in Out (before its CR LF): a display replacement
-  // may hold a line end of its own.
+  // may hold a line end of its own. The lines are in Out after Flush.
   TRPDispWriter(int32_t width, bool printMode, std::string& out, std::vector<size_t>* ends = nullptr);
 
-  // Puts a line without its end yet into Out, as it stands; adding goes on
-  // with it.
+  // Puts the lines, and a line without its end yet as it stands, into Out;
+  // adding goes on with it.
   void Flush();
 
   // Adds a run of blanks, as Add adds a blank token.
   void AddBlanks(std::string_view blanks, bool hidden) {
-    if (flushed_ != 0) Unflush();
     ++counter_;
-    if (!hidden) AddDispText(blanks);
+    if (hidden) return;
+    // Mostly a single blank.
+    if (blanks.size() == 1 && at_ < limit_)
+      *at_++ = blanks[0];
+    else
+      AddDispText(blanks);
   }
 
   // Adds a token with the fields of TRPItem; ValueText(item) gives the text
   // of an identifier shown by its value.
   template <class Item, class ValueText>
   void Add(const Item& item, ValueText valueText) {
-    if (flushed_ != 0) Unflush();
     ++counter_;
     if (item.Mark == rmComment || item.Mark == rmHidden) return;
     switch (item.Kind) {
@@ -440,62 +443,79 @@ class TRPDispWriter {
   }
 
  private:
+  // Room kept in the block after the line's limit: a line end always fits.
+  static constexpr size_t kTail = 16;
+  // Room a new line finds in the block without a further check.
+  static constexpr size_t kLineRoom = 256;
+  // The lines in the block go into Out once they are this long.
+  static constexpr size_t kSpill = 1024;
+
   // Appends Text to the line and cuts off the pieces that reach Width.
   void AddDispText(std::string_view text) {
-    // Most texts fit on the line and in its room: copied at once.
-    if (lineLength_ + text.size() <= fit_) {
-      CopyShort(line_.get() + lineLength_, text.data(), text.size());
-      lineLength_ += text.size();
+    if (text.size() <= static_cast<size_t>(limit_ - at_)) {
+      CopyShort(at_, text.data(), text.size());
+      at_ += text.size();
     } else {
       AddCutting(text);
     }
   }
   // A token's text is a few bytes: copied without a call.
   static void CopyShort(char* to, const char* from, size_t n) {
-    if (n >= 8 && n <= 16) {
-      uint64_t head, tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + n - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4 && n < 8) {
-      uint32_t head, tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + n - 4, 4);
-      std::memcpy(to, &head, 4);
-      std::memcpy(to + n - 4, &tail, 4);
-    } else if (n > 0 && n < 4) {
+    if (n < 4) {
+      if (n == 0) return;
       to[0] = from[0];
       to[n / 2] = from[n / 2];
       to[n - 1] = from[n - 1];
-    } else if (n > 16) {
+    } else if (n < 8) {
+      Copy2<uint32_t>(to, from, n);
+    } else if (n <= 16) {
+      Copy2<uint64_t>(to, from, n);
+    } else if (n <= 32) {
+      Copy2<TWord16>(to, from, n);
+    } else {
       std::memcpy(to, from, n);
     }
+  }
+  struct TWord16 {
+    uint64_t Low, High;
+  };
+  // Copies N bytes (from one to two Words) as a first and a last word.
+  template <class Word>
+  static void Copy2(char* to, const char* from, size_t n) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof(Word));
+    std::memcpy(&tail, from + n - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &head, sizeof(Word));
+    std::memcpy(to + n - sizeof(Word), &tail, sizeof(Word));
   }
   void AddCutting(std::string_view text);
   // Appends Text to the line as it is.
   void Append(std::string_view text);
   void PageBreak(std::string_view text);
   void EndOfLine();
-  // Takes back into the line what Flush put into Out.
+  // Makes room in the block for More bytes after the text written and the tail.
+  void Reserve(size_t more);
+  // Takes back out of Out the line without its end that Flush put there.
   void Unflush();
+  // Sets the limit of a text's end: the line's width or Out's room.
+  void SetLimit();
 
   // Ends the line being built with CR LF.
   void EmitLine();
-  // Ends the line being built at At, where CR LF is put in.
-  void CutAt(size_t at);
-  size_t LineLength() const { return lineLength_; }
+  // Ends the line being built Piece bytes into it, where CR LF is put in.
+  void CutAt(size_t piece);
 
   size_t width_;
   bool printMode_;
   std::string& out_;
   std::vector<size_t>* ends_;
-  std::unique_ptr<char[]> line_;  // the line being built
-  size_t room_ = 0;               // its room
-  size_t fit_ = 0;                // the smaller of Width and the room
-  size_t lineLength_ = 0;
-  size_t flushed_ = 0;  // bytes of the line that Flush put into Out
-  int counter_ = 0;     // items seen on this input line; 0 again after a cut
+  std::unique_ptr<char[]> block_;  // the lines not in Out yet
+  char* line_ = nullptr;           // where the line being built starts in the block
+  char* at_ = nullptr;             // where the next text goes
+  char* limit_ = nullptr;          // a text may end here at most and still go on the line at once
+  char* end_ = nullptr;            // the end of the block
+  size_t flushed_ = 0;             // bytes of the line that Flush put into Out
+  int counter_ = 0;                // items seen on this input line; 0 again after a cut
 };
 
 // The reference text of a token list, built item by item in order: all at

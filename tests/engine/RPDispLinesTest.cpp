@@ -127,6 +127,46 @@ TEST(RPDispLinesTest, LongLinesAndUnfinishedLines) {
   EXPECT_EQ(out, "1212\r\n");
 }
 
+// Many lines, some cut at the width, with the text taken out between items
+// or not at all: the same text, and every line end where the text has it.
+TEST(RPDispLinesTest, ManyLinesWithFlushesBetweenTheItems) {
+  const auto none = [](const TRPItem&) { return std::string_view(); };
+  TRPItem first, second, end;
+  first.Kind = second.Kind = rkNumber;
+  first.OrgText = "12345";
+  second.OrgText = "678";
+  end.Kind = rkEndOfLine;
+  for (const int32_t width : {1000, 7}) {
+    for (const int flushEvery : {0, 1, 3}) {
+      std::string out;
+      std::vector<size_t> ends;
+      TRPDispWriter writer(width, false, out, &ends);
+      int added = 0;
+      const auto flush = [&] {
+        if (flushEvery != 0 && ++added % flushEvery == 0) writer.Flush();
+      };
+      for (int line = 0; line < 300; ++line) {
+        writer.Add(first, none);
+        flush();
+        writer.AddBlanks(" ", false);
+        flush();
+        writer.Add(second, none);
+        flush();
+        writer.Add(end, none);
+        flush();
+      }
+      writer.Flush();
+      std::string expected;
+      for (int line = 0; line < 300; ++line) expected += width == 7 ? "12345 6\r\n78\r\n" : "12345 678\r\n";
+      EXPECT_EQ(out, expected) << "width " << width << ", flushed every " << flushEvery;
+      std::vector<size_t> lineEnds;
+      for (size_t at = expected.find("\r\n"); at != std::string::npos; at = expected.find("\r\n", at + 2))
+        lineEnds.push_back(at);
+      EXPECT_EQ(ends, lineEnds) << "width " << width << ", flushed every " << flushEvery;
+    }
+  }
+}
+
 TEST(RPDispLinesTest, OperatorsShowTheirDisplayText) {
   TRPCore engine;
   engine.Funcs.Find("*")->DispText = SJ("×");
