@@ -398,51 +398,136 @@ class TRPDispWriter {
 
   // Adds a run of blanks, as Add adds a blank token.
   void AddBlanks(std::string_view blanks, bool hidden) {
-    ++counter_;
-    if (hidden) return;
-    // Mostly a single blank.
-    if (blanks.size() == 1 && at_ < limit_)
-      *at_++ = blanks[0];
-    else
-      AddDispText(blanks);
+    TCursor c = Cursor();
+    AddBlanks(c, blanks, hidden);
+    Keep(c);
   }
 
   // Adds a token with the fields of TRPItem; ValueText(item) gives the text
   // of an identifier shown by its value.
   template <class Item, class ValueText>
   void Add(const Item& item, ValueText valueText) {
-    ++counter_;
+    TCursor c = Cursor();
+    Add(c, item, valueText);
+    Keep(c);
+  }
+
+  // Adds the tokens from First on that lie on lines before Line, up to
+  // Last, each after the run of one-byte blanks before it that it carries
+  // (GapLength bytes right before its OrgText, hidden by GapHidden), as
+  // AddBlanks and Add add them. Gives the first token not added.
+  template <class Token, class ValueText>
+  const Token* AddTokens(const Token* first, const Token* last, int32_t line, ValueText valueText) {
+    TCursor c = Cursor();
+    const Token* t = first;
+    for (; t != last && t->Line < line; ++t) {
+      if (const uint32_t gap = t->GapLength; gap > 0)
+        AddBlanks(c, std::string_view(t->OrgText.data() - gap, gap), t->GapHidden);
+      Add(c, *t, valueText);
+    }
+    Keep(c);
+    return t;
+  }
+
+ private:
+  // Where the next text goes, how far it may reach at once, and the items
+  // seen on the line: held apart from the writer while tokens are added, so
+  // that they stay at hand while the texts are copied.
+  struct TCursor {
+    char* At;
+    char* Limit;
+    int Counter;
+  };
+  TCursor Cursor() const { return {at_, limit_, counter_}; }
+  void Keep(const TCursor& c) {
+    at_ = c.At;
+    limit_ = c.Limit;
+    counter_ = c.Counter;
+  }
+
+  void AddBlanks(TCursor& c, std::string_view blanks, bool hidden) {
+    ++c.Counter;
+    if (hidden) return;
+    // Mostly a single blank.
+    if (blanks.size() == 1 && c.At < c.Limit)
+      *c.At++ = blanks[0];
+    else
+      AddDispText(c, blanks);
+  }
+
+  template <class Item, class ValueText>
+  void Add(TCursor& c, const Item& item, ValueText& valueText) {
+    ++c.Counter;
     if (item.Mark == rmComment || item.Mark == rmHidden) return;
     switch (item.Kind) {
       case rkStatement:
         break;
       case rkNumber:
-        AddDispText(item.OrgText);
+        AddDispText(c, item.OrgText);
         break;
       case rkIdent:
         if (item.Mark == rmByName)
-          AddDispText(item.OrgText);
+          AddDispText(c, item.OrgText);
         else
-          AddDispText(valueText(item));
+          AddValueText(c, item, valueText);
         break;
       case rkPageBreak:
+        Keep(c);
         PageBreak(item.Text);
+        c = Cursor();
         break;
       case rkNote:
         // The quotation marks around a printed note are not printed.
-        if (item.Text != "\"") AddDispText(item.OrgText);
+        if (item.Text != "\"") AddDispText(c, item.OrgText);
         break;
       case rkEndOfLine:
-        EndOfLine();
+        // Counter 1: the line had nothing but its end, or a piece was just cut off.
+        if (c.At != line_ || c.Counter == 1) {
+          Keep(c);
+          EmitLine();
+          c = Cursor();
+        }
+        c.Counter = 0;
         break;
       default:
-        AddDispText(item.Func && !item.Func->DispText.empty() ? std::string_view(item.Func->DispText)
-                                                              : std::string_view(item.OrgText));
+        AddDispText(c, item.Func && !item.Func->DispText.empty() ? std::string_view(item.Func->DispText)
+                                                                 : std::string_view(item.OrgText));
         break;
     }
   }
 
- private:
+  // An identifier's text, by the value and rounding it is shown with: a
+  // name assigned on one line is mostly read on the next, and a value is
+  // often read twice in a row.
+  template <class Item, class ValueText>
+  void AddValueText(TCursor& c, const Item& item, ValueText& valueText) {
+    TValueKey key;
+    std::memcpy(&key.Mantissa, &item.Value, sizeof(key.Mantissa));
+    std::memcpy(&key.High, reinterpret_cast<const char*>(&item.Value) + sizeof(key.Mantissa), sizeof(key.High));
+    key.RoundMode = item.RoundMode;
+    key.RoundDigits = item.RoundDigits;
+    if (!(lastLength_ <= sizeof(lastText_) && key == lastKey_)) {
+      const auto& text = valueText(item);
+      const std::string_view view(text);
+      if (view.size() > sizeof(lastText_)) {
+        lastLength_ = SIZE_MAX;
+        AddDispText(c, view);
+        return;
+      }
+      CopyShort(lastText_, view.data(), view.size());
+      lastLength_ = view.size();
+      lastKey_ = key;
+    }
+    AddDispText(c, std::string_view(lastText_, lastLength_));
+  }
+  struct TValueKey {
+    uint64_t Mantissa = 0;
+    uint16_t High = 0;  // sign and exponent
+    int32_t RoundMode = 0;
+    int32_t RoundDigits = 0;
+    bool operator==(const TValueKey&) const = default;
+  };
+
   // Room kept in the block after the line's limit: a line end always fits.
   static constexpr size_t kTail = 16;
   // Room a new line finds in the block without a further check.
@@ -451,12 +536,14 @@ class TRPDispWriter {
   static constexpr size_t kSpill = 1024;
 
   // Appends Text to the line and cuts off the pieces that reach Width.
-  void AddDispText(std::string_view text) {
-    if (text.size() <= static_cast<size_t>(limit_ - at_)) {
-      CopyShort(at_, text.data(), text.size());
-      at_ += text.size();
+  void AddDispText(TCursor& c, std::string_view text) {
+    if (text.size() <= static_cast<size_t>(c.Limit - c.At)) {
+      CopyShort(c.At, text.data(), text.size());
+      c.At += text.size();
     } else {
+      Keep(c);
       AddCutting(text);
+      c = Cursor();
     }
   }
   // A token's text is a few bytes: copied without a call.
@@ -492,7 +579,6 @@ class TRPDispWriter {
   // Appends Text to the line as it is.
   void Append(std::string_view text);
   void PageBreak(std::string_view text);
-  void EndOfLine();
   // Makes room in the block for More bytes after the text written and the tail.
   void Reserve(size_t more);
   // Takes back out of Out the line without its end that Flush put there.
@@ -516,6 +602,9 @@ class TRPDispWriter {
   char* end_ = nullptr;            // the end of the block
   size_t flushed_ = 0;             // bytes of the line that Flush put into Out
   int counter_ = 0;                // items seen on this input line; 0 again after a cut
+  TValueKey lastKey_;              // the last identifier's value and rounding
+  size_t lastLength_ = SIZE_MAX;   // the length of its text, SIZE_MAX for none
+  char lastText_[32];
 };
 
 // The reference text of a token list, built item by item in order: all at

@@ -117,12 +117,6 @@ void TRPDispWriter::PageBreak(std::string_view text) {
   EmitLine();
 }
 
-void TRPDispWriter::EndOfLine() {
-  // Counter 1: the line had nothing but its end, or a piece was just cut off.
-  if (at_ != line_ || counter_ == 1) EmitLine();
-  counter_ = 0;
-}
-
 TRPDispBuilder::TRPDispBuilder(TRPCore& core, const TRPItems& items, int32_t width, bool printMode, std::string& text,
                                std::vector<size_t>* ends)
     : core_(core), items_(items), writer_(width, printMode, text, ends) {}

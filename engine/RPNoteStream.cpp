@@ -240,25 +240,19 @@ void TRPNoteStream::HideRange(TRPNoteToken* a, TRPNoteToken* b) {
 void TRPNoteStream::WriteBefore(int32_t line) {
   const TRPNoteToken* const first = tokens_.data();
   const TRPNoteToken* const end = first + tokens_.size();
-  const TRPNoteToken* t = first + written_;
-  if (TRPDispWriter* const writer = writer_.get()) {
-    const auto valueText = [this](const TRPNoteToken& ident) {
+  const TRPNoteToken* to = first + written_;
+  if (writer_) {
+    to = writer_->AddTokens(to, end, line, [this](const TRPNoteToken& ident) {
       valueItem_.Value = ident.Value;
       valueItem_.RoundMode = ident.RoundMode;
       valueItem_.RoundDigits = ident.RoundDigits;
       // The text as the note's engine writes it, without a copy.
       return engine_.KeptValueText(engine_.ItemValue(&valueItem_));
-    };
-    for (; t < end && t->Line < line; ++t) {
-      // The blanks stand right before the token in the note.
-      if (const uint32_t gap = t->GapLength; gap > 0)
-        writer->AddBlanks(std::string_view(t->OrgText.data() - gap, gap), t->GapHidden);
-      writer->Add(*t, valueText);
-    }
+    });
   } else {
-    while (t < end && t->Line < line) ++t;
+    while (to < end && to->Line < line) ++to;
   }
-  written_ = static_cast<int>(t - first);
+  written_ = static_cast<int>(to - first);
 }
 
 void TRPNoteStream::Compact() {

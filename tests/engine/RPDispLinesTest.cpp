@@ -1,6 +1,7 @@
 // The reference text's lines: page breaks on screen and in print, cuts at the width, operators, unevaluated names.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,6 +166,36 @@ TEST(RPDispLinesTest, ManyLinesWithFlushesBetweenTheItems) {
       EXPECT_EQ(ends, lineEnds) << "width " << width << ", flushed every " << flushEvery;
     }
   }
+}
+
+// Identifiers shown by value one after the other: each shows the text of its
+// own value and rounding, however close to the one before.
+TEST(RPDispLinesTest, EachIdentifierShowsItsOwnValueAndRounding) {
+  const std::string longText(40, '9');
+  const auto text = [&longText](const TRPItem& ident) -> std::string {
+    if (ident.Value == 7) return longText;
+    return (std::signbit(ident.Value) ? "-" : "+") + std::to_string(static_cast<int>(ident.Value)) + "/" +
+           std::to_string(ident.RoundMode) + "/" + std::to_string(ident.RoundDigits);
+  };
+  struct Shown {
+    long double value;
+    int32_t mode, digits;
+  };
+  const Shown idents[] = {{1, -1, 0},     {1, -1, 0}, {1, 0, 0},  {1, 0, 2},  {1, 0, 2}, {0.0L, -1, 0},
+                          {-0.0L, -1, 0}, {7, -1, 0}, {7, -1, 0}, {2, -1, 0}, {7, -1, 0}};
+  std::string out, expected;
+  TRPDispWriter writer(1000, false, out);
+  for (const Shown& shown : idents) {
+    TRPItem ident;
+    ident.Kind = rkIdent;
+    ident.Value = shown.value;
+    ident.RoundMode = shown.mode;
+    ident.RoundDigits = shown.digits;
+    writer.Add(ident, text);
+    expected += text(ident);
+  }
+  writer.Flush();
+  EXPECT_EQ(out, expected);
 }
 
 TEST(RPDispLinesTest, OperatorsShowTheirDisplayText) {
