@@ -2,6 +2,7 @@
 // The calculation engine's records (table entries and tokens), its lists and the
 // engine base class TRPCore: operator table, tokenizer, parser to reverse-Polish
 // statements and statement evaluation. Every text is code page 932 bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -483,9 +484,18 @@ class TRPDispWriter {
       case rkEndOfLine:
         // Counter 1: the line had nothing but its end, or a piece was just cut off.
         if (c.At != line_ || c.Counter == 1) {
-          Keep(c);
-          EmitLine();
-          c = Cursor();
+          if (c.At < quickEnd_) {
+            // The line end and the next line's room fit in the block.
+            c.At[0] = '\r';
+            c.At[1] = '\n';
+            c.At += 2;
+            line_ = c.At;
+            c.Limit = c.At + std::min(static_cast<size_t>(end_ - c.At) - kTail, width_);
+          } else {
+            Keep(c);
+            EmitLine();
+            c = Cursor();
+          }
         }
         c.Counter = 0;
         break;
@@ -600,10 +610,13 @@ class TRPDispWriter {
   char* at_ = nullptr;             // where the next text goes
   char* limit_ = nullptr;          // a text may end here at most and still go on the line at once
   char* end_ = nullptr;            // the end of the block
-  size_t flushed_ = 0;             // bytes of the line that Flush put into Out
-  int counter_ = 0;                // items seen on this input line; 0 again after a cut
-  TValueKey lastKey_;              // the last identifier's value and rounding
-  size_t lastLength_ = SIZE_MAX;   // the length of its text, SIZE_MAX for none
+  // A line that ends before this needs no more than its CR LF: no room to
+  // be made, no lines to go into Out, no ends to be told, nothing flushed.
+  char* quickEnd_ = nullptr;
+  size_t flushed_ = 0;            // bytes of the line that Flush put into Out
+  int counter_ = 0;               // items seen on this input line; 0 again after a cut
+  TValueKey lastKey_;             // the last identifier's value and rounding
+  size_t lastLength_ = SIZE_MAX;  // the length of its text, SIZE_MAX for none
   char lastText_[32];
 };
 

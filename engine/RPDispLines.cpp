@@ -38,6 +38,10 @@ void TRPDispWriter::SetLimit() {
   const size_t left = used < width_ ? width_ - used : 0;
   limit_ = at_;
   if (room > kTail && flushed_ == 0) limit_ += std::min(room - kTail, left);
+  quickEnd_ = nullptr;
+  char* const block = block_.get();
+  if (!ends_ && flushed_ == 0 && static_cast<size_t>(end_ - block) >= kSpill + kTail + kLineRoom)
+    quickEnd_ = std::min(block + kSpill, end_ - kTail - kLineRoom) - 2;
 }
 
 void TRPDispWriter::Append(std::string_view text) {

@@ -139,24 +139,30 @@ TEST(RPDispLinesTest, ManyLinesWithFlushesBetweenTheItems) {
   end.Kind = rkEndOfLine;
   for (const int32_t width : {1000, 7}) {
     for (const int flushEvery : {0, 1, 3}) {
-      std::string out;
+      std::string out, outWithoutEnds;
       std::vector<size_t> ends;
       TRPDispWriter writer(width, false, out, &ends);
+      TRPDispWriter withoutEnds(width, false, outWithoutEnds);
       int added = 0;
       const auto flush = [&] {
-        if (flushEvery != 0 && ++added % flushEvery == 0) writer.Flush();
+        if (flushEvery != 0 && ++added % flushEvery == 0) {
+          writer.Flush();
+          withoutEnds.Flush();
+        }
       };
       for (int line = 0; line < 300; ++line) {
-        writer.Add(first, none);
+        for (TRPDispWriter* w : {&writer, &withoutEnds}) w->Add(first, none);
         flush();
-        writer.AddBlanks(" ", false);
+        for (TRPDispWriter* w : {&writer, &withoutEnds}) w->AddBlanks(" ", false);
         flush();
-        writer.Add(second, none);
+        for (TRPDispWriter* w : {&writer, &withoutEnds}) w->Add(second, none);
         flush();
-        writer.Add(end, none);
+        for (TRPDispWriter* w : {&writer, &withoutEnds}) w->Add(end, none);
         flush();
       }
       writer.Flush();
+      withoutEnds.Flush();
+      EXPECT_EQ(outWithoutEnds, out) << "width " << width << ", flushed every " << flushEvery;
       std::string expected;
       for (int line = 0; line < 300; ++line) expected += width == 7 ? "12345 6\r\n78\r\n" : "12345 678\r\n";
       EXPECT_EQ(out, expected) << "width " << width << ", flushed every " << flushEvery;
