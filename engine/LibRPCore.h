@@ -542,8 +542,9 @@ class TRPDispWriter {
   static constexpr size_t kTail = 16;
   // Room a new line finds in the block without a further check.
   static constexpr size_t kLineRoom = 256;
-  // The lines in the block go into Out once they are this long.
-  static constexpr size_t kSpill = 1024;
+  // The lines in the block go into Out once they are this long: few calls,
+  // and the block stays in the nearest cache.
+  static constexpr size_t kSpill = 4096;
 
   // Appends Text to the line and cuts off the pieces that reach Width.
   void AddDispText(TCursor& c, std::string_view text) {
