@@ -150,7 +150,7 @@ TEST(RPDispLinesTest, ManyLinesWithFlushesBetweenTheItems) {
           withoutEnds.Flush();
         }
       };
-      for (int line = 0; line < 300; ++line) {
+      for (int line = 0; line < 2000; ++line) {
         for (TRPDispWriter* w : {&writer, &withoutEnds}) w->Add(first, none);
         flush();
         for (TRPDispWriter* w : {&writer, &withoutEnds}) w->AddBlanks(" ", false);
@@ -164,7 +164,7 @@ TEST(RPDispLinesTest, ManyLinesWithFlushesBetweenTheItems) {
       withoutEnds.Flush();
       EXPECT_EQ(outWithoutEnds, out) << "width " << width << ", flushed every " << flushEvery;
       std::string expected;
-      for (int line = 0; line < 300; ++line) expected += width == 7 ? "12345 6\r\n78\r\n" : "12345 678\r\n";
+      for (int line = 0; line < 2000; ++line) expected += width == 7 ? "12345 6\r\n78\r\n" : "12345 678\r\n";
       EXPECT_EQ(out, expected) << "width " << width << ", flushed every " << flushEvery;
       std::vector<size_t> lineEnds;
       for (size_t at = expected.find("\r\n"); at != std::string::npos; at = expected.find("\r\n", at + 2))
