@@ -187,8 +187,9 @@ TEST(RPDispLinesTest, EachIdentifierShowsItsOwnValueAndRounding) {
     long double value;
     int32_t mode, digits;
   };
-  const Shown idents[] = {{1, -1, 0},     {1, -1, 0}, {1, 0, 0},  {1, 0, 2},  {1, 0, 2}, {0.0L, -1, 0},
-                          {-0.0L, -1, 0}, {7, -1, 0}, {7, -1, 0}, {2, -1, 0}, {7, -1, 0}};
+  const Shown idents[] = {{1, -1, 0},     {1, -1, 0}, {1, 0, 0},      {1, 0, 2},  {1, 0, 2},    {0.0L, -1, 0},
+                          {-0.0L, -1, 0}, {7, -1, 0}, {7, -1, 0},     {2, -1, 0}, {7, -1, 0},   {1, 0, 0},
+                          {2, -1, 0},     {1, -1, 0}, {-0.0L, -1, 0}, {1, 0, 2},  {0.0L, -1, 0}};
   std::string out, expected;
   TRPDispWriter writer(1000, false, out);
   for (const Shown& shown : idents) {
