@@ -47,7 +47,7 @@ std::string_view TRPSF::KeptValueText(long double value) {
   const TRPValueKey key = RPValueKey(value, shape);
   if (const std::string* known = sfMemos_->Texts.Find(key)) return *known;
   // Making a text is kept out of the way of finding one.
-  return [ this, &doc, &key, value ]() __attribute__((noinline))->std::string_view {
+  const auto make = [ this, &doc, &key, value ]() __attribute__((noinline))->std::string_view {
     char buf[RP_VALUE_TEXT_SIZE];
     if (!doc.SisuFlg) {
       // A value shown is mostly an operand of the lines after it, and one
@@ -57,6 +57,6 @@ std::string_view TRPSF::KeptValueText(long double value) {
         return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatPatternDigits(RPTextForm(doc), digits, buf)));
     }
     return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatValueText(doc, value, buf)));
-  }
-  ();
+  };
+  return make();
 }
