@@ -383,7 +383,7 @@ class TRPCore {
 
 // The lines of a reference text, made from the tokens of a note added one by
 // one in order, each line followed by CR LF. The texts are written into a
-// block that goes into Out a kilobyte or so at a time: a text that fits on
+// block that goes into Out a few kilobytes at a time: a text that fits on
 // the line and in the block's room is a plain copy, one check for both.
 class TRPDispWriter {
  public:
