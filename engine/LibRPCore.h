@@ -2,6 +2,7 @@
 // The calculation engine's records (table entries and tokens), its lists and the
 // engine base class TRPCore: operator table, tokenizer, parser to reverse-Polish
 // statements and statement evaluation. Every text is code page 932 bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -381,121 +382,249 @@ class TRPCore {
 };
 
 // The lines of a reference text, made from the tokens of a note added one by
-// one in order, each line followed by CR LF. The line being built is kept
-// apart until it ends: a text goes onto it with a plain copy, and Out grows
-// by whole lines.
+// one in order, each line followed by CR LF. The texts are written into a
+// block that goes into Out a few kilobytes at a time: a text that fits on
+// the line and in the block's room is a plain copy, one check for both.
 class TRPDispWriter {
  public:
   // Lines of at most Width bytes (at least 2) appended to Out; PrintMode
   // keeps page breaks as lines of their own. Ends, when given, receives
   // where each line ends in Out (before its CR LF): a display replacement
-  // may hold a line end of its own.
+  // may hold a line end of its own. The lines are in Out after Flush.
   TRPDispWriter(int32_t width, bool printMode, std::string& out, std::vector<size_t>* ends = nullptr);
 
-  // Puts a line without its end yet into Out, as it stands; adding goes on
-  // with it.
+  // Puts the lines, and a line without its end yet as it stands, into Out;
+  // adding goes on with it.
   void Flush();
 
   // Adds a run of blanks, as Add adds a blank token.
   void AddBlanks(std::string_view blanks, bool hidden) {
-    if (flushed_ != 0) Unflush();
-    ++counter_;
-    if (!hidden) AddDispText(blanks);
+    TCursor c = Cursor();
+    AddBlanks(c, blanks, hidden);
+    Keep(c);
   }
 
   // Adds a token with the fields of TRPItem; ValueText(item) gives the text
-  // of an identifier shown by its value.
+  // of an identifier shown by its value, which is the same for the same
+  // Value, RoundMode and RoundDigits while the writer lives.
   template <class Item, class ValueText>
   void Add(const Item& item, ValueText valueText) {
-    if (flushed_ != 0) Unflush();
-    ++counter_;
+    TCursor c = Cursor();
+    Add(c, item, valueText);
+    Keep(c);
+  }
+
+  // Adds the tokens from First on that lie on lines before Line, up to
+  // Last, each after the run of one-byte blanks before it that it carries
+  // (GapLength bytes right before its OrgText, hidden by GapHidden), as
+  // AddBlanks and Add add them. Gives the first token not added.
+  template <class Token, class ValueText>
+  const Token* AddTokens(const Token* first, const Token* last, int32_t line, ValueText valueText) {
+    TCursor c = Cursor();
+    const Token* t = first;
+    for (; t != last && t->Line < line; ++t) {
+      if (const uint32_t gap = t->GapLength; gap > 0)
+        AddBlanks(c, std::string_view(t->OrgText.data() - gap, gap), t->GapHidden);
+      Add(c, *t, valueText);
+    }
+    Keep(c);
+    return t;
+  }
+
+ private:
+  // Where the next text goes, how far it may reach at once, and the items
+  // seen on the line: held apart from the writer while tokens are added, so
+  // that they stay at hand while the texts are copied.
+  struct TCursor {
+    char* At;
+    char* Limit;
+    int Counter;
+  };
+  TCursor Cursor() const { return {at_, limit_, counter_}; }
+  void Keep(const TCursor& c) {
+    at_ = c.At;
+    limit_ = c.Limit;
+    counter_ = c.Counter;
+  }
+
+  void AddBlanks(TCursor& c, std::string_view blanks, bool hidden) {
+    ++c.Counter;
+    if (hidden) return;
+    // Mostly a single blank.
+    if (blanks.size() == 1 && c.At < c.Limit)
+      *c.At++ = blanks[0];
+    else
+      AddDispText(c, blanks);
+  }
+
+  template <class Item, class ValueText>
+  void Add(TCursor& c, const Item& item, ValueText& valueText) {
+    ++c.Counter;
     if (item.Mark == rmComment || item.Mark == rmHidden) return;
     switch (item.Kind) {
       case rkStatement:
         break;
       case rkNumber:
-        AddDispText(item.OrgText);
+        AddDispText(c, item.OrgText);
         break;
       case rkIdent:
         if (item.Mark == rmByName)
-          AddDispText(item.OrgText);
+          AddDispText(c, item.OrgText);
         else
-          AddDispText(valueText(item));
+          AddValueText(c, item, valueText);
         break;
       case rkPageBreak:
+        Keep(c);
         PageBreak(item.Text);
+        c = Cursor();
         break;
       case rkNote:
         // The quotation marks around a printed note are not printed.
-        if (item.Text != "\"") AddDispText(item.OrgText);
+        if (item.Text != "\"") AddDispText(c, item.OrgText);
         break;
       case rkEndOfLine:
-        EndOfLine();
+        // Counter 1: the line had nothing but its end, or a piece was just cut off.
+        if (c.At != line_ || c.Counter == 1) {
+          if (c.At < quickEnd_) {
+            // The line end and the next line's room fit in the block.
+            c.At[0] = '\r';
+            c.At[1] = '\n';
+            c.At += 2;
+            line_ = c.At;
+            c.Limit = c.At + std::min(static_cast<size_t>(end_ - c.At) - kTail, width_);
+          } else {
+            Keep(c);
+            EmitLine();
+            c = Cursor();
+          }
+        }
+        c.Counter = 0;
         break;
       default:
-        AddDispText(item.Func && !item.Func->DispText.empty() ? std::string_view(item.Func->DispText)
-                                                              : std::string_view(item.OrgText));
+        AddDispText(c, item.Func && !item.Func->DispText.empty() ? std::string_view(item.Func->DispText)
+                                                                 : std::string_view(item.OrgText));
         break;
     }
   }
 
- private:
+  // An identifier's text, by the value and rounding it is shown with: the
+  // texts of the last few values are kept, as a name assigned on one line is
+  // mostly read on the next few, and a value is often read twice in a row.
+  template <class Item, class ValueText>
+  void AddValueText(TCursor& c, const Item& item, ValueText& valueText) {
+    TValueKey key;
+    std::memcpy(&key.Mantissa, &item.Value, sizeof(key.Mantissa));
+    std::memcpy(&key.High, reinterpret_cast<const char*>(&item.Value) + sizeof(key.Mantissa), sizeof(key.High));
+    key.RoundMode = item.RoundMode;
+    key.RoundDigits = item.RoundDigits;
+    TKeptText& kept = keptTexts_[((key.Mantissa ^ key.High) * 0x9E3779B97F4A7C15ull) >> (64 - kKeptBits)];
+    if (!(kept.Length <= sizeof(kept.Text) && key == kept.Key)) {
+      const auto& text = valueText(item);
+      const std::string_view view(text);
+      if (view.size() > sizeof(kept.Text)) {
+        kept.Length = SIZE_MAX;
+        AddDispText(c, view);
+        return;
+      }
+      CopyShort(kept.Text, view.data(), view.size());
+      kept.Length = view.size();
+      kept.Key = key;
+    }
+    AddDispText(c, std::string_view(kept.Text, kept.Length));
+  }
+  struct TValueKey {
+    uint64_t Mantissa = 0;
+    uint16_t High = 0;  // sign and exponent
+    int32_t RoundMode = 0;
+    int32_t RoundDigits = 0;
+    bool operator==(const TValueKey&) const = default;
+  };
+  struct TKeptText {
+    TValueKey Key;
+    size_t Length = SIZE_MAX;  // SIZE_MAX for none
+    char Text[32];
+  };
+  static constexpr unsigned kKeptBits = 3;
+
+  // Room kept in the block after the line's limit: a line end always fits.
+  static constexpr size_t kTail = 16;
+  // Room a new line finds in the block without a further check.
+  static constexpr size_t kLineRoom = 256;
+  // The lines in the block go into Out once they are this long: few calls,
+  // and the block stays in the nearest cache.
+  static constexpr size_t kSpill = 4096;
+
   // Appends Text to the line and cuts off the pieces that reach Width.
-  void AddDispText(std::string_view text) {
-    // Most texts fit on the line and in its room: copied at once.
-    if (lineLength_ + text.size() <= fit_) {
-      CopyShort(line_.get() + lineLength_, text.data(), text.size());
-      lineLength_ += text.size();
+  void AddDispText(TCursor& c, std::string_view text) {
+    if (text.size() <= static_cast<size_t>(c.Limit - c.At)) {
+      CopyShort(c.At, text.data(), text.size());
+      c.At += text.size();
     } else {
+      Keep(c);
       AddCutting(text);
+      c = Cursor();
     }
   }
   // A token's text is a few bytes: copied without a call.
   static void CopyShort(char* to, const char* from, size_t n) {
-    if (n >= 8 && n <= 16) {
-      uint64_t head, tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + n - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4 && n < 8) {
-      uint32_t head, tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + n - 4, 4);
-      std::memcpy(to, &head, 4);
-      std::memcpy(to + n - 4, &tail, 4);
-    } else if (n > 0 && n < 4) {
+    if (n < 4) {
+      if (n == 0) return;
       to[0] = from[0];
       to[n / 2] = from[n / 2];
       to[n - 1] = from[n - 1];
-    } else if (n > 16) {
+    } else if (n < 8) {
+      Copy2<uint32_t>(to, from, n);
+    } else if (n <= 16) {
+      Copy2<uint64_t>(to, from, n);
+    } else if (n <= 32) {
+      Copy2<TWord16>(to, from, n);
+    } else {
       std::memcpy(to, from, n);
     }
+  }
+  struct TWord16 {
+    uint64_t Low, High;
+  };
+  // Copies N bytes (from one to two Words) as a first and a last word.
+  template <class Word>
+  static void Copy2(char* to, const char* from, size_t n) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof(Word));
+    std::memcpy(&tail, from + n - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &head, sizeof(Word));
+    std::memcpy(to + n - sizeof(Word), &tail, sizeof(Word));
   }
   void AddCutting(std::string_view text);
   // Appends Text to the line as it is.
   void Append(std::string_view text);
   void PageBreak(std::string_view text);
-  void EndOfLine();
-  // Takes back into the line what Flush put into Out.
+  // Makes room in the block for More bytes after the text written and the tail.
+  void Reserve(size_t more);
+  // Takes back out of Out the line without its end that Flush put there.
   void Unflush();
+  // Sets the limit of a text's end: the line's width or Out's room.
+  void SetLimit();
 
   // Ends the line being built with CR LF.
   void EmitLine();
-  // Ends the line being built at At, where CR LF is put in.
-  void CutAt(size_t at);
-  size_t LineLength() const { return lineLength_; }
+  // Ends the line being built Piece bytes into it, where CR LF is put in.
+  void CutAt(size_t piece);
 
   size_t width_;
   bool printMode_;
   std::string& out_;
   std::vector<size_t>* ends_;
-  std::unique_ptr<char[]> line_;  // the line being built
-  size_t room_ = 0;               // its room
-  size_t fit_ = 0;                // the smaller of Width and the room
-  size_t lineLength_ = 0;
-  size_t flushed_ = 0;  // bytes of the line that Flush put into Out
-  int counter_ = 0;     // items seen on this input line; 0 again after a cut
+  std::unique_ptr<char[]> block_;  // the lines not in Out yet
+  char* line_ = nullptr;           // where the line being built starts in the block
+  char* at_ = nullptr;             // where the next text goes
+  char* limit_ = nullptr;          // a text may end here at most and still go on the line at once
+  char* end_ = nullptr;            // the end of the block
+  // A line that ends before this needs no more than its CR LF: no room to
+  // be made, no lines to go into Out, no ends to be told, nothing flushed.
+  char* quickEnd_ = nullptr;
+  size_t flushed_ = 0;                    // bytes of the line that Flush put into Out
+  int counter_ = 0;                       // items seen on this input line; 0 again after a cut
+  TKeptText keptTexts_[1u << kKeptBits];  // identifiers' texts by their value and rounding
 };
 
 // The reference text of a token list, built item by item in order: all at

@@ -258,22 +258,21 @@ void TRPNoteStream::HideRange(TRPNoteToken* a, TRPNoteToken* b) {
 }
 
 void TRPNoteStream::WriteBefore(int32_t line) {
-  const auto valueText = [this](const TRPNoteToken& t) {
-    valueItem_.Value = t.Value;
-    valueItem_.RoundMode = t.RoundMode;
-    valueItem_.RoundDigits = t.RoundDigits;
-    // The text as the note's engine writes it, without a copy.
-    return engine_.KeptValueText(engine_.ItemValue(&valueItem_));
-  };
-  for (; written_ < static_cast<int>(tokens_.size()); ++written_) {
-    const TRPNoteToken& t = tokens_[static_cast<size_t>(written_)];
-    if (t.Line >= line) break;
-    if (!writer_) continue;
-    // The blanks stand right before the token in the note.
-    if (const uint32_t gap = t.GapLength; gap > 0)
-      writer_->AddBlanks(std::string_view(t.OrgText.data() - gap, gap), t.GapHidden);
-    writer_->Add(t, valueText);
+  const TRPNoteToken* const first = tokens_.data();
+  const TRPNoteToken* const end = first + tokens_.size();
+  const TRPNoteToken* to = first + written_;
+  if (writer_) {
+    to = writer_->AddTokens(to, end, line, [this](const TRPNoteToken& ident) {
+      valueItem_.Value = ident.Value;
+      valueItem_.RoundMode = ident.RoundMode;
+      valueItem_.RoundDigits = ident.RoundDigits;
+      // The text as the note's engine writes it, without a copy.
+      return engine_.KeptValueText(engine_.ItemValue(&valueItem_));
+    });
+  } else {
+    while (to < end && to->Line < line) ++to;
   }
+  written_ = static_cast<int>(to - first);
 }
 
 void TRPNoteStream::Compact() {

@@ -46,13 +46,17 @@ std::string_view TRPSF::KeptValueText(long double value) {
                          static_cast<uint32_t>(zeros) << 4 | static_cast<uint32_t>(pad) << 9;
   const TRPValueKey key = RPValueKey(value, shape);
   if (const std::string* known = sfMemos_->Texts.Find(key)) return *known;
-  char buf[RP_VALUE_TEXT_SIZE];
-  if (!doc.SisuFlg) {
-    // A value shown is mostly an operand of the lines after it, and one
-    // used as an operand is shown: both take the same pattern digits.
-    TRPPatternDigits digits;
-    if (PatternDigitsCached(value, digits))
-      return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatPatternDigits(RPTextForm(doc), digits, buf)));
-  }
-  return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatValueText(doc, value, buf)));
+  // Making a text is kept out of the way of finding one.
+  const auto make = [ this, &doc, &key, value ]() __attribute__((noinline))->std::string_view {
+    char buf[RP_VALUE_TEXT_SIZE];
+    if (!doc.SisuFlg) {
+      // A value shown is mostly an operand of the lines after it, and one
+      // used as an operand is shown: both take the same pattern digits.
+      TRPPatternDigits digits;
+      if (PatternDigitsCached(value, digits))
+        return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatPatternDigits(RPTextForm(doc), digits, buf)));
+    }
+    return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatValueText(doc, value, buf)));
+  };
+  return make();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "foundation/LibConv.h"
@@ -95,37 +96,50 @@ char* PutGeneral(const TDecimal& d, char* out) {
   return out;
 }
 
-// Pattern notation of digits already cut to 18 decimals, below 1e18.
-char* PutPattern(const TDecimal& d, bool grouping, int minDecimals, char* out) {
-  if (d.Negative && d.Count > 0) *out++ = '-';
+// Bytes a pattern may write after its text: its digits go out in pieces of
+// this fixed size.
+constexpr int kSlack = 24;
+
+// Pattern notation of digits already cut to 18 decimals, below 1e18: the
+// magnitude 0.Digits[0, Count) x 10^Exp (Digits has room for 20).
+char* PutPattern(bool negative, int count, int exp, const char* digits, bool grouping, int minDecimals, char* out) {
+  // The digits followed by zeros, enough for any piece read from them.
+  char d[64];
+  std::memcpy(d, digits, 20);
+  std::memset(d + count, '0', 40);
+  if (negative && count > 0) *out++ = '-';
   // Integer part: the digits above the point, at least "0".
-  if (d.Exp <= 0 || d.Count == 0) {
+  if (exp <= 0 || count == 0) {
     *out++ = '0';
+  } else if (!grouping) {
+    std::memcpy(out, d, kSlack);
+    out += exp;
   } else {
-    const int intLen = d.Exp;
-    for (int i = 0; i < intLen; ++i) {
-      if (grouping && i > 0 && (intLen - i) % 3 == 0) *out++ = ',';
-      *out++ = i < d.Count ? d.D[i] : '0';
+    for (int i = 0; i < exp; ++i) {
+      if (i > 0 && (exp - i) % 3 == 0) *out++ = ',';
+      *out++ = d[i];
     }
   }
   // Decimals: leading zeros below the point, the remaining digits, then the
   // zero fill up to MinDecimals.
-  int decimals = d.Count - d.Exp;
-  if (d.Count == 0 || decimals < 0) decimals = 0;
-  int shown = decimals > minDecimals ? decimals : minDecimals;
+  int decimals = count - exp;
+  if (count == 0 || decimals < 0) decimals = 0;
+  const int shown = decimals > minDecimals ? decimals : minDecimals;
   if (shown > 0) {
     *out++ = '.';
-    if (decimals > 0) {
-      if (d.Exp < 0) {
-        out = std::fill_n(out, -d.Exp, '0');
-        out = std::copy(d.D, d.D + d.Count, out);
-      } else {
-        out = std::copy(d.D + d.Exp, d.D + d.Count, out);
-      }
+    if (decimals > 0 && exp < 0) {
+      std::memset(out, '0', kSlack);
+      std::memcpy(out - exp, d, kSlack);
+    } else {
+      std::memcpy(out, d + (decimals > 0 ? exp : count), kSlack);
     }
-    out = std::fill_n(out, shown - decimals, '0');
+    out += shown;
   }
   return out;
+}
+
+char* PutPattern(const TDecimal& d, bool grouping, int minDecimals, char* out) {
+  return PutPattern(d.Negative, d.Count, d.Exp, d.D, grouping, minDecimals, out);
 }
 
 }  // namespace
@@ -159,9 +173,10 @@ char* PutGeneralPatternText(long double value, bool grouping, int minDecimals, c
   return PutGeneral(d, out);
 }
 
-// The longest text of the three writers: "-", 18 integer digits with 5
-// commas, "." and 18 decimals.
-constexpr size_t MaxNumberText = 48;
+// Room for the longest text of the three writers ("-", 18 integer digits
+// with 5 commas, "." and 18 decimals) and what a pattern writes after it.
+constexpr size_t MaxNumberText = 48 + 2 * kSlack;
+static_assert(RP_VALUE_TEXT_SIZE >= MaxNumberText, "a value text's room holds any number text");
 
 }  // namespace
 
@@ -232,11 +247,8 @@ size_t RPFormatValueText(const TRPTextForm& form, long double value, char* out) 
 
 size_t RPFormatPatternDigits(const TRPTextForm& form, const TRPPatternDigits& digits, char* out) {
   // The pattern digits are the digits PutPatternText writes.
-  TDecimal d;
-  d.Negative = digits.Negative;
-  d.Count = digits.Count;
-  d.Exp = digits.Exp;
-  std::copy(digits.Digits, digits.Digits + digits.Count, d.D);
   const int minDecimals = form.ZeroFill ? form.MinDecimals : 0;
-  return PadToWidth(form, out, PutPattern(d, form.Grouping, RPClampDecimals(minDecimals), out));
+  return PadToWidth(form, out,
+                    PutPattern(digits.Negative, digits.Count, digits.Exp, digits.Digits, form.Grouping,
+                               RPClampDecimals(minDecimals), out));
 }

@@ -78,6 +78,11 @@ TEST(LibRPSFTest, DecimalModeValueTexts) {
       {123456789.123456789L, false, 0, "123456789.123456789"},
       {999999999999999999.0L, true, 0, "999,999,999,999,999,999"},
       {0.1L + 0.2L, false, 0, "0.3"},
+      // The longest texts: every integer digit and the full zero fill.
+      {1e17L, false, 18, "100000000000000000.000000000000000000"},
+      {123456789012345678.0L, true, 18, "123,456,789,012,345,678.000000000000000000"},
+      {-0.000001L, false, 18, "-0.000001000000000000"},
+      {-0.00000000000000001L, true, 18, "-0.000000000000000010"},
       // The 18th decimal rounds half away from zero on the 18-digit digits.
       {5e-19L, false, 0, "0.000000000000000001"},
       {-5e-19L, false, 0, "-0.000000000000000001"},

@@ -1,6 +1,7 @@
 // The reference text's lines: page breaks on screen and in print, cuts at the width, operators, unevaluated names.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,83 @@ TEST(RPDispLinesTest, LongLinesAndUnfinishedLines) {
   writer.Add(end, none);
   writer.Flush();
   EXPECT_EQ(out, "1212\r\n");
+}
+
+// Many lines, some cut at the width, with the text taken out between items
+// or not at all: the same text, and every line end where the text has it.
+TEST(RPDispLinesTest, ManyLinesWithFlushesBetweenTheItems) {
+  const auto none = [](const TRPItem&) { return std::string_view(); };
+  TRPItem first, second, end;
+  first.Kind = second.Kind = rkNumber;
+  first.OrgText = "12345";
+  second.OrgText = "678";
+  end.Kind = rkEndOfLine;
+  for (const int32_t width : {1000, 7}) {
+    for (const int flushEvery : {0, 1, 3}) {
+      std::string out, outWithoutEnds;
+      std::vector<size_t> ends;
+      TRPDispWriter writer(width, false, out, &ends);
+      TRPDispWriter withoutEnds(width, false, outWithoutEnds);
+      int added = 0;
+      const auto flush = [&] {
+        if (flushEvery != 0 && ++added % flushEvery == 0) {
+          writer.Flush();
+          withoutEnds.Flush();
+        }
+      };
+      for (int line = 0; line < 2000; ++line) {
+        for (TRPDispWriter* w : {&writer, &withoutEnds}) w->Add(first, none);
+        flush();
+        for (TRPDispWriter* w : {&writer, &withoutEnds}) w->AddBlanks(" ", false);
+        flush();
+        for (TRPDispWriter* w : {&writer, &withoutEnds}) w->Add(second, none);
+        flush();
+        for (TRPDispWriter* w : {&writer, &withoutEnds}) w->Add(end, none);
+        flush();
+      }
+      writer.Flush();
+      withoutEnds.Flush();
+      EXPECT_EQ(outWithoutEnds, out) << "width " << width << ", flushed every " << flushEvery;
+      std::string expected;
+      for (int line = 0; line < 2000; ++line) expected += width == 7 ? "12345 6\r\n78\r\n" : "12345 678\r\n";
+      EXPECT_EQ(out, expected) << "width " << width << ", flushed every " << flushEvery;
+      std::vector<size_t> lineEnds;
+      for (size_t at = expected.find("\r\n"); at != std::string::npos; at = expected.find("\r\n", at + 2))
+        lineEnds.push_back(at);
+      EXPECT_EQ(ends, lineEnds) << "width " << width << ", flushed every " << flushEvery;
+    }
+  }
+}
+
+// Identifiers shown by value one after the other: each shows the text of its
+// own value and rounding, however close to the one before.
+TEST(RPDispLinesTest, EachIdentifierShowsItsOwnValueAndRounding) {
+  const std::string longText(40, '9');
+  const auto text = [&longText](const TRPItem& ident) -> std::string {
+    if (ident.Value == 7) return longText;
+    return (std::signbit(ident.Value) ? "-" : "+") + std::to_string(static_cast<int>(ident.Value)) + "/" +
+           std::to_string(ident.RoundMode) + "/" + std::to_string(ident.RoundDigits);
+  };
+  struct Shown {
+    long double value;
+    int32_t mode, digits;
+  };
+  const Shown idents[] = {{1, -1, 0},     {1, -1, 0}, {1, 0, 0},      {1, 0, 2},  {1, 0, 2},    {0.0L, -1, 0},
+                          {-0.0L, -1, 0}, {7, -1, 0}, {7, -1, 0},     {2, -1, 0}, {7, -1, 0},   {1, 0, 0},
+                          {2, -1, 0},     {1, -1, 0}, {-0.0L, -1, 0}, {1, 0, 2},  {0.0L, -1, 0}};
+  std::string out, expected;
+  TRPDispWriter writer(1000, false, out);
+  for (const Shown& shown : idents) {
+    TRPItem ident;
+    ident.Kind = rkIdent;
+    ident.Value = shown.value;
+    ident.RoundMode = shown.mode;
+    ident.RoundDigits = shown.digits;
+    writer.Add(ident, text);
+    expected += text(ident);
+  }
+  writer.Flush();
+  EXPECT_EQ(out, expected);
 }
 
 TEST(RPDispLinesTest, OperatorsShowTheirDisplayText) {
