@@ -22,8 +22,17 @@ inline uint64_t RPPrefixKey(std::string_view text, size_t at = 0) {
     std::memcpy(&raw, p, 8);
     return __builtin_bswap64(raw);
   }
-  uint64_t key = 0;
-  for (size_t i = 0; i < n; ++i) key |= uint64_t{static_cast<unsigned char>(p[i])} << (56 - 8 * i);
+  // Shorter texts by two loads that overlap, nothing past the text read:
+  // the overlapping bytes are the same in both.
+  if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    return uint64_t{__builtin_bswap32(head)} << 32 | uint64_t{__builtin_bswap32(tail)} << (8 * (8 - n));
+  }
+  uint64_t key = uint64_t{static_cast<unsigned char>(p[0])} << 56;
+  if (n > 1) key |= uint64_t{static_cast<unsigned char>(p[1])} << 48;
+  if (n > 2) key |= uint64_t{static_cast<unsigned char>(p[2])} << 40;
   return key;
 }
 
