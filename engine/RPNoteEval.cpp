@@ -2,6 +2,7 @@
 #include "engine/RPNoteEval.h"
 
 #include "engine/RPEvalKernel.h"
+#include "engine/RPPrefixSort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,9 +56,34 @@ void TRPNoteEval::Begin() {
 }
 
 void TRPNoteEval::End() {
-  // One item per name: the names differ.
-  engine_.Vars.SortDistinct();
-  engine_.PctVars.SortDistinct();
+  SortByName(engine_.Vars, varOrder_);
+  SortByName(engine_.PctVars, pctOrder_);
+}
+
+void TRPNoteEval::SortByName(TRPItems& list, std::vector<uint32_t>& order) {
+  const size_t n = static_cast<size_t>(list.Count());
+  if (n < 2) return;
+  work_.resize(n);
+  for (size_t i = 0; i < n; ++i) work_[i] = list.GetItem(static_cast<int>(i));
+  const auto text = [this](uint32_t i) -> std::string_view { return work_[i]->Text; };
+  // The order the last note's list took, if it is this list's byte order of
+  // names: each name before the next one. One item per name, so the order
+  // is complete and no other order passes.
+  bool known = order.size() == n;
+  if (known) {
+    uint64_t key = RPPrefixKey(text(order[0]));
+    for (size_t k = 1; k < n && known; ++k) {
+      const uint64_t next = RPPrefixKey(text(order[k]));
+      known = key < next || (key == next && RPCompareText(text(order[k - 1]), text(order[k])) < 0);
+      key = next;
+    }
+  }
+  if (!known) {
+    order.resize(n);
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+    RPSortDistinctTexts(order, text);
+  }
+  for (size_t k = 0; k < n; ++k) list.Put(static_cast<int>(k), work_[order[k]]);
 }
 
 void TRPNoteEval::Reserve(size_t depth) {

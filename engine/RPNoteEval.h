@@ -137,6 +137,14 @@ class TRPNoteEval {
   bool results_ = false;              // the engine made result items for this statement
   TRPNoteToken* raisedBy_ = nullptr;  // the token a failing operation named
   TRPItems unnamed_;                  // the variable without a name, which the engine does not keep
+  // Sorts List by name; Order is the positions the sorted list takes from
+  // the list as it was. The Order of the last note is tried first: a note
+  // evaluated again mostly assigns the same names in the same order, and
+  // checking an order costs far less than finding one.
+  void SortByName(TRPItems& list, std::vector<uint32_t>& order);
+  std::vector<uint32_t> varOrder_;
+  std::vector<uint32_t> pctOrder_;
+  std::vector<TRPItem*> work_;
   std::vector<TRPItem> items_;
   TRPItem opItem_;
 };

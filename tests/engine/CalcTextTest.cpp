@@ -1,6 +1,7 @@
 // CalcText: results and messages, settings at work, and the one pass against the full steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -400,6 +401,32 @@ TEST_F(CalcTextTest, ItemsOfAOnePassEvaluationAreMadeWhenReached) {
   std::vector<std::string> lines;
   CalcEngine->MakeDispLines(lines, *CalcItems, 1000, false);
   EXPECT_EQ(lines, expected) << "the hidden parts marked as they were";
+}
+
+// Notes evaluated one after another, each with as many variables as the one
+// before, names in a new order or new names: the variables are in name order
+// every time.
+TEST_F(CalcTextTest, EachNotesVariablesAreInNameOrder) {
+  const struct {
+    const char* note;
+    std::vector<std::string> vars;
+  } cases[] = {
+      {"1 = b\n2 = a\n3 = c\n4 = %y\n5 = %x", {"a", "b", "c"}},
+      {"1 = b\n2 = a\n3 = c\n4 = %y\n5 = %x", {"a", "b", "c"}},
+      {"1 = a\n2 = c\n3 = b\n4 = %x\n5 = %y", {"a", "b", "c"}},
+      {"1 = d\n2 = c\n3 = b\n4 = %x\n5 = %w", {"b", "c", "d"}},
+      {"1 = ab\n2 = a\n3 = abc\n4 = %w\n5 = %x", {"a", "ab", "abc"}},
+      {"1 = ab\n2 = a\n3 = abc\n4 = %w", {"a", "ab", "abc"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Calc(c.note).ok) << c.note;
+    std::vector<std::string> vars;
+    for (int i = 0; i < CalcEngine->Vars.Count(); ++i) vars.push_back(CalcEngine->Vars.Get(i)->Text);
+    EXPECT_EQ(vars, c.vars) << c.note;
+    std::vector<std::string> percent;
+    for (int i = 0; i < CalcEngine->PctVars.Count(); ++i) percent.push_back(CalcEngine->PctVars.Get(i)->Text);
+    EXPECT_TRUE(std::is_sorted(percent.begin(), percent.end())) << c.note;
+  }
 }
 
 // The objects of a calculation taken in one pass are whole however they are
