@@ -237,7 +237,9 @@ void TRPNoteEval::EngineOperation(TRPNoteToken* op) {
   for (size_t k = 0; k < n; ++k) {
     const TValue& v = stack_[k];
     TRPItem& item = items_[k];
-    if (const std::string_view name = v.Name(); name.empty())
+    // An operation reads the text of a name only: to look it up, or to copy
+    // the target of an assignment.
+    if (const std::string_view name = v.Name(); name.empty() || v.Kind != rkIdent)
       item.Text.clear();
     else
       item.Text.assign(name);
@@ -279,21 +281,43 @@ void TRPNoteEval::EngineOperation(TRPNoteToken* op) {
   // and in the names it looked up.
   op->Value = opItem_.Value;
   KeepResolved(n);
-  // The stack it left: entries kept, and its results.
-  next_.clear();
+  // The stack it left: entries kept, and its results. An operation takes
+  // its operands from the top and leaves its results there, so the entries
+  // kept are mostly where they were, and only the results are new.
   const TRPItem* const first = items_.data();
-  for (int k = 0; k < engine_.Stack.Count(); ++k) {
-    const TRPItem* item = engine_.Stack.GetItem(k);
-    if (item >= first && item < first + n)
-      next_.push_back(stack_[static_cast<size_t>(item - first)]);
-    else
-      next_.push_back({item->Value, nullptr, nullptr, item->RoundMode, item->RoundDigits, item->State,
-                       static_cast<int8_t>(item->Kind)});
+  const size_t count = static_cast<size_t>(engine_.Stack.Count());
+  bool inPlace = true;
+  for (size_t k = 0; k < count && inPlace; ++k) {
+    const TRPItem* item = engine_.Stack.GetItem(static_cast<int>(k));
+    inPlace = item == first + k || item < first || item >= first + n;
+  }
+  const auto result = [](const TRPItem* item) {
+    return TValue{item->Value,
+                  nullptr,
+                  nullptr,
+                  item->RoundMode,
+                  item->RoundDigits,
+                  item->State,
+                  static_cast<int8_t>(item->Kind)};
+  };
+  if (!inPlace) {
+    next_.clear();
+    for (size_t k = 0; k < count; ++k) {
+      const TRPItem* item = engine_.Stack.GetItem(static_cast<int>(k));
+      next_.push_back(item >= first && item < first + n ? stack_[static_cast<size_t>(item - first)] : result(item));
+    }
   }
   // Room for what it left and the pushes still to come.
-  Reserve(next_.size() + tokens_);
-  std::copy(next_.begin(), next_.end(), stack_.get());
-  depth_ = next_.size();
+  Reserve(count + tokens_);
+  if (!inPlace) {
+    std::copy(next_.begin(), next_.end(), stack_.get());
+  } else {
+    for (size_t k = 0; k < count; ++k) {
+      const TRPItem* item = engine_.Stack.GetItem(static_cast<int>(k));
+      if (item != first + k) stack_[k] = result(item);
+    }
+  }
+  depth_ = count;
 }
 
 void TRPNoteEval::KeepResolved(size_t n) {
