@@ -52,9 +52,15 @@ long double Power(long double x, long double y) {
   return RPCheckFinite(powl(x, y));
 }
 
-// The range limits are 80-bit powers of ten.
-long double Limit1e100() { return IntPower(10.0L, 100); }
-long double Limit5e99() { return 5.0L * IntPower(10.0L, 99); }
+// The range limits are 80-bit powers of ten, worked out once.
+long double Limit1e100() {
+  static const long double limit = IntPower(10.0L, 100);
+  return limit;
+}
+long double Limit5e99() {
+  static const long double limit = 5.0L * IntPower(10.0L, 99);
+  return limit;
+}
 
 [[noreturn]] void RefuseRange(TRPCore& core, TRPItem* operand) {
   core.RaiseError(EMathError(RPRangeErrorText()), operand);
