@@ -86,8 +86,7 @@ void TRPNoteEval::SortByName(TRPItems& list, std::vector<uint32_t>& order) {
   for (size_t k = 0; k < n; ++k) list.Put(static_cast<int>(k), work_[order[k]]);
 }
 
-void TRPNoteEval::Reserve(size_t depth) {
-  if (depth <= room_) return;
+void TRPNoteEval::Grow(size_t depth) {
   const size_t room = std::max(depth, 2 * room_);
   std::unique_ptr<TValue[]> stack(new TValue[room]);
   std::copy(stack_.get(), stack_.get() + depth_, stack.get());

@@ -96,7 +96,10 @@ class TRPNoteEval {
   }
   void Lookup(TValue& v);
   // Room for Depth entries, the ones there kept.
-  void Reserve(size_t depth);
+  void Reserve(size_t depth) {
+    if (depth > room_) Grow(depth);
+  }
+  void Grow(size_t depth);
   // A + - * /, comparison or sign on the stack: the operands taken and
   // resolved, the kernel's result in their place.
   void Basic(TRPBasicOp op);
