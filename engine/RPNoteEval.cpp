@@ -322,6 +322,8 @@ void TRPNoteEval::EngineOperation(TRPNoteToken* op) {
 void TRPNoteEval::KeepResolved(size_t n) {
   for (size_t k = 0; k < n; ++k) {
     TValue& v = stack_[k];
+    // The engine's operations change no operand but a name they look up.
+    if (v.Kind != rkIdent) continue;
     const TRPItem& item = items_[k];
     v.Value = item.Value;
     v.RoundMode = item.RoundMode;

@@ -105,8 +105,8 @@ class TRPNoteEval {
   void Basic(TRPBasicOp op);
   void Assign();
   void EngineOperation(TRPNoteToken* op);
-  // What the engine left in the first N items of the stack goes back to it
-  // and to their tokens.
+  // What the engine left in the names among the first N items of the stack
+  // goes back to them and to their tokens.
   void KeepResolved(size_t n);
   // Raises E as the engine raises it naming Token (a number or name of the
   // note; null for a result).
