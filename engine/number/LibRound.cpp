@@ -132,9 +132,7 @@ long double RoundWhole(int digits, int16_t mode, long double value) {
 
 }  // namespace
 
-long double RoundValue(int16_t digits, int16_t mode, long double value) {
-  if (value == 0) return 0.0L;
-  if (!RoundsIn(mode)) return value;
+long double RoundNonZeroValue(int16_t digits, int16_t mode, long double value) {
   if (!std::isfinite(value)) return value;
   return digits > 0 ? RoundFraction(digits, mode, value) : RoundWhole(digits, mode, value);
 }

@@ -23,6 +23,14 @@ class ERoundOverflow : public EMathError {
   ERoundOverflow() : EMathError("floating-point overflow in rounding") {}
 };
 
+// RoundValue of a value that is not zero, in a mode that rounds.
+long double RoundNonZeroValue(int16_t digits, int16_t mode, long double value);
+
 // Digits > 0 keeps that many decimals, 0 rounds to a whole number, -k to a
-// multiple of 10^k. A zero value gives positive zero in every mode.
-long double RoundValue(int16_t digits, int16_t mode, long double value);
+// multiple of 10^k. A zero value gives positive zero in every mode. Inline
+// for the cases that round nothing: most values read carry no rounding mode.
+inline long double RoundValue(int16_t digits, int16_t mode, long double value) {
+  if (value == 0) return 0.0L;
+  if (!RoundsIn(mode)) return value;
+  return RoundNonZeroValue(digits, mode, value);
+}
