@@ -40,6 +40,7 @@ TRPNoteStream::TRPNoteStream(TRPSF& engine)
       names_(engine.Funcs),
       classes_(RPByteClasses()),
       cutBits_(RPCutBits()),
+      fold_(engine.FoldTable()),
       eval_(engine) {
   // The bottom of the conversion's operator stack: an operand of the lowest priority.
   if (operand_) sentinelFunc_ = *operand_;
@@ -138,17 +139,7 @@ int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line, int& joinTo
     }
     TRPNoteToken& token = NewToken(tokens_, org, pos, line, gap);
     // Folding lowers the capitals of one-byte tokens and maps the others.
-    if (!plain || capitals) {
-      scratch_.clear();
-      if (plain) {
-        scratch_.assign(org);
-        for (char& c : scratch_)
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      } else {
-        engine_.AppendFolded(org, scratch_);
-      }
-      if (scratch_ != org) KeepFolded(token, scratch_);
-    }
+    if (!plain || capitals) Fold(token);
     if (rptokens::MayJoin(token.Text, gap > 0)) {
       joinTo = static_cast<int>(tokens_.size()) - 1;
       if (joinFrom < 0) joinFrom = joinTo;
@@ -157,6 +148,14 @@ int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line, int& joinTo
   });
   NewToken(tokens_, text.substr(text.size()), text.size(), line, gap).Kind = rkEndOfLine;
   return joinFrom;
+}
+
+void TRPNoteStream::Fold(TRPNoteToken& token) {
+  // Most tokens with two-byte characters fold to themselves.
+  if (fold_.Keeps(token.OrgText)) return;
+  scratch_.clear();
+  fold_.Append(token.OrgText, scratch_);
+  if (scratch_ != token.OrgText) KeepFolded(token, scratch_);
 }
 
 void TRPNoteStream::JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded) {

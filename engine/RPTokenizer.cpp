@@ -8,7 +8,6 @@
 #include "foundation/LibConv.h"
 #include "engine/LibRPCore.h"
 #include "engine/RPTokenPasses.h"
-#include "engine/RPValueMemo.h"
 #include "foundation/LibStr.h"
 #include "platform/SysText.h"
 
@@ -180,37 +179,6 @@ size_t RPTokenLength(std::string_view rest) {
   return bytes;
 }
 
-namespace {
-
-using TFoldedTexts = decltype(TRPCoreMemos::Folded);
-
-// The folded text of a token with two-byte characters. A note repeats its
-// words, and folding goes through the locale's mapping table, so the engine
-// object keeps the folded texts (a bounded number of them).
-const std::string& FoldedWide(std::string_view token, TFoldedTexts& known) {
-  auto it = known.find(token);
-  if (it != known.end()) return it->second;
-  if (known.size() >= 4096) known.clear();
-  return known.emplace(std::string(token), FoldText(token)).first->second;
-}
-
-// The folded text of a token appended to out: a token without two-byte
-// characters only has its capitals lowered, so the mapping table is needed only
-// for the others.
-void AppendFoldedText(std::string_view token, std::string& out, TFoldedTexts& known) {
-  for (unsigned char c : token)
-    if (SjisIsLead(c)) {
-      out += FoldedWide(token, known);
-      return;
-    }
-  const size_t at = out.size();
-  out.append(token);
-  for (size_t i = at; i < out.size(); ++i)
-    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
-}
-
-}  // namespace
-
 std::string TRPCore::NextToken(std::string_view text) {
   if (!text.empty()) {
     scanText_.assign(text);
@@ -231,7 +199,7 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
     const std::string_view token = line.substr(pos, len);
     TRPItem* item = items.NewItem();
     item->OrgText.assign(token);
-    AppendFoldedText(token, item->Text, memos_->Folded);
+    fold_->Append(token, item->Text);
     item->Col = col;
     item->Line = lineNo;
     item->Kind = rkBlank;
@@ -239,7 +207,45 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
   });
 }
 
-void TRPCore::AppendFolded(std::string_view token, std::string& out) { AppendFoldedText(token, out, memos_->Folded); }
+void TRPCore::AppendFolded(std::string_view token, std::string& out) { fold_->Append(token, out); }
+
+const TRPFoldTable::TChar& TRPFoldTable::Fill(unsigned char lead, unsigned char trail) {
+  std::unique_ptr<TBlock>& block = blocks_[lead];
+  if (!block) block = std::make_unique<TBlock>();
+  TChar& ch = (*block)[trail];
+  const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  const std::string folded = FoldText(std::string_view(pair, 2));
+  // A character folds to one or two one-byte characters or to one two-byte character.
+  ch.Len = static_cast<uint8_t>(std::min<size_t>(folded.size(), 2));
+  folded.copy(ch.Bytes, ch.Len);
+  ch.Same = folded == std::string_view(pair, 2);
+  return ch;
+}
+
+void TRPFoldTable::Append(std::string_view token, std::string& out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(token.data());
+  const size_t n = token.size();
+  // Runs of one-byte characters go in whole and have their capitals lowered.
+  auto putRun = [&](size_t from, size_t to) {
+    const size_t at = out.size();
+    out.append(token.data() + from, to - from);
+    for (size_t k = at; k < out.size(); ++k)
+      if (out[k] >= 'A' && out[k] <= 'Z') out[k] = static_cast<char>(out[k] - 'A' + 'a');
+  };
+  size_t run = 0;
+  for (size_t i = 0; i < n;) {
+    if (SjisIsLead(p[i]) && i + 1 < n) {
+      if (run < i) putRun(run, i);
+      const TChar& ch = Wide(p[i], p[i + 1]);
+      out.append(ch.Bytes, ch.Len);
+      i += 2;
+      run = i;
+    } else {
+      ++i;
+    }
+  }
+  if (run < n) putRun(run, n);
+}
 
 const std::string& RPOpenQuote() {
   static const std::string q = JText("“");
