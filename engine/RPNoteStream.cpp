@@ -109,6 +109,8 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   // Nothing adds or drops tokens until the line is done.
   TRPNoteToken* const tokens = tokens_.data();
   const int count = static_cast<int>(tokens_.size());
+  // The split's state is held here, out of the way of the stores into the tokens.
+  rpsteps::TStatementSplit split = split_;
   for (int i = first; i < count; ++i) {
     TRPNoteToken& token = tokens[i];
     if (classifier.InSpan() && token.GapLength > 0) {
@@ -119,8 +121,9 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
       token.GapHidden = blanks_.Mark != rmNone && blanks_.Mark != rmNote;
     }
     classifier.Classify(&token);
-    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(&token)) return false;
+    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(&token, split)) return false;
   }
+  split_ = split;
   // Lines before the open statement's first one are final.
   WriteBefore(open_.Count() == 0 ? line + 1 : open_.GetItem(0)->Line);
   if (written_ >= 1024) Compact();
@@ -184,8 +187,8 @@ void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
   token.Folded = true;
 }
 
-[[gnu::always_inline]] inline bool TRPNoteStream::Feed(TRPNoteToken* token) {
-  if (split_.Starts(token, open_) && !StartStatement()) return false;
+[[gnu::always_inline]] inline bool TRPNoteStream::Feed(TRPNoteToken* token, rpsteps::TStatementSplit& split) {
+  if (split.Starts(token, open_) && !StartStatement()) return false;
   open_.Append(token);
   return true;
 }

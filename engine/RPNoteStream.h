@@ -88,8 +88,8 @@ class TRPNoteStream {
   [[gnu::noinline]] void Fold(TRPNoteToken& token);
   // Puts Folded into the buffer as Token's folded text.
   void KeepFolded(TRPNoteToken& token, std::string_view folded);
-  // Puts Token into the statements.
-  bool Feed(TRPNoteToken* token);
+  // Puts Token into the statements, split as Split tells.
+  bool Feed(TRPNoteToken* token, rpsteps::TStatementSplit& split);
   bool StartStatement();
   bool CompleteStatement();
   // Marks the tokens from A to B and the blanks between them as hidden.
