@@ -217,7 +217,11 @@ bool TRPNoteStream::CompleteStatement() {
         rpsteps::SetSign(t, [this](std::string_view name) { return name == "++" ? plus_ : minus_; });
       },
       Ignore);
-  if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore) != 0) return Fail();
+  {
+    TRPTokenStack<TRPNoteToken> out(converted_);
+    TRPTokenStack<TRPNoteToken> ops(ops_);
+    if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, out, ops, &sentinel_, Ignore) != 0) return Fail();
+  }
   // Once a statement has failed, the later ones are only prepared and
   // marked, as the engine leaves them.
   if (code_ == 0) {

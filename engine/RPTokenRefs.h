@@ -7,6 +7,9 @@
 #include <utility>
 
 template <class T>
+class TRPTokenStack;
+
+template <class T>
 class TRPTokenRefs {
  public:
   TRPTokenRefs() { Allocate(15); }
@@ -56,6 +59,7 @@ class TRPTokenRefs {
   T* Pop() { return end_ == begin_ ? nullptr : *--end_; }
 
  private:
+  friend class TRPTokenStack<T>;
   // Room for N pointers after the null, the list emptied.
   void Allocate(size_t n) {
     list_ = std::make_unique<T*[]>(n + 1);  // all null
@@ -75,4 +79,32 @@ class TRPTokenRefs {
   T** begin_ = nullptr;
   T** end_ = nullptr;
   T** limit_ = nullptr;  // the end of the room
+};
+
+// A list's pushes and pops through pointers of its own, put back into the
+// list when it goes: a step that fills two lists at once keeps both ends at
+// hand, where the lists' own ends would be read again after every store
+// into the other one. The list is not used meanwhile.
+template <class T>
+class TRPTokenStack {
+ public:
+  explicit TRPTokenStack(TRPTokenRefs<T>& list) : list_(list), begin_(list.begin_), end_(list.end_) {}
+  TRPTokenStack(const TRPTokenStack&) = delete;
+  TRPTokenStack& operator=(const TRPTokenStack&) = delete;
+  ~TRPTokenStack() { list_.end_ = end_; }
+
+  void Clear() { end_ = begin_; }
+  int Count() const { return static_cast<int>(end_ - begin_); }
+  T* GetItem(int i) const { return begin_[i]; }
+  T* Push(T* item) {
+    *end_++ = item;
+    return item;
+  }
+  T* Top() const { return end_[-1]; }
+  T* Pop() { return end_ == begin_ ? nullptr : *--end_; }
+
+ private:
+  TRPTokenRefs<T>& list_;
+  T** const begin_;
+  T** end_;
 };
