@@ -236,13 +236,15 @@ bool TRPNoteStream::CompleteStatement() {
   // One walk gives the identifiers and tells whether a hidden call is there
   // (the tables are read after the evaluation, as the engine's steps do).
   bool hidden = false;
-  for (int i = 0; i < converted_.Count(); ++i) {
+  const int count = converted_.Count();
+  for (int i = 0; i < count; ++i) {
     const TRPNoteToken* t = converted_.GetItem(i);
-    if (t->Kind == rkIdent) {
+    const int32_t kind = t->Kind;
+    if (kind == rkIdent) {
       if (identifiers_)
         identifiers_->push_back(
             {static_cast<uint32_t>(t->OrgText.data() - note_), static_cast<uint32_t>(t->OrgText.size())});
-    } else if (t->Kind == rkFunction && t->Func && !t->Func->Disp) {
+    } else if (kind == rkFunction && t->Func && !t->Func->Disp) {
       hidden = true;
     }
   }
