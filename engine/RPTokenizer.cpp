@@ -152,9 +152,26 @@ const std::array<uint8_t, 256>& RPCutBits() {
   return bits;
 }
 
+namespace {
+
+// What RPTokenLength reads, found through one look-up.
+struct TTokenSets {
+  const std::array<uint8_t, 256>& Classes = RPByteClasses();
+  const TCharSet& Delimiters = DelimiterSet();
+  const TCharSet& Blanks = BlankSet();
+  const std::string& Space = IdeographicSpace();
+};
+
+const TTokenSets& TokenSets() {
+  static const TTokenSets sets;
+  return sets;
+}
+
+}  // namespace
+
 size_t RPTokenLength(std::string_view rest) {
-  const std::array<uint8_t, 256>& classes = RPByteClasses();
-  const TCharSet& delimiters = DelimiterSet();
+  const TTokenSets& sets = TokenSets();
+  const std::array<uint8_t, 256>& classes = sets.Classes;
   const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
   const size_t n = rest.size();
   size_t pos = 0, len = 1;
@@ -166,16 +183,15 @@ size_t RPTokenLength(std::string_view rest) {
       break;
     }
     // A lead byte: a two-byte character, or a lone lead byte at the end.
-    if (delimiters.Has(rest, pos, len)) break;
+    if (sets.Delimiters.Has(rest, pos, len)) break;
     pos += len;
   }
   if (pos > 0) return pos;
   // The delimiter alone; a blank (one-byte or ideographic) takes the blanks after it.
-  const bool blank = (len == 1 && p[0] == ' ') || (len == 2 && rest.substr(0, 2) == IdeographicSpace());
+  const bool blank = (len == 1 && p[0] == ' ') || (len == 2 && rest.substr(0, 2) == sets.Space);
   if (!blank) return len;
-  const TCharSet& blanks = BlankSet();
   size_t bytes = 0;
-  while (bytes < n && blanks.Has(rest, bytes, len)) bytes += len;
+  while (bytes < n && sets.Blanks.Has(rest, bytes, len)) bytes += len;
   return bytes;
 }
 
