@@ -111,6 +111,7 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   const int count = static_cast<int>(tokens_.size());
   // The split's state is held here, out of the way of the stores into the tokens.
   rpsteps::TStatementSplit split = split_;
+  open_.Reserve(count - first);
   for (int i = first; i < count; ++i) {
     TRPNoteToken& token = tokens[i];
     if (classifier.InSpan() && token.GapLength > 0) {
@@ -121,7 +122,7 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
       token.GapHidden = blanks_.Mark != rmNone && blanks_.Mark != rmNote;
     }
     classifier.Classify(&token);
-    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(&token, split)) return false;
+    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(&token, split, count - i)) return false;
   }
   split_ = split;
   // Lines before the open statement's first one are final.
@@ -187,9 +188,12 @@ void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
   token.Folded = true;
 }
 
-[[gnu::always_inline]] inline bool TRPNoteStream::Feed(TRPNoteToken* token, rpsteps::TStatementSplit& split) {
-  if (split.Starts(token, open_) && !StartStatement()) return false;
-  open_.Append(token);
+[[gnu::always_inline]] inline bool TRPNoteStream::Feed(TRPNoteToken* token, rpsteps::TStatementSplit& split, int left) {
+  if (split.Starts(token, open_)) {
+    if (!StartStatement()) return false;
+    open_.Reserve(left);
+  }
+  open_.Push(token);
   return true;
 }
 

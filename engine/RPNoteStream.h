@@ -88,8 +88,9 @@ class TRPNoteStream {
   [[gnu::noinline]] void Fold(TRPNoteToken& token);
   // Puts Folded into the buffer as Token's folded text.
   void KeepFolded(TRPNoteToken& token, std::string_view folded);
-  // Puts Token into the statements, split as Split tells.
-  bool Feed(TRPNoteToken* token, rpsteps::TStatementSplit& split);
+  // Puts Token into the statements, split as Split tells; Left is the number
+  // of the line's tokens from Token on, for which the open statement has room.
+  bool Feed(TRPNoteToken* token, rpsteps::TStatementSplit& split, int left);
   bool StartStatement();
   bool CompleteStatement();
   // Marks the tokens from A to B and the blanks between them as hidden.

@@ -30,8 +30,12 @@ class TRPTokenRefs {
   // A push that makes more room when the list is full, for a list filled
   // without a bound known ahead.
   void Append(T* item) {
-    if (end_ == limit_) Grow();
+    if (end_ == limit_) Grow(Count() < 8 ? 16 : 2 * static_cast<size_t>(Count()));
     *end_++ = item;
+  }
+  // Makes room for N more pointers after the ones held, which stay.
+  void Reserve(int n) {
+    if (n > limit_ - end_) Grow(2 * static_cast<size_t>(Count() + n));
   }
   // Moves every pointer by Delta places, when the array they point into moves.
   void Shift(std::ptrdiff_t delta) {
@@ -66,11 +70,11 @@ class TRPTokenRefs {
     begin_ = end_ = list_.get() + 1;
     limit_ = begin_ + n;
   }
-  void Grow() {
+  void Grow(size_t n) {
     const size_t count = static_cast<size_t>(end_ - begin_);
     const std::unique_ptr<T*[]> old = std::move(list_);
     T* const* from = old.get() + 1;
-    Allocate(count < 8 ? 16 : 2 * count);
+    Allocate(n);
     for (size_t i = 0; i < count; ++i) begin_[i] = from[i];
     end_ = begin_ + count;
   }
