@@ -213,7 +213,6 @@ bool TRPNoteStream::CompleteStatement() {
   const int room = statement_.Count() + 1;
   converted_.Reset(room);
   ops_.Reset(room);
-  hideCommas_.Reset(room);
   rpsteps::PrepareStatement(
       statement_, compare_,
       [this](TRPNoteToken* t) {
@@ -253,6 +252,7 @@ bool TRPNoteStream::CompleteStatement() {
     }
   }
   if (!hidden) return true;
+  hideCommas_.Reset(room);
   try {
     RPMarkHidden<TRPNoteToken>(
         converted_, ops_, hideCommas_, LiesBefore, [this](TRPNoteToken* a, TRPNoteToken* b) { HideRange(a, b); },
