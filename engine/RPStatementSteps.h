@@ -155,14 +155,17 @@ void PrepareStatement(Statement& st, TRPFunc* compare, SetSign setSign, OnItem o
   for (int j = inserted >= 0 ? inserted - 1 : st.Count() - 1; j >= 0; --j) {
     auto* item = st.GetItem(j);
     onItem(item);
+    int32_t kind = item->Kind;
     if (!compares) {
-      if (item->Kind != rkIdent && item->Kind != rkLet) compares = true;
-    } else if (item->Kind == rkLet) {
-      item->Kind = rkCompare;
+      if (kind != rkIdent && kind != rkLet) compares = true;
+    } else if (kind == rkLet) {
+      item->Kind = kind = rkCompare;
       item->Func = compare;
     }
-    if (item->Kind == rkBinary && IsSignPosition(st, j)) setSign(item);
-    const int32_t kind = item->Kind;
+    if (kind == rkBinary && IsSignPosition(st, j)) {
+      setSign(item);
+      kind = item->Kind;
+    }
     if (kind != rkUnary) ++values;
     if (kind == rkLet) {
       first = j;
