@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/RPErrors.h"
+#include "engine/RPFoldTable.h"
 #include "engine/RPVarTable.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended long double expected");
@@ -302,6 +303,8 @@ class TRPCore {
   std::string NextToken(std::string_view text);
   // Appends Token's folded text (half-width, lower case) to Out.
   void AppendFolded(std::string_view token, std::string& out);
+  // The folded forms of the characters met so far.
+  TRPFoldTable& FoldTable() { return *fold_; }
   void TokenizeLine(std::string_view line, TRPItems& items, int32_t& col, int32_t lineNo);
   int Tokenize(const std::vector<std::string>& lines, TRPItems& items);
   // The same on views of the lines, which must outlive the call. LineDone,
@@ -379,6 +382,7 @@ class TRPCore {
   TRPLines parseWork_;  // Parse's statements before conversion, kept for their room
   // Only ever holds results of pure functions, so the const members may fill it.
   std::unique_ptr<TRPCoreMemos> memos_;
+  std::unique_ptr<TRPFoldTable> fold_ = std::make_unique<TRPFoldTable>();
 };
 
 // The lines of a reference text, made from the tokens of a note added one by

@@ -40,6 +40,7 @@ TRPNoteStream::TRPNoteStream(TRPSF& engine)
       names_(engine.Funcs),
       classes_(RPByteClasses()),
       cutBits_(RPCutBits()),
+      fold_(engine.FoldTable()),
       eval_(engine) {
   // The bottom of the conversion's operator stack: an operand of the lowest priority.
   if (operand_) sentinelFunc_ = *operand_;
@@ -108,6 +109,9 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   // Nothing adds or drops tokens until the line is done.
   TRPNoteToken* const tokens = tokens_.data();
   const int count = static_cast<int>(tokens_.size());
+  // The split's state is held here, out of the way of the stores into the tokens.
+  rpsteps::TStatementSplit split = split_;
+  open_.Reserve(count - first);
   for (int i = first; i < count; ++i) {
     TRPNoteToken& token = tokens[i];
     if (classifier.InSpan() && token.GapLength > 0) {
@@ -118,8 +122,9 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
       token.GapHidden = blanks_.Mark != rmNone && blanks_.Mark != rmNote;
     }
     classifier.Classify(&token);
-    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(&token)) return false;
+    if (!rpsteps::IsPassedOver(token.Kind) && !Feed(&token, split, count - i)) return false;
   }
+  split_ = split;
   // Lines before the open statement's first one are final.
   WriteBefore(open_.Count() == 0 ? line + 1 : open_.GetItem(0)->Line);
   if (written_ >= 1024) Compact();
@@ -138,17 +143,7 @@ int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line, int& joinTo
     }
     TRPNoteToken& token = NewToken(tokens_, org, pos, line, gap);
     // Folding lowers the capitals of one-byte tokens and maps the others.
-    if (!plain || capitals) {
-      scratch_.clear();
-      if (plain) {
-        scratch_.assign(org);
-        for (char& c : scratch_)
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      } else {
-        engine_.AppendFolded(org, scratch_);
-      }
-      if (scratch_ != org) KeepFolded(token, scratch_);
-    }
+    if (!plain || capitals) Fold(token);
     if (rptokens::MayJoin(token.Text, gap > 0)) {
       joinTo = static_cast<int>(tokens_.size()) - 1;
       if (joinFrom < 0) joinFrom = joinTo;
@@ -157,6 +152,14 @@ int TRPNoteStream::TokenizeLine(std::string_view text, int32_t line, int& joinTo
   });
   NewToken(tokens_, text.substr(text.size()), text.size(), line, gap).Kind = rkEndOfLine;
   return joinFrom;
+}
+
+void TRPNoteStream::Fold(TRPNoteToken& token) {
+  // Most tokens with two-byte characters fold to themselves.
+  if (fold_.Keeps(token.OrgText)) return;
+  scratch_.clear();
+  fold_.Append(token.OrgText, scratch_);
+  if (scratch_ != token.OrgText) KeepFolded(token, scratch_);
 }
 
 void TRPNoteStream::JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded) {
@@ -185,9 +188,12 @@ void TRPNoteStream::KeepFolded(TRPNoteToken& token, std::string_view folded) {
   token.Folded = true;
 }
 
-[[gnu::always_inline]] inline bool TRPNoteStream::Feed(TRPNoteToken* token) {
-  if (split_.Starts(token, open_) && !StartStatement()) return false;
-  open_.Append(token);
+[[gnu::always_inline]] inline bool TRPNoteStream::Feed(TRPNoteToken* token, rpsteps::TStatementSplit& split, int left) {
+  if (split.Starts(token, open_)) {
+    if (!StartStatement()) return false;
+    open_.Reserve(left);
+  }
+  open_.Push(token);
   return true;
 }
 
@@ -207,7 +213,6 @@ bool TRPNoteStream::CompleteStatement() {
   const int room = statement_.Count() + 1;
   converted_.Reset(room);
   ops_.Reset(room);
-  hideCommas_.Reset(room);
   rpsteps::PrepareStatement(
       statement_, compare_,
       [this](TRPNoteToken* t) {
@@ -215,7 +220,11 @@ bool TRPNoteStream::CompleteStatement() {
         rpsteps::SetSign(t, [this](std::string_view name) { return name == "++" ? plus_ : minus_; });
       },
       Ignore);
-  if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, converted_, ops_, &sentinel_, Ignore) != 0) return Fail();
+  {
+    TRPTokenStack<TRPNoteToken> out(converted_);
+    TRPTokenStack<TRPNoteToken> ops(ops_);
+    if (rpsteps::ConvertStatement<TRPNoteToken>(statement_, out, ops, &sentinel_, Ignore) != 0) return Fail();
+  }
   // Once a statement has failed, the later ones are only prepared and
   // marked, as the engine leaves them.
   if (code_ == 0) {
@@ -230,17 +239,20 @@ bool TRPNoteStream::CompleteStatement() {
   // One walk gives the identifiers and tells whether a hidden call is there
   // (the tables are read after the evaluation, as the engine's steps do).
   bool hidden = false;
-  for (int i = 0; i < converted_.Count(); ++i) {
+  const int count = converted_.Count();
+  for (int i = 0; i < count; ++i) {
     const TRPNoteToken* t = converted_.GetItem(i);
-    if (t->Kind == rkIdent) {
+    const int32_t kind = t->Kind;
+    if (kind == rkIdent) {
       if (identifiers_)
         identifiers_->push_back(
             {static_cast<uint32_t>(t->OrgText.data() - note_), static_cast<uint32_t>(t->OrgText.size())});
-    } else if (t->Kind == rkFunction && t->Func && !t->Func->Disp) {
+    } else if (kind == rkFunction && t->Func && !t->Func->Disp) {
       hidden = true;
     }
   }
   if (!hidden) return true;
+  hideCommas_.Reset(room);
   try {
     RPMarkHidden<TRPNoteToken>(
         converted_, ops_, hideCommas_, LiesBefore, [this](TRPNoteToken* a, TRPNoteToken* b) { HideRange(a, b); },

@@ -83,10 +83,14 @@ class TRPNoteStream {
   }
   // Moves a text that stands right after Into's in the note onto its end.
   void JoinTexts(TRPNoteToken* into, std::string_view orgText, std::string_view text, bool folded);
+  // Gives Token its folded text when folding changes it: a token of one-byte
+  // characters with capitals, or one with two-byte characters.
+  [[gnu::noinline]] void Fold(TRPNoteToken& token);
   // Puts Folded into the buffer as Token's folded text.
   void KeepFolded(TRPNoteToken& token, std::string_view folded);
-  // Puts Token into the statements.
-  bool Feed(TRPNoteToken* token);
+  // Puts Token into the statements, split as Split tells; Left is the number
+  // of the line's tokens from Token on, for which the open statement has room.
+  bool Feed(TRPNoteToken* token, rpsteps::TStatementSplit& split, int left);
   bool StartStatement();
   bool CompleteStatement();
   // Marks the tokens from A to B and the blanks between them as hidden.
@@ -105,6 +109,7 @@ class TRPNoteStream {
   TRPNameStarts names_;
   const std::array<uint8_t, 256>& classes_;  // the scanner's tables
   const std::array<uint8_t, 256>& cutBits_;
+  TRPFoldTable& fold_;
   TRPFunc sentinelFunc_;
   TRPNoteToken sentinel_;
 

@@ -155,14 +155,17 @@ void PrepareStatement(Statement& st, TRPFunc* compare, SetSign setSign, OnItem o
   for (int j = inserted >= 0 ? inserted - 1 : st.Count() - 1; j >= 0; --j) {
     auto* item = st.GetItem(j);
     onItem(item);
+    int32_t kind = item->Kind;
     if (!compares) {
-      if (item->Kind != rkIdent && item->Kind != rkLet) compares = true;
-    } else if (item->Kind == rkLet) {
-      item->Kind = rkCompare;
+      if (kind != rkIdent && kind != rkLet) compares = true;
+    } else if (kind == rkLet) {
+      item->Kind = kind = rkCompare;
       item->Func = compare;
     }
-    if (item->Kind == rkBinary && IsSignPosition(st, j)) setSign(item);
-    const int32_t kind = item->Kind;
+    if (kind == rkBinary && IsSignPosition(st, j)) {
+      setSign(item);
+      kind = item->Kind;
+    }
     if (kind != rkUnary) ++values;
     if (kind == rkLet) {
       first = j;
@@ -185,14 +188,18 @@ int32_t ConvertStatement(Statement& st, List& out, List& ops, Item* sentinel, On
   for (int j = 0; j < st.Count(); ++j) {
     Item* item = st.GetItem(j);
     onItem(item);
-    if (!item->Func) {
+    const TRPFunc* func = item->Func;
+    if (!func) {
       code = RPERR_PARSE;
       break;
     }
-    while (ops.Top()->Kind != rkOpen && item->Func->Priority <= ops.Top()->Func->Priority) out.Push(ops.Pop());
-    if (item->Kind == rkClose) {
+    const auto priority = func->Priority;
+    for (Item* top = ops.Top(); top->Kind != rkOpen && priority <= top->Func->Priority; top = ops.Top())
+      out.Push(ops.Pop());
+    const int32_t kind = item->Kind;
+    if (kind == rkClose) {
       Item* open = ops.Pop();
-      if (open == sentinel || open->Text != item->Func->Pair) {
+      if (open == sentinel || open->Text != func->Pair) {
         code = RPERR_PARSEBRACKET;
         break;
       }
@@ -201,7 +208,7 @@ int32_t ConvertStatement(Statement& st, List& out, List& ops, Item* sentinel, On
     } else {
       ops.Push(item);
       // Signs in a row wait together, so --3 keeps both.
-      if (item->Kind == rkUnary)
+      if (kind == rkUnary)
         while (j + 1 < st.Count() && st.GetItem(j + 1)->Kind == rkUnary) {
           ++j;
           onItem(st.GetItem(j));

@@ -7,6 +7,9 @@
 #include <utility>
 
 template <class T>
+class TRPTokenStack;
+
+template <class T>
 class TRPTokenRefs {
  public:
   TRPTokenRefs() { Allocate(15); }
@@ -27,8 +30,12 @@ class TRPTokenRefs {
   // A push that makes more room when the list is full, for a list filled
   // without a bound known ahead.
   void Append(T* item) {
-    if (end_ == limit_) Grow();
+    if (end_ == limit_) Grow(Count() < 8 ? 16 : 2 * static_cast<size_t>(Count()));
     *end_++ = item;
+  }
+  // Makes room for N more pointers after the ones held, which stay.
+  void Reserve(int n) {
+    if (n > limit_ - end_) Grow(2 * static_cast<size_t>(Count() + n));
   }
   // Moves every pointer by Delta places, when the array they point into moves.
   void Shift(std::ptrdiff_t delta) {
@@ -56,17 +63,18 @@ class TRPTokenRefs {
   T* Pop() { return end_ == begin_ ? nullptr : *--end_; }
 
  private:
+  friend class TRPTokenStack<T>;
   // Room for N pointers after the null, the list emptied.
   void Allocate(size_t n) {
     list_ = std::make_unique<T*[]>(n + 1);  // all null
     begin_ = end_ = list_.get() + 1;
     limit_ = begin_ + n;
   }
-  void Grow() {
+  void Grow(size_t n) {
     const size_t count = static_cast<size_t>(end_ - begin_);
     const std::unique_ptr<T*[]> old = std::move(list_);
     T* const* from = old.get() + 1;
-    Allocate(count < 8 ? 16 : 2 * count);
+    Allocate(n);
     for (size_t i = 0; i < count; ++i) begin_[i] = from[i];
     end_ = begin_ + count;
   }
@@ -75,4 +83,32 @@ class TRPTokenRefs {
   T** begin_ = nullptr;
   T** end_ = nullptr;
   T** limit_ = nullptr;  // the end of the room
+};
+
+// A list's pushes and pops through pointers of its own, put back into the
+// list when it goes: a step that fills two lists at once keeps both ends at
+// hand, where the lists' own ends would be read again after every store
+// into the other one. The list is not used meanwhile.
+template <class T>
+class TRPTokenStack {
+ public:
+  explicit TRPTokenStack(TRPTokenRefs<T>& list) : list_(list), begin_(list.begin_), end_(list.end_) {}
+  TRPTokenStack(const TRPTokenStack&) = delete;
+  TRPTokenStack& operator=(const TRPTokenStack&) = delete;
+  ~TRPTokenStack() { list_.end_ = end_; }
+
+  void Clear() { end_ = begin_; }
+  int Count() const { return static_cast<int>(end_ - begin_); }
+  T* GetItem(int i) const { return begin_[i]; }
+  T* Push(T* item) {
+    *end_++ = item;
+    return item;
+  }
+  T* Top() const { return end_[-1]; }
+  T* Pop() { return end_ == begin_ ? nullptr : *--end_; }
+
+ private:
+  TRPTokenRefs<T>& list_;
+  T** const begin_;
+  T** end_;
 };

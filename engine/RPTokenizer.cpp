@@ -8,7 +8,6 @@
 #include "foundation/LibConv.h"
 #include "engine/LibRPCore.h"
 #include "engine/RPTokenPasses.h"
-#include "engine/RPValueMemo.h"
 #include "foundation/LibStr.h"
 #include "platform/SysText.h"
 
@@ -153,9 +152,26 @@ const std::array<uint8_t, 256>& RPCutBits() {
   return bits;
 }
 
+namespace {
+
+// What RPTokenLength reads, found through one look-up.
+struct TTokenSets {
+  const std::array<uint8_t, 256>& Classes = RPByteClasses();
+  const TCharSet& Delimiters = DelimiterSet();
+  const TCharSet& Blanks = BlankSet();
+  const std::string& Space = IdeographicSpace();
+};
+
+const TTokenSets& TokenSets() {
+  static const TTokenSets sets;
+  return sets;
+}
+
+}  // namespace
+
 size_t RPTokenLength(std::string_view rest) {
-  const std::array<uint8_t, 256>& classes = RPByteClasses();
-  const TCharSet& delimiters = DelimiterSet();
+  const TTokenSets& sets = TokenSets();
+  const std::array<uint8_t, 256>& classes = sets.Classes;
   const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
   const size_t n = rest.size();
   size_t pos = 0, len = 1;
@@ -167,49 +183,17 @@ size_t RPTokenLength(std::string_view rest) {
       break;
     }
     // A lead byte: a two-byte character, or a lone lead byte at the end.
-    if (delimiters.Has(rest, pos, len)) break;
+    if (sets.Delimiters.Has(rest, pos, len)) break;
     pos += len;
   }
   if (pos > 0) return pos;
   // The delimiter alone; a blank (one-byte or ideographic) takes the blanks after it.
-  const bool blank = (len == 1 && p[0] == ' ') || (len == 2 && rest.substr(0, 2) == IdeographicSpace());
+  const bool blank = (len == 1 && p[0] == ' ') || (len == 2 && rest.substr(0, 2) == sets.Space);
   if (!blank) return len;
-  const TCharSet& blanks = BlankSet();
   size_t bytes = 0;
-  while (bytes < n && blanks.Has(rest, bytes, len)) bytes += len;
+  while (bytes < n && sets.Blanks.Has(rest, bytes, len)) bytes += len;
   return bytes;
 }
-
-namespace {
-
-using TFoldedTexts = decltype(TRPCoreMemos::Folded);
-
-// The folded text of a token with two-byte characters. A note repeats its
-// words, and folding goes through the locale's mapping table, so the engine
-// object keeps the folded texts (a bounded number of them).
-const std::string& FoldedWide(std::string_view token, TFoldedTexts& known) {
-  auto it = known.find(token);
-  if (it != known.end()) return it->second;
-  if (known.size() >= 4096) known.clear();
-  return known.emplace(std::string(token), FoldText(token)).first->second;
-}
-
-// The folded text of a token appended to out: a token without two-byte
-// characters only has its capitals lowered, so the mapping table is needed only
-// for the others.
-void AppendFoldedText(std::string_view token, std::string& out, TFoldedTexts& known) {
-  for (unsigned char c : token)
-    if (SjisIsLead(c)) {
-      out += FoldedWide(token, known);
-      return;
-    }
-  const size_t at = out.size();
-  out.append(token);
-  for (size_t i = at; i < out.size(); ++i)
-    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
-}
-
-}  // namespace
 
 std::string TRPCore::NextToken(std::string_view text) {
   if (!text.empty()) {
@@ -231,7 +215,7 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
     const std::string_view token = line.substr(pos, len);
     TRPItem* item = items.NewItem();
     item->OrgText.assign(token);
-    AppendFoldedText(token, item->Text, memos_->Folded);
+    fold_->Append(token, item->Text);
     item->Col = col;
     item->Line = lineNo;
     item->Kind = rkBlank;
@@ -239,7 +223,45 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
   });
 }
 
-void TRPCore::AppendFolded(std::string_view token, std::string& out) { AppendFoldedText(token, out, memos_->Folded); }
+void TRPCore::AppendFolded(std::string_view token, std::string& out) { fold_->Append(token, out); }
+
+const TRPFoldTable::TChar& TRPFoldTable::Fill(unsigned char lead, unsigned char trail) {
+  std::unique_ptr<TBlock>& block = blocks_[lead];
+  if (!block) block = std::make_unique<TBlock>();
+  TChar& ch = (*block)[trail];
+  const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  const std::string folded = FoldText(std::string_view(pair, 2));
+  // A character folds to one or two one-byte characters or to one two-byte character.
+  ch.Len = static_cast<uint8_t>(std::min<size_t>(folded.size(), 2));
+  folded.copy(ch.Bytes, ch.Len);
+  ch.Same = folded == std::string_view(pair, 2);
+  return ch;
+}
+
+void TRPFoldTable::Append(std::string_view token, std::string& out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(token.data());
+  const size_t n = token.size();
+  // Runs of one-byte characters go in whole and have their capitals lowered.
+  auto putRun = [&](size_t from, size_t to) {
+    const size_t at = out.size();
+    out.append(token.data() + from, to - from);
+    for (size_t k = at; k < out.size(); ++k)
+      if (out[k] >= 'A' && out[k] <= 'Z') out[k] = static_cast<char>(out[k] - 'A' + 'a');
+  };
+  size_t run = 0;
+  for (size_t i = 0; i < n;) {
+    if (SjisIsLead(p[i]) && i + 1 < n) {
+      if (run < i) putRun(run, i);
+      const TChar& ch = Wide(p[i], p[i + 1]);
+      out.append(ch.Bytes, ch.Len);
+      i += 2;
+      run = i;
+    } else {
+      ++i;
+    }
+  }
+  if (run < n) putRun(run, n);
+}
 
 const std::string& RPOpenQuote() {
   static const std::string q = JText("“");

@@ -76,7 +76,9 @@ template <bool Written>
   if (q != end) return false;
   // N and 10^d are exact 80-bit values, and one division of exact values
   // rounds correctly (as DecimalToFloat does).
-  const long double v = static_cast<long double>(n) / kPow10Float[static_cast<size_t>(decimals)];
+  // A whole number needs no division.
+  const long double v = decimals == 0 ? static_cast<long double>(n)
+                                      : static_cast<long double>(n) / kPow10Float[static_cast<size_t>(decimals)];
   value = negative ? -v : v;
   if (Written) *written = digits <= 18 ? shown : -1;
   return true;

@@ -5,6 +5,9 @@
 // copied.
 #include <cstddef>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <string_view>
 #include <vector>
 
@@ -14,6 +17,25 @@
 // a line, empty or not, so n line ends always give n + 1 pieces.
 enum class TLastLine { Drop, Keep };
 
+// The place of the first CR or LF in Data from Start on, or Size when there
+// is none. A note's lines are a few dozen bytes: sixteen bytes are looked at
+// at a time, which costs less than one search for each of the two bytes.
+inline size_t FindLineEnd(const char* data, size_t start, size_t size) {
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; start + 16 <= size; start += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + start));
+    const auto ends =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    if (ends != 0) return start + static_cast<size_t>(__builtin_ctz(ends));
+  }
+#endif
+  for (; start < size; ++start)
+    if (data[start] == '\r' || data[start] == '\n') return start;
+  return size;
+}
+
 // Calls Take with each line of Text in order while it answers true. False
 // when Take answered false.
 template <class Take>
@@ -21,20 +43,8 @@ bool ForEachLine(std::string_view text, Take&& take, TLastLine last = TLastLine:
   const char* const data = text.data();
   const size_t size = text.size();
   size_t start = 0;
-  // memchr finds the ends far quicker than a loop over every byte; the next LF
-  // is searched again only once it is passed, so a text of CR ends alone
-  // stays linear.
-  size_t nextLf = 0;
-  bool lfKnown = false;
   while (start < size) {
-    if (!lfKnown || nextLf < start) {
-      const void* lf = std::memchr(data + start, '\n', size - start);
-      nextLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
-      lfKnown = true;
-    }
-    size_t end = nextLf;
-    if (const void* cr = std::memchr(data + start, '\r', end - start))
-      end = static_cast<size_t>(static_cast<const char*>(cr) - data);
+    const size_t end = FindLineEnd(data, start, size);
     if (end == size) break;
     if (!take(std::string_view(data + start, end - start))) return false;
     start = end + 1;

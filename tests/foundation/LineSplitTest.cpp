@@ -51,6 +51,30 @@ TEST(LineSplit, EveryKindOfLineEnd) {
   }
 }
 
+// Line ends at every place in and around a run of sixteen bytes, the text's
+// end at every place too, against the ends found one byte at a time.
+TEST(LineSplit, EndsAnywhereInLongAndShortTexts) {
+  auto byteByByte = [](std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\r' && text[i] != '\n') continue;
+      lines.emplace_back(text.substr(start, i - start));
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+  };
+  for (const char* end : {"\r\n", "\n", "\r", "\r\r\n"})
+    for (size_t at = 0; at < 40; ++at)
+      for (size_t size = at; size < at + 40; size += 3) {
+        std::string text(size, 'x');
+        text.insert(at, end);
+        EXPECT_EQ(Lines(text, TLastLine::Drop), byteByByte(text)) << testing::PrintToString(text);
+      }
+}
+
 TEST(LineSplit, ViewsPointIntoTheTextAndTheWalkStopsWhenAsked) {
   const std::string text = "one\r\ntwo\nthree";
   std::vector<std::string_view> seen;
