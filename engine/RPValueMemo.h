@@ -6,10 +6,8 @@
 // two engines never share one and nothing outlives the engine.
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/number/RPSFFormat.h"
 
@@ -65,14 +63,9 @@ class TRPValueMemo {
 };
 
 // The memos of the core engine object: rounded values by value and rounding
-// pair, and the folded texts of tokens with two-byte characters.
+// pair.
 struct TRPCoreMemos {
-  struct THash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-  };
   TRPValueMemo<long double> Rounded;
-  std::unordered_map<std::string, std::string, THash, std::equal_to<>> Folded;  // a bounded number
 };
 
 // The memos of the note's engine object: the value texts by value and display
