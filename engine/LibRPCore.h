@@ -409,8 +409,7 @@ class TRPDispWriter {
   }
 
   // Adds a token with the fields of TRPItem; ValueText(item) gives the text
-  // of an identifier shown by its value, which is the same for the same
-  // Value, RoundMode and RoundDigits while the writer lives.
+  // of an identifier shown by its value.
   template <class Item, class ValueText>
   void Add(const Item& item, ValueText valueText) {
     TCursor c = Cursor();
@@ -475,7 +474,7 @@ class TRPDispWriter {
         if (item.Mark == rmByName)
           AddDispText(c, item.OrgText);
         else
-          AddValueText(c, item, valueText);
+          AddDispText(c, std::string_view(valueText(item)));
         break;
       case rkPageBreak:
         Keep(c);
@@ -510,45 +509,6 @@ class TRPDispWriter {
         break;
     }
   }
-
-  // An identifier's text, by the value and rounding it is shown with: the
-  // texts of the last few values are kept, as a name assigned on one line is
-  // mostly read on the next few, and a value is often read twice in a row.
-  template <class Item, class ValueText>
-  void AddValueText(TCursor& c, const Item& item, ValueText& valueText) {
-    TValueKey key;
-    std::memcpy(&key.Mantissa, &item.Value, sizeof(key.Mantissa));
-    std::memcpy(&key.High, reinterpret_cast<const char*>(&item.Value) + sizeof(key.Mantissa), sizeof(key.High));
-    key.RoundMode = item.RoundMode;
-    key.RoundDigits = item.RoundDigits;
-    TKeptText& kept = keptTexts_[((key.Mantissa ^ key.High) * 0x9E3779B97F4A7C15ull) >> (64 - kKeptBits)];
-    if (!(kept.Length <= sizeof(kept.Text) && key == kept.Key)) {
-      const auto& text = valueText(item);
-      const std::string_view view(text);
-      if (view.size() > sizeof(kept.Text)) {
-        kept.Length = SIZE_MAX;
-        AddDispText(c, view);
-        return;
-      }
-      CopyShort(kept.Text, view.data(), view.size());
-      kept.Length = view.size();
-      kept.Key = key;
-    }
-    AddDispText(c, std::string_view(kept.Text, kept.Length));
-  }
-  struct TValueKey {
-    uint64_t Mantissa = 0;
-    uint16_t High = 0;  // sign and exponent
-    int32_t RoundMode = 0;
-    int32_t RoundDigits = 0;
-    bool operator==(const TValueKey&) const = default;
-  };
-  struct TKeptText {
-    TValueKey Key;
-    size_t Length = SIZE_MAX;  // SIZE_MAX for none
-    char Text[32];
-  };
-  static constexpr unsigned kKeptBits = 3;
 
   // Room kept in the block after the line's limit: a line end always fits.
   static constexpr size_t kTail = 16;
@@ -626,9 +586,8 @@ class TRPDispWriter {
   // A line that ends before this needs no more than its CR LF: no room to
   // be made, no lines to go into Out, no ends to be told, nothing flushed.
   char* quickEnd_ = nullptr;
-  size_t flushed_ = 0;                    // bytes of the line that Flush put into Out
-  int counter_ = 0;                       // items seen on this input line; 0 again after a cut
-  TKeptText keptTexts_[1u << kKeptBits];  // identifiers' texts by their value and rounding
+  size_t flushed_ = 0;  // bytes of the line that Flush put into Out
+  int counter_ = 0;     // items seen on this input line; 0 again after a cut
 };
 
 // The reference text of a token list, built item by item in order: all at

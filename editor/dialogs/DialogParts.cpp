@@ -42,6 +42,11 @@ class TFocusFilter : public QObject {
   std::function<void()> onExit_;
 };
 
+// Calls `onEnter` when the field gets the focus and `onExit` when it loses it.
+void OnFieldFocus(QLineEdit* field, std::function<void()> onEnter, std::function<void()> onExit) {
+  field->installEventFilter(new TFocusFilter(field, std::move(onEnter), std::move(onExit)));
+}
+
 }  // namespace
 
 TDialogForm::TDialogForm(QWidget* owner, const QString& caption, const QString& fontFamily)
@@ -147,10 +152,6 @@ void RefuseNonCp932(QLineEdit* field, bool secret) {
   });
 }
 
-void OnFieldFocus(QLineEdit* field, std::function<void()> onEnter, std::function<void()> onExit) {
-  field->installEventFilter(new TFocusFilter(field, std::move(onEnter), std::move(onExit)));
-}
-
 void SelectAllLater(QLineEdit* field) {
   QPointer<QLineEdit> guard(field);
   field->selectAll();
@@ -158,6 +159,16 @@ void SelectAllLater(QLineEdit* field) {
   QTimer::singleShot(0, field, [guard] {
     if (guard && guard->hasFocus()) guard->selectAll();
   });
+}
+
+void CorrectOnExit(QLineEdit* field, std::string (*correct)(const std::string& text)) {
+  OnFieldFocus(
+      field, [field] { SelectAllLater(field); },
+      [field, correct] {
+        const std::string text = FieldBytes(field);
+        const std::string corrected = correct(text);
+        if (corrected != text) SetFieldBytes(field, corrected);
+      });
 }
 
 QPushButton* MakeDialogButton(const QString& name, const QString& text, QWidget* parent) {

@@ -59,10 +59,11 @@ void SetFieldBytes(QLineEdit* field, std::string_view bytes);
 // message does not show the character.
 void RefuseNonCp932(QLineEdit* field, bool secret = false);
 
-// Calls `onEnter` when the field gets the focus and `onExit` when it loses it.
-void OnFieldFocus(QLineEdit* field, std::function<void()> onEnter, std::function<void()> onExit);
 // Selects the whole text of a field (after the focus change has settled).
 void SelectAllLater(QLineEdit* field);
+// A field whose text is selected whole when it gets the focus and replaced
+// by Correct's text (read and written as code page 932) when it loses it.
+void CorrectOnExit(QLineEdit* field, std::string (*correct)(const std::string& text));
 
 // A button that is never the default of its dialog.
 QPushButton* MakeDialogButton(const QString& name, const QString& text, QWidget* parent);

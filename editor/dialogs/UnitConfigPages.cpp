@@ -146,14 +146,7 @@ QWidget* TFrmConfig::BuildPanePage(const QString& pageName, const QString& pane,
   column->addStretch();
 
   connect(c.WordWrap, &QCheckBox::clicked, this, &TFrmConfig::UpdateWrapControls);
-  QLineEdit* wrap = c.WrapByte;
-  OnFieldFocus(
-      wrap, [wrap] { SelectAllLater(wrap); },
-      [wrap] {
-        const std::string text = FieldBytes(wrap);
-        const std::string corrected = WrapByteTextOnExit(text);
-        if (corrected != text) SetFieldBytes(wrap, corrected);
-      });
+  CorrectOnExit(c.WrapByte, WrapByteTextOnExit);
   return page;
 }
 
@@ -196,13 +189,7 @@ QWidget* TFrmConfig::BuildPrintPage() {
     marginGrid->addWidget(field, i, 1);
     marginGrid->addWidget(MakeLabel(QStringLiteral("mm"), margins), i, 2);
     margins_.push_back(field);
-    OnFieldFocus(
-        field, [field] { SelectAllLater(field); },
-        [field] {
-          const std::string text = FieldBytes(field);
-          const std::string corrected = MarginTextOnExit(text);
-          if (corrected != text) SetFieldBytes(field, corrected);
-        });
+    CorrectOnExit(field, MarginTextOnExit);
   }
   marginGrid->setColumnStretch(3, 1);
   column->addWidget(margins);

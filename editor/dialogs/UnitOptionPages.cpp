@@ -156,13 +156,7 @@ QWidget* TFrmOption::BuildBasisPage() {
 
   for (QCheckBox* box : {calFlg_, umeZeroFlg_, kanmaFlg_, strFixedFlg_})
     connect(box, &QCheckBox::clicked, this, &TFrmOption::UpdateOptionControls);
-  OnFieldFocus(
-      strFixedCnt_, [this] { SelectAllLater(strFixedCnt_); },
-      [this] {
-        const std::string text = FieldBytes(strFixedCnt_);
-        const std::string corrected = StrFixedCntTextOnExit(text);
-        if (corrected != text) SetFieldBytes(strFixedCnt_, corrected);
-      });
+  CorrectOnExit(strFixedCnt_, StrFixedCntTextOnExit);
   return page;
 }
 
