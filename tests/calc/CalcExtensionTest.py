@@ -58,7 +58,7 @@ def cell_text(text):
 
 
 def cell_formula(function, file_name, arg):
-    quoted = arg if isinstance(arg, int) else '"%s"' % arg
+    quoted = repr(arg) if isinstance(arg, (int, float)) else '"%s"' % arg
     return '=%s("%s";%s)' % (function, file_name, quoted)
 
 
@@ -129,6 +129,9 @@ def check_functions(session, folders, direct):
             ("TABULODSP", note, 1, 0),
             ("TABULODSP", note, 2, 0),
             ("TABULODSP", note, 3, 0),  # past the last page: empty
+            ("TABULODSP", note, 2147483648, 0),  # page numbers beyond 32 bits: past the last page
+            ("TABULODSP", note, 1E300, 0),
+            ("TABULODSP", note, -1E300, 0),  # whole
             ("TABULODSP", long_note, 0, 0),  # longer than the first buffer
             ("TABULODSP", fail, 0, -1),
             ("TABULODSP", refuse, 0, 0),  # the reference text stays allowed
@@ -136,7 +139,8 @@ def check_functions(session, folders, direct):
         ]
         for function, file_name, arg, expected_rc in cases:
             formula = cell_formula(function, file_name, arg)
-            rc, expected = direct.ans(file_name, arg) if function == "TABULOANS" else direct.dsp(file_name, arg)
+            rc, expected = direct.ans(file_name, arg) if function == "TABULOANS" else \
+                direct.dsp(file_name, max(min(arg, 3), 0))  # 3: past the note's last page
             check(rc == expected_rc, "library result %s for %s" % (rc, formula))
             cell_result(doc, cell, formula)
             check(cell.getError() == 0, "no cell error for %s (%s)" % (formula, cell.getError()))

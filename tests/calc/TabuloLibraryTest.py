@@ -114,6 +114,24 @@ class Calls(unittest.TestCase):
         self.assertGreater(len(direct_dsp(note("long.kqd"), 0)), tabulo_library.FIRST_CAPACITY)
         self.assertEqual(direct_dsp(note("note.kqd"), 2), "3 * 2 = 6\r\n10 / 4 = 2.5\r\n")
 
+    def test_any_page_number(self):
+        # Whatever number a cell gives: up to 0 the whole text, a fraction its
+        # whole part, past the last page the empty text, however far past.
+        whole, page2, past = (direct_dsp(note("note.kqd"), page) for page in (0, 2, 3))
+        self.assertEqual(past, "")
+        # The library's last page stands in for every larger number: it is the
+        # empty text like any page past a note's last.
+        self.assertEqual(direct_dsp(note("note.kqd"), tabulo_library.LAST_LIBRARY_PAGE), past)
+        cases = [
+            (0, whole), (-1, whole), (-1e300, whole), (float("-inf"), whole), (float("nan"), whole), (0.5, whole),
+            (2, page2), (2.9, page2), (3, past),
+            (2**31 - 1, past), (2**31, past), (2**32 + 2, past),  # cut to 32 bits, the last would be page 2
+            (1e300, past), (float("inf"), past),
+        ]
+        for page, expected in cases:
+            with self.subTest(page=page):
+                self.assertEqual(tabulo_library.get_dsp(note("note.kqd"), page, lib_env()), (True, expected))
+
     def test_failures_give_the_librarys_message(self):
         ok, message = tabulo_library.get_dsp(note("fail.kqd"), 0, lib_env(), 4)
         self.assertFalse(ok)

@@ -19,6 +19,9 @@ ENCODING = "cp932"
 FIRST_CAPACITY = 4096
 # A file that keeps growing between the calls must not keep us asking.
 MAX_ASKS = 4
+# The library takes the page as a 32-bit number. A note holds at most 64 MiB,
+# so it has far fewer pages than this: any larger page lies past its last one.
+LAST_LIBRARY_PAGE = 2**31 - 1
 
 
 class LibraryError(Exception):
@@ -102,13 +105,29 @@ def _guarded(work):
         return False, "タブロアドインの呼び出しに失敗しました: %s" % e
 
 
+def page_number(page):
+    """The library's page for any number a cell gives: up to 0 (and anything
+    that is no number, NaN among them) the whole text; a fraction counts as its
+    whole part; past the library's range a page past the last one, so the text
+    is empty as for any page past the last."""
+    try:
+        value = float(page)
+    except (TypeError, ValueError):
+        return 0
+    if not value >= 1:
+        return 0
+    return LAST_LIBRARY_PAGE if value >= LAST_LIBRARY_PAGE else int(value)
+
+
 def get_dsp(file_name, page, environ=None, first_capacity=FIRST_CAPACITY):
     """The reference text of a data file (page <= 0: all of it), or the message."""
 
     def work():
         lib = _load(library_path(environ))
         name = _encode(file_name, "ファイル名")
-        rc, text = _call_for_text(lambda buf, length: lib.TabuloGetDsp(name, buf, length, int(page)), first_capacity)
+        library_page = page_number(page)
+        rc, text = _call_for_text(lambda buf, length: lib.TabuloGetDsp(name, buf, length, library_page),
+                                  first_capacity)
         return rc == 0, text
 
     return _guarded(work)
