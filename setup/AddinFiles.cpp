@@ -1,18 +1,51 @@
-// The add-in's library and workbook paths, and TDiskFiles: QSaveFile writes, atomic renames, deletes.
+// The add-in's library and workbook paths, and TDiskFiles: folders made level by level, files written beside and
+// renamed, deletes; every failure with its reason.
 #include "setup/AddinFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "setup/SetupTexts.h"
+#include "setup/SystemErrors.h"
 
 namespace setup {
+namespace {
+
+// Makes a new file beside the target, writes and flushes it. 0, or the errno
+// of the failure with nothing left behind.
+int WriteBeside(const QByteArray& target, const QByteArray& bytes, QByteArray& temp) {
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = target + ".tmp" + QByteArray::number(::getpid()) + "-" + QByteArray::number(attempt);
+    fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return errno;
+  }
+  if (fd < 0) return EEXIST;
+  int failure = 0;
+  for (qsizetype done = 0; failure == 0 && done < bytes.size();) {
+    const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (written > 0)
+      done += written;
+    else if (written == 0)
+      failure = ENOSPC;
+    else if (errno != EINTR)
+      failure = errno;
+  }
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  // Space a file system only claims when the file is closed shows here.
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure != 0) ::unlink(temp.constData());
+  return failure;
+}
+
+}  // namespace
 
 QString AppendSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
@@ -22,34 +55,65 @@ QString WorkbookPath(const QString& spreadsheetPath) {
   return AppendSlash(spreadsheetPath) + QString::fromUtf8(kWorkbookFolder) + QString::fromUtf8(kWorkbookFileName);
 }
 
-bool TDiskFiles::WriteFile(const QString& path, const QByteArray& bytes, QString& error) {
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder)) {
-    error = SetupText("フォルダ %1 を作成できません。").arg(folder);
-    return false;
+bool TDiskFiles::MakeFolder(const QString& folder, QStringList& made, QString& error) {
+  const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  // The missing levels, innermost first, then made from the outside in.
+  QStringList missing;
+  for (QString level = clean; !QFileInfo(level).isDir() && !QFileInfo(level).isSymLink();
+       level = QFileInfo(level).path()) {
+    if (level == QFileInfo(level).path()) break;  // the root
+    missing.prepend(level);
   }
-  // QSaveFile writes a new file beside the target and renames it over the target
-  // on commit; a library mapped by a running spreadsheet keeps its old pages.
-  QSaveFile file(path);
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = SetupText("ファイル %1 を作成できません。\n%2").arg(path, file.errorString());
-    file.cancelWriting();
+  for (const QString& level : missing) {
+    if (::mkdir(QFile::encodeName(level).constData(), 0777) == 0) {
+      made << level;
+    } else if (errno != EEXIST) {
+      error = SetupText("フォルダ %1 を作成できません。\n%2").arg(level, ErrorReason(errno));
+      return false;
+    }
+  }
+  if (!QFileInfo(clean).isDir()) {
+    error = SetupText("フォルダ %1 を作成できません。\n%2").arg(clean, ErrorReason(ENOTDIR));
     return false;
   }
   return true;
 }
 
-bool TDiskFiles::DeleteFileIfExists(const QString& path) {
-  if (Exists(path)) QFile::remove(path);
-  return !Exists(path);
+void TDiskFiles::RemoveFolderIfEmpty(const QString& folder) { ::rmdir(QFile::encodeName(folder).constData()); }
+
+bool TDiskFiles::WriteFile(const QString& path, const QByteArray& bytes, QString& error) {
+  // The new file is renamed over the target: a library mapped by a running
+  // spreadsheet keeps its old pages.
+  const QByteArray target = QFile::encodeName(path);
+  QByteArray temp;
+  int failure = WriteBeside(target, bytes, temp);
+  if (failure == 0 && std::rename(temp.constData(), target.constData()) != 0) {
+    failure = errno;
+    ::unlink(temp.constData());
+  }
+  if (failure == 0) return true;
+  error = SetupText("ファイル %1 を作成できません。\n%2").arg(path, ErrorReason(failure));
+  return false;
+}
+
+bool TDiskFiles::ReadFile(const QString& path, QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  bytes = file.readAll();
+  return file.error() == QFileDevice::NoError;
+}
+
+bool TDiskFiles::DeleteFileIfExists(const QString& path, QString& error) {
+  // Missing, also behind a file where a folder of its path should be: gone.
+  if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT || errno == ENOTDIR) return true;
+  error = SetupText("ファイル %1 を削除できません。\n%2").arg(path, ErrorReason(errno));
+  return false;
 }
 
 bool TDiskFiles::RenameFile(const QString& from, const QString& to, QString& error) {
   // rename() replaces the target atomically, which QFile::rename() does not.
   if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
-  error = SetupText("ファイル %1 を %2 に置き換えられません。\n%3")
-              .arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
+  error = SetupText("ファイル %1 を %2 に置き換えられません。\n%3").arg(from, to, ErrorReason(errno));
   return false;
 }
 

@@ -3,6 +3,7 @@
 // native paths with "/" as separator.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace setup {
 
@@ -16,12 +17,21 @@ QString WorkbookPath(const QString& spreadsheetPath);
 class TAddinFiles {
  public:
   virtual ~TAddinFiles() = default;
+  // Makes the folder and every missing folder above it; `made` gets each folder
+  // this call made, the outermost first. False, with the reason, when the
+  // folder is not there afterwards.
+  virtual bool MakeFolder(const QString& folder, QStringList& made, QString& error) = 0;
+  // Removes the folder when it is empty; anything in it keeps it.
+  virtual void RemoveFolderIfEmpty(const QString& folder) = 0;
   // Writes a file that a running program may have mapped: a new file in the same
-  // folder renamed over the old one, never a change in place. Makes the folder
-  // when it is missing. False, with the reason, when the file was not replaced.
+  // folder renamed over the old one, never a change in place. The folder must
+  // be there. False, with the reason, when the file was not replaced.
   virtual bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) = 0;
-  // Deletes the file when it is there; true when it is gone afterwards.
-  virtual bool DeleteFileIfExists(const QString& path) = 0;
+  // False when the file cannot be read (missing among it).
+  virtual bool ReadFile(const QString& path, QByteArray& bytes) = 0;
+  // Deletes the file when it is there; true when it is gone afterwards, else
+  // false with the reason.
+  virtual bool DeleteFileIfExists(const QString& path, QString& error) = 0;
   // Moves a file to another name in the same folder, replacing what is there in
   // one step. False, with the reason, when nothing was moved.
   virtual bool RenameFile(const QString& from, const QString& to, QString& error) = 0;
@@ -31,8 +41,11 @@ class TAddinFiles {
 // The files on disk.
 class TDiskFiles : public TAddinFiles {
  public:
+  bool MakeFolder(const QString& folder, QStringList& made, QString& error) override;
+  void RemoveFolderIfEmpty(const QString& folder) override;
   bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) override;
-  bool DeleteFileIfExists(const QString& path) override;
+  bool ReadFile(const QString& path, QByteArray& bytes) override;
+  bool DeleteFileIfExists(const QString& path, QString& error) override;
   bool RenameFile(const QString& from, const QString& to, QString& error) override;
   bool Exists(const QString& path) const override;
 };

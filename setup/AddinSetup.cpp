@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/LibSystem.h"
@@ -35,6 +36,16 @@ bool SystemDir(QString& dir, QString& error) {
 // one until the new add-in is switched on.
 QString StagedPath(const QString& path) { return path + QStringLiteral(".new"); }
 QString BackupPath(const QString& path) { return path + QStringLiteral(".old"); }
+QString FolderRecordPath(const QString& workbookPath) {
+  return QFileInfo(workbookPath).path() + u'/' + QString::fromUtf8(kFolderRecordFileName);
+}
+
+// Whether the folder is the one of the file or a folder above it.
+bool HoldsAddinFile(const QString& folder, const QString& file) {
+  const QString clean = QDir::cleanPath(folder);
+  return QDir::isAbsolutePath(clean) && clean != QStringLiteral("/") &&
+         QDir::cleanPath(file).startsWith(AppendSlash(clean));
+}
 
 }  // namespace
 
@@ -44,6 +55,21 @@ bool CheckSetupUser(uid_t effectiveUid, QString& error) {
   return false;
 }
 
+bool TAddinSetup::Prepare(TPaths& paths, TSetupResult& failure) {
+  Phase(TSetupPhase::CheckVersion);
+  const auto fail = [&failure](const TSetupResult& result) {
+    failure = result;
+    return false;
+  };
+  QString error, systemDir;
+  if (!CheckSetupUser(effectiveUid_, error)) return fail(Failure(error));
+  TSpreadsheetInfo info;
+  if (!Probe(info)) return fail({false, true, SpreadsheetMissingMessage()});
+  if (!SystemDir(systemDir, error)) return fail(Failure(error));
+  paths = {LibraryPath(systemDir), WorkbookPath(info.Path)};
+  return true;
+}
+
 bool TAddinSetup::Probe(TSpreadsheetInfo& info) {
   QString error;
   const bool found = spreadsheet_.Probe(info, error);
@@ -51,15 +77,6 @@ bool TAddinSetup::Probe(TSpreadsheetInfo& info) {
   // Without an absolute add-in folder the workbook would land at the root or
   // wherever the program was started.
   return found && QDir::isAbsolutePath(info.Path);
-}
-
-bool TAddinSetup::ComputePaths(const TSpreadsheetInfo& info, QString& libraryPath, QString& workbookPath,
-                               QString& error) {
-  QString systemDir;
-  if (!SystemDir(systemDir, error)) return false;
-  libraryPath = LibraryPath(systemDir);
-  workbookPath = WorkbookPath(info.Path);
-  return true;
 }
 
 TAddinSetup::TSwitch TAddinSetup::SwitchAddin(bool installed, const QString& workbookPath, QString& error) {
@@ -75,17 +92,14 @@ TAddinSetup::TSwitch TAddinSetup::SwitchAddin(bool installed, const QString& wor
 }
 
 TSetupResult TAddinSetup::Install() {
-  Phase(TSetupPhase::CheckVersion);
+  TPaths paths;
+  TSetupResult failure;
+  if (!Prepare(paths, failure)) return failure;
   QString error;
-  if (!CheckSetupUser(effectiveUid_, error)) return Failure(error);
-  TSpreadsheetInfo info;
-  if (!Probe(info)) return {false, true, SpreadsheetMissingMessage()};
-  QString libraryPath, workbookPath;
-  if (!ComputePaths(info, libraryPath, workbookPath, error)) return Failure(error);
   struct TTarget {
     QString Path;
     QByteArray Bytes;
-  } targets[] = {{libraryPath, {}}, {workbookPath, {}}};
+  } targets[] = {{paths.Library, {}}, {paths.Workbook, {}}};
   if (!resources_.Read(QString::fromUtf8(kLibraryResource), targets[0].Bytes, error) ||
       !resources_.Read(QString::fromUtf8(kWorkbookResource), targets[1].Bytes, error))
     return Failure(error);
@@ -95,16 +109,13 @@ TSetupResult TAddinSetup::Install() {
   Phase(TSetupPhase::CheckInstalled);
   TChanges changes;
   for (const TTarget& target : targets) {
+    if (!files_.MakeFolder(QFileInfo(target.Path).path(), changes.Folders, error)) return Undo(changes, error);
     changes.Written << StagedPath(target.Path);
     if (!files_.WriteFile(StagedPath(target.Path), target.Bytes, error)) return Undo(changes, error);
   }
-  // The earlier add-in is switched off while its files are still in place; with
-  // none there, switching off has nothing to do and its failure does not matter.
-  const bool earlier = files_.Exists(workbookPath);
-  if (SwitchAddin(false, workbookPath, error) == TSwitch::OpenFailed) return Undo(changes, error);
-  if (earlier) changes.EarlierWorkbook = workbookPath;
+  const bool earlier = files_.Exists(paths.Workbook);
 
-  // The earlier files are kept aside until the new add-in is switched on.
+  // The earlier files are kept aside until the new add-in is registered.
   Phase(TSetupPhase::Register);
   for (const TTarget& target : targets) {
     if (files_.Exists(target.Path)) {
@@ -117,42 +128,80 @@ TSetupResult TAddinSetup::Install() {
     if (!files_.RenameFile(StagedPath(target.Path), target.Path, error)) return Undo(changes, error);
     changes.Written.removeOne(StagedPath(target.Path));
   }
-  // Switching on is the registration itself: when it fails nothing is installed.
-  changes.NewWorkbook = workbookPath;
-  if (SwitchAddin(true, workbookPath, error) != TSwitch::Done) return Undo(changes, error);
-  for (const auto& backup : changes.Backups) files_.DeleteFileIfExists(backup.first);
+  // The new add-in is registered over the earlier one, which the spreadsheet
+  // keeps until the new one is in: no moment without a working add-in, and
+  // nothing lost when the registration fails.
+  const TSwitch switched = SwitchAddin(true, paths.Workbook, error);
+  if (switched != TSwitch::Done) {
+    if (switched == TSwitch::SwitchFailed) (earlier ? changes.EarlierWorkbook : changes.NewWorkbook) = paths.Workbook;
+    return Undo(changes, error);
+  }
+  // Also what an interrupted install left there.
+  QString ignored;
+  for (const TTarget& target : targets) files_.DeleteFileIfExists(BackupPath(target.Path), ignored);
+  RecordFolders(paths, changes.Folders);
   return {true, false, {}};
 }
 
 TSetupResult TAddinSetup::Undo(const TChanges& changes, const QString& error) {
   bool restored = true;
   QString ignored;
-  for (const QString& path : changes.Written) restored = files_.DeleteFileIfExists(path) && restored;
+  for (const QString& path : changes.Written) restored = files_.DeleteFileIfExists(path, ignored) && restored;
   for (const auto& backup : changes.Backups)
     restored = files_.RenameFile(backup.first, backup.second, ignored) && restored;
-  // The earlier add-in is switched on again over its own files; with none, what
-  // a failed registration may have left is taken back.
+  // A failed replacement can leave the earlier extension half registered
+  // (unopkg puts it back but not its parts): it is registered again over its
+  // own files. With none, what a failed registration may have left is taken back.
   if (!changes.EarlierWorkbook.isEmpty())
     restored = SwitchAddin(true, changes.EarlierWorkbook, ignored) == TSwitch::Done && restored;
   else if (!changes.NewWorkbook.isEmpty())
     restored = SwitchAddin(false, changes.NewWorkbook, ignored) == TSwitch::Done && restored;
+  for (auto folder = changes.Folders.crbegin(); folder != changes.Folders.crend(); ++folder)
+    files_.RemoveFolderIfEmpty(*folder);
   TSetupResult result = Failure(error);
   if (!restored) result.Message += QStringLiteral("\n") + NotRestoredMessage();
   return result;
 }
 
 TSetupResult TAddinSetup::Uninstall() {
+  TPaths paths;
+  TSetupResult failure;
+  if (!Prepare(paths, failure)) return failure;
   QString error;
-  if (!CheckSetupUser(effectiveUid_, error)) return Failure(error);
-  TSpreadsheetInfo info;
-  if (!Probe(info)) return {false, true, SpreadsheetMissingMessage()};
-  QString libraryPath, workbookPath;
-  if (!ComputePaths(info, libraryPath, workbookPath, error)) return Failure(error);
   // While the add-in is still registered its files stay, so it keeps working.
-  if (SwitchAddin(false, workbookPath, error) != TSwitch::Done) return Failure(error);
-  for (const QString& path : {libraryPath, workbookPath})
-    if (!files_.DeleteFileIfExists(path)) return Failure(SetupText("ファイル %1 を削除できません。").arg(path));
+  if (SwitchAddin(false, paths.Workbook, error) != TSwitch::Done) return Failure(error);
+  QStringList folders = RecordedFolders(paths);
+  // Both files, what an interrupted install left beside them, and the record.
+  QStringList doomed{paths.Library, paths.Workbook};
+  for (const QString& path : {paths.Library, paths.Workbook}) doomed << BackupPath(path) << StagedPath(path);
+  doomed << FolderRecordPath(paths.Workbook);
+  for (const QString& path : doomed)
+    if (!files_.DeleteFileIfExists(path, error)) return Failure(error);
+  // The innermost first; a folder that is not empty stays.
+  std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (const QString& folder : folders) files_.RemoveFolderIfEmpty(folder);
   return {true, false, {}};
+}
+
+QStringList TAddinSetup::RecordedFolders(const TPaths& paths) {
+  QByteArray bytes;
+  if (!files_.ReadFile(FolderRecordPath(paths.Workbook), bytes)) return {};
+  QStringList folders;
+  // Only the add-in's own folders and those above them, whatever the record says.
+  for (const QString& line : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts))
+    if (HoldsAddinFile(line, paths.Library) || HoldsAddinFile(line, paths.Workbook)) folders << line;
+  return folders;
+}
+
+void TAddinSetup::RecordFolders(const TPaths& paths, const QStringList& made) {
+  QStringList folders = RecordedFolders(paths);
+  for (const QString& folder : made)
+    if (!folders.contains(folder)) folders << folder;
+  if (folders.isEmpty()) return;
+  // Without the record an uninstall only leaves empty folders behind: the
+  // install has succeeded all the same.
+  QString ignored;
+  files_.WriteFile(FolderRecordPath(paths.Workbook), (folders.join(u'\n') + u'\n').toUtf8(), ignored);
 }
 
 }  // namespace setup

@@ -1,7 +1,8 @@
 #pragma once
 // Installing and removing the add-in, without a window: the spreadsheet is
-// probed, the new files written beside their places, the earlier add-in
-// switched off, the new files put in place and the add-in switched on again.
+// probed, the new files written beside their places, then put in place with
+// the earlier ones kept aside, and the new add-in registered over the earlier
+// one, which stays registered until the new one is in.
 #include <QString>
 #include <QStringList>
 
@@ -39,25 +40,41 @@ class TAddinSetup {
 
   // The library into the system folder, the workbook into the spreadsheet's
   // add-in folder, the add-in switched on. A failure removes what this run
-  // wrote and leaves an earlier add-in as it was.
+  // wrote and the folders it made, and leaves an earlier add-in registered and
+  // working as it was.
   TSetupResult Install();
-  // Succeeds only when the add-in is switched off and both files are gone.
+  // Succeeds only when the add-in is switched off and both files are gone; an
+  // interrupted install's leftovers go too, and the folders installs made once
+  // they are empty.
   TSetupResult Uninstall();
 
  private:
   enum class TSwitch { Done, OpenFailed, SwitchFailed };
+  struct TPaths {
+    QString Library;
+    QString Workbook;
+  };
   // What an install has changed so far.
   struct TChanges {
+    QStringList Folders;                     // folders this run made, the outermost of each first
     QStringList Written;                     // files of this run with no earlier file at their place
     QList<QPair<QString, QString>> Backups;  // an earlier file moved aside, and its place
-    QString EarlierWorkbook;                 // the earlier add-in's workbook, once it was switched off
-    QString NewWorkbook;                     // once switching the new add-in on was tried
+    // Once registering the new add-in failed: the workbook of the earlier one,
+    // to register again, or with none earlier the new one's, to take back.
+    QString EarlierWorkbook;
+    QString NewWorkbook;
   };
 
+  // What install and uninstall both do first: the user checked, the spreadsheet
+  // probed, the two paths worked out. False with the result to give.
+  bool Prepare(TPaths& paths, TSetupResult& failure);
   bool Probe(TSpreadsheetInfo& info);
-  bool ComputePaths(const TSpreadsheetInfo& info, QString& libraryPath, QString& workbookPath, QString& error);
   TSwitch SwitchAddin(bool installed, const QString& workbookPath, QString& error);
   TSetupResult Undo(const TChanges& changes, const QString& error);
+  // The folders an install made are kept in a record beside the workbook, so
+  // an uninstall removes those, and only those, once they are empty.
+  QStringList RecordedFolders(const TPaths& paths);
+  void RecordFolders(const TPaths& paths, const QStringList& made);
   void Phase(TSetupPhase phase) {
     if (OnPhase) OnPhase(phase);
   }

@@ -13,8 +13,6 @@ namespace setup {
 namespace {
 
 constexpr int kVersionTimeoutMs = 60 * 1000;
-// The first use of a fresh profile makes the extension manager set itself up.
-constexpr int kUnopkgTimeoutMs = 180 * 1000;
 
 QString RunFailure(const TProgramRun& run) {
   QString text = run.Failure;
@@ -47,7 +45,21 @@ bool TLibreOfficeCalc::FindUnopkg(QString& unopkg, QString& error) const {
   return !unopkg.isEmpty();
 }
 
+bool TLibreOfficeCalc::RunUnopkg(const QStringList& command, TProgramRun& run, QString& error) {
+  QString unopkg;
+  if (!FindUnopkg(unopkg, error)) return false;
+  if (!hung_.isEmpty()) {
+    run = {};
+    run.Failure = hung_;
+    return true;
+  }
+  run = RunProgram(unopkg, command + ProfileArguments(), unopkgTimeoutMs_);
+  if (run.TimedOut) hung_ = run.Failure;
+  return true;
+}
+
 bool TLibreOfficeCalc::Probe(TSpreadsheetInfo& info, QString& error) {
+  hung_.clear();
   const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
   QString unopkg;
   if (soffice.isEmpty()) {
@@ -79,17 +91,16 @@ bool TLibreOfficeCalc::Probe(TSpreadsheetInfo& info, QString& error) {
 bool TLibreOfficeCalc::OpenBlankDocument(QString&) { return true; }
 
 bool TLibreOfficeCalc::SetAddinInstalled(bool installed, const QString& workbookPath, QString& error) {
-  QString unopkg;
-  if (!FindUnopkg(unopkg, error)) return false;
   const QString id = QString::fromUtf8(kExtensionId);
   const QStringList command = installed ? QStringList{QStringLiteral("add"), QStringLiteral("--force"),
                                                       QStringLiteral("--suppress-license"), workbookPath}
                                         : QStringList{QStringLiteral("remove"), id};
-  const TProgramRun run = RunProgram(unopkg, command + ProfileArguments(), kUnopkgTimeoutMs);
+  TProgramRun run;
+  if (!RunUnopkg(command, run, error)) return false;
   if (run.ExitCode == 0) return true;
   error = SetupText(installed ? "タブロ{S}アドインを登録できません。" : "タブロ{S}アドインの登録を解除できません。") +
           QStringLiteral("\n") + RunFailure(run);
-  if (installed) return false;
+  if (installed || !hung_.isEmpty()) return false;
   // Removing an extension that is not there fails too: that is the state wanted.
   bool registered = true;
   QString listError;
@@ -97,10 +108,8 @@ bool TLibreOfficeCalc::SetAddinInstalled(bool installed, const QString& workbook
 }
 
 bool TLibreOfficeCalc::IsAddinRegistered(bool& registered, QString& error) {
-  QString unopkg;
-  if (!FindUnopkg(unopkg, error)) return false;
-  const TProgramRun run =
-      RunProgram(unopkg, QStringList{QStringLiteral("list")} + ProfileArguments(), kUnopkgTimeoutMs);
+  TProgramRun run;
+  if (!RunUnopkg({QStringLiteral("list")}, run, error)) return false;
   if (run.ExitCode != 0) {
     error = RunFailure(run);
     return false;

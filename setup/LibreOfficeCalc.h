@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "setup/RunProgram.h"
 #include "setup/Spreadsheet.h"
 
 namespace setup {
@@ -14,9 +15,14 @@ class TLibreOfficeCalc : public TSpreadsheet {
   // The identifier of the add-in's extension.
   static constexpr const char* kExtensionId = "org.tabulo.calc";
 
+  // The first use of a fresh profile makes the extension manager set itself up.
+  static constexpr int kUnopkgTimeoutMs = 180 * 1000;
+
   // userInstallation: the folder of a LibreOffice profile to work on instead of
-  // the user's own (empty: the user's own).
-  explicit TLibreOfficeCalc(QString userInstallation = {}) : userInstallation_(std::move(userInstallation)) {}
+  // the user's own (empty: the user's own). unopkgTimeoutMs: the time limit of
+  // each unopkg run.
+  explicit TLibreOfficeCalc(QString userInstallation = {}, int unopkgTimeoutMs = kUnopkgTimeoutMs)
+      : userInstallation_(std::move(userInstallation)), unopkgTimeoutMs_(unopkgTimeoutMs) {}
 
   bool Probe(TSpreadsheetInfo& info, QString& error) override;
   // The extension manager needs no open document: nothing to do.
@@ -34,8 +40,14 @@ class TLibreOfficeCalc : public TSpreadsheet {
  private:
   bool FindUnopkg(QString& unopkg, QString& error) const;
   QStringList ProfileArguments() const;
+  // An unopkg that ran out of time is not started again until the next probe
+  // (the next install or uninstall): the user would wait another time limit
+  // for a program that hangs. Such a run fails at once with the same reason.
+  bool RunUnopkg(const QStringList& command, TProgramRun& run, QString& error);
 
   QString userInstallation_;
+  int unopkgTimeoutMs_;
+  QString hung_;  // why unopkg is not started again; empty while it may be
 };
 
 }  // namespace setup

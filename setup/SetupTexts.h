@@ -17,6 +17,8 @@ inline constexpr const char* kLibraryFileName = "libTabuloAddin.so";
 inline constexpr const char* kWorkbookFileName = "TabuloAddin.oxt";
 // The folder below the spreadsheet's add-in folder that holds the workbook.
 inline constexpr const char* kWorkbookFolder = "Library/";
+// Beside the workbook: the folders the installs made, one path a line.
+inline constexpr const char* kFolderRecordFileName = "TabuloAddin.folders";
 
 // Messages of the install and uninstall.
 QString SpreadsheetMissingMessage();

@@ -11,6 +11,7 @@
 #include "forms/LibMouse.h"
 #include "forms/Prompts.h"
 #include "setup/SetupTexts.h"
+#include "setup/WindowFrame.h"
 
 namespace setup {
 
@@ -18,8 +19,10 @@ QString SetupTitle() { return SetupText("タブロ{S}アドインのセットア
 
 TFrmMain::TFrmMain(TSpreadsheet& spreadsheet, const TAddinResources& resources, TAddinFiles& files, uid_t effectiveUid,
                    QWidget* parent)
-    : forms::TFormEx<QWidget>(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    // Only the hints given count (no minimise or maximise), and the size is fixed.
+    : forms::TFormEx<QWidget>(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                          Qt::MSWindowsFixedSizeDialogHint),
       spreadsheet_(spreadsheet),
       resources_(resources),
       files_(files),
@@ -42,6 +45,7 @@ TFrmMain::TFrmMain(TSpreadsheet& spreadsheet, const TAddinResources& resources, 
 
 void TFrmMain::showEvent(QShowEvent* event) {
   forms::TFormEx<QWidget>::showEvent(event);
+  ApplyFrameHints(this, forms::IsCloseCommandEnabled(this));
   if (!activated_) {
     activated_ = true;
     btnStep1Next_->setFocus();
@@ -53,12 +57,18 @@ void TFrmMain::ShowStep(int step) {
   step_ = step;
   for (int i = 0; i < 4; ++i) pnlStep_[i]->setVisible(i + 1 == step);
   // While the add-in is being installed there is no way to close the window.
-  EnableCloseCommand(step != 3);
+  EnableClose(step != 3);
+}
+
+void TFrmMain::EnableClose(bool enabled) {
+  EnableCloseCommand(enabled);
+  // After the flags, which make Qt write its own frame hints.
+  ApplyFrameHints(this, enabled);
 }
 
 void TFrmMain::EnableStep1Buttons(bool enabled) {
   for (QPushButton* button : {btnStep1Next_, btnStep1UnInst_, btnStep1Exit_}) button->setEnabled(enabled);
-  EnableCloseCommand(enabled);
+  EnableClose(enabled);
 }
 
 void TFrmMain::BtnStep1NextClick() {

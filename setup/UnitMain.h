@@ -63,6 +63,8 @@ class TFrmMain : public forms::TFormEx<QWidget> {
   };
   TStepParts BuildStep(int step, const TStepNames& names, const QString& title, const QString& subTitle);
   QPushButton* AddButton(QWidget* bottom, const char* name, const QString& text, int width);
+  // Greys or restores Close: the window's flags and its frame's hints.
+  void EnableClose(bool enabled);
   void ShowInstallFailed(const TSetupResult& result);
   void HandleHeldInput();
 

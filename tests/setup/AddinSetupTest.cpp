@@ -5,10 +5,14 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <cerrno>
+#include <clocale>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "setup/AddinSetup.h"
 #include "setup/SetupTexts.h"
+#include "setup/SystemErrors.h"
 #include "tests/setup/SetupFakes.h"
 #include "tests/support/QtTestMain.h"
 
@@ -17,30 +21,33 @@ using namespace setup;
 class TestAddinSetup : public QObject {
   Q_OBJECT
 
-  QString dir_, systemDir_, calcPath_, library_, workbook_;
+  QString dir_, systemDir_, calcPath_, library_, workbook_, record_;
   QStringList log_;
 
   QStringList SwitchSession(const QString& call) {
     return {QStringLiteral("OpenBlankDocument"), call, QStringLiteral("Quit")};
   }
   QStringList ProbeSession() { return {QStringLiteral("Probe"), QStringLiteral("Quit")}; }
-  // The new files beside their places, the earlier add-in switched off, its
-  // files moved aside for the new ones, the new add-in switched on.
+  // The new files beside their places, the earlier add-in's files moved aside
+  // for the new ones, the new add-in registered over the earlier one, the
+  // earlier files deleted, and the folders made recorded.
   QStringList FullInstall(bool earlier = false) {
     QStringList swap;
     for (const QString& path : {library_, workbook_}) {
       if (earlier) swap << "Rename " + path + " -> " + path + ".old";
       swap << "Rename " + path + ".new -> " + path;
     }
-    return ProbeSession() + QStringList{"Write " + library_ + ".new", "Write " + workbook_ + ".new"} +
-           SwitchSession(QStringLiteral("SwitchOff")) + swap + SwitchSession("SwitchOn " + workbook_) +
-           (earlier ? QStringList{"Delete " + library_ + ".old", "Delete " + workbook_ + ".old"} : QStringList());
+    return ProbeSession() + QStringList{"Write " + library_ + ".new", "Write " + workbook_ + ".new"} + swap +
+           SwitchSession("SwitchOn " + workbook_) +
+           QStringList{"Delete " + library_ + ".old", "Delete " + workbook_ + ".old"} +
+           (earlier ? QStringList() : QStringList{"Write " + record_});
   }
   void SetRoot(const QString& root) {
     systemDir_ = root + "/sys";
     calcPath_ = root + "/calc/user";
     library_ = systemDir_ + "/libTabuloAddin.so";
     workbook_ = calcPath_ + "/Library/TabuloAddin.oxt";
+    record_ = calcPath_ + "/Library/TabuloAddin.folders";
     qputenv("TABULO_SYSTEM_DIR", systemDir_.toUtf8());
   }
   // A working add-in of an earlier installation: both files and the registration.
@@ -50,10 +57,13 @@ class TestAddinSetup : public QObject {
     PutFile(workbook_, "old extension");
     calc.Registered = "old extension";
   }
-  // The files below a folder, by path relative to it.
-  static QStringList FilesBelow(const QString& root) {
+  // The files (and with folders true, the folders too) below a folder, by path relative to it.
+  static QStringList FilesBelow(const QString& root, bool folders = false) {
     QStringList found;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(
+        root,
+        QDir::Files | QDir::Hidden | QDir::System | (folders ? QDir::Dirs : QDir::Filters()) | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
     while (it.hasNext()) found << QDir(root).relativeFilePath(it.next());
     found.sort();
     return found;
@@ -90,7 +100,6 @@ class TestAddinSetup : public QObject {
     TFakeSpreadsheet calc(log_);
     calc.Installed = true;
     calc.Info.Path = calcPath_;
-    calc.SwitchOffFails = true;  // nothing registered yet: switching off fails, and that is fine
     TMemoryResources resources;
     TLoggedFiles files(log_);
     TAddinSetup addinSetup(calc, resources, files, kUserUid);
@@ -111,8 +120,8 @@ class TestAddinSetup : public QObject {
     PutEarlierAddin(calc);
     calc.Installed = true;
     calc.Info.Path = calcPath_;
-    // The earlier add-in is switched off while its files are still the old ones,
-    // and switched on when both new ones are there.
+    // The earlier add-in is never switched off: the new one is registered over
+    // it when both new files are there.
     QStringList seen;
     calc.During = [&](const QString& call) {
       if (call.startsWith("Switch"))
@@ -123,8 +132,7 @@ class TestAddinSetup : public QObject {
     const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Install();
     QVERIFY2(result.Ok, qPrintable(result.Message));
     QCOMPARE(log_, FullInstall(true));
-    QCOMPARE(seen, (QStringList{"SwitchOff: old library / old extension",
-                                "SwitchOn: \x7f"
+    QCOMPARE(seen, (QStringList{"SwitchOn: \x7f"
                                 "ELF new library / PK new extension"}));
     QCOMPARE(calc.Registered, QByteArray("PK new extension"));
     QCOMPARE(FilesBelow(dir_), (QStringList{"calc/user/Library/TabuloAddin.oxt", "sys/libTabuloAddin.so"}));
@@ -165,8 +173,9 @@ class TestAddinSetup : public QObject {
     QTest::newRow("extension missing") << "resource" << true << "no resource KQXLA";
     QTest::newRow("switching on") << "on" << false << "cannot register";
     QTest::newRow("system folder relative") << "systemdir" << true << "TABULO_SYSTEM_DIR";
-    // The earlier add-in's files come back; its registration cannot when every
-    // registration fails, and the message says so.
+    // Every registration fails: the earlier add-in, never unregistered, stays
+    // with its files; as registering it again failed too, the message says
+    // the earlier state could not be confirmed.
     QTest::newRow("switching on, earlier add-in")
         << "on" << true << "cannot register\nインストール前の状態に戻せませんでした。";
   }
@@ -187,18 +196,20 @@ class TestAddinSetup : public QObject {
       PutFile(calcPath_ + "/Library", "a file where the folder should be");
     }
     if (failure == "systemdir") qputenv("TABULO_SYSTEM_DIR", "relative/lib");
-    const QStringList before = FilesBelow(dir_);
+    // The folders too: those this run made are gone again.
+    const QStringList before = FilesBelow(dir_, true);
     TLoggedFiles files(log_);
     const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Install();
     QVERIFY(!result.Ok);
     QVERIFY(!result.SpreadsheetMissing);
     QVERIFY2(result.Message.contains(message), qPrintable(result.Message));
     QCOMPARE(result.Message.contains(NotRestoredMessage()), message.contains(NotRestoredMessage()));
-    QCOMPARE(FilesBelow(dir_), before);
+    QCOMPARE(FilesBelow(dir_, true), before);
     QCOMPARE(FileBytes(library_), QByteArray(earlier ? "old library" : ""));
     QCOMPARE(FileBytes(workbook_), QByteArray(earlier ? "old extension" : ""));
-    if (failure != "on") QCOMPARE(calc.Registered, QByteArray(earlier ? "old extension" : ""));
+    QCOMPARE(calc.Registered, QByteArray(earlier ? "old extension" : ""));
     QVERIFY(!log_.contains("SwitchOn " + workbook_) || failure == "on");
+    QVERIFY(!log_.contains("SwitchOff") || (failure == "on" && !earlier));
   }
 
   // Whichever step fails, once: an earlier add-in is left working as it was, and
@@ -219,15 +230,16 @@ class TestAddinSetup : public QObject {
       calc.Installed = true;
       calc.Info.Path = calcPath_;
       calc.FailAtCall = step;
+      calc.FailedAddBreaks = true;  // as unopkg does with a damaged extension
       TLoggedFiles files(log_);
       files.FailAtCall = step;
       TMemoryResources resources;
-      const QStringList before = FilesBelow(dir_ + "/" + QString::number(step));
+      const QStringList before = FilesBelow(dir_ + "/" + QString::number(step), true);
       const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Install();
       const QString failed = FullInstall(earlier)[step];
       const QByteArray where = (failed + ": " + result.Message).toUtf8();
       const bool harmless =
-          failed == "SwitchOff" || failed == "Quit" || (failed.startsWith("Delete ") && failed.endsWith(".old"));
+          failed == "Quit" || (failed.startsWith("Delete ") && failed.endsWith(".old")) || failed == "Write " + record_;
       QVERIFY2(result.Ok == harmless, where.constData());
       if (result.Ok) {
         QCOMPARE(FileBytes(library_), resources.Items.value("KQDLL"));
@@ -235,7 +247,7 @@ class TestAddinSetup : public QObject {
         continue;
       }
       QVERIFY2(!result.Message.isEmpty() && !result.Message.contains(NotRestoredMessage()), where.constData());
-      QVERIFY2(FilesBelow(dir_ + "/" + QString::number(step)) == before, where.constData());
+      QVERIFY2(FilesBelow(dir_ + "/" + QString::number(step), true) == before, where.constData());
       QVERIFY2(FileBytes(library_) == (earlier ? "old library" : ""), where.constData());
       QVERIFY2(FileBytes(workbook_) == (earlier ? "old extension" : ""), where.constData());
       QVERIFY2(calc.Registered == (earlier ? "old extension" : ""), where.constData());
@@ -311,8 +323,10 @@ class TestAddinSetup : public QObject {
     TLoggedFiles files(log_);
     const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Uninstall();
     QVERIFY2(result.Ok, qPrintable(result.Message));
-    QCOMPARE(log_,
-             ProbeSession() + SwitchSession("SwitchOff") + (QStringList{"Delete " + library_, "Delete " + workbook_}));
+    QCOMPARE(log_, ProbeSession() + SwitchSession("SwitchOff") +
+                       (QStringList{"Delete " + library_, "Delete " + workbook_, "Delete " + library_ + ".old",
+                                    "Delete " + library_ + ".new", "Delete " + workbook_ + ".old",
+                                    "Delete " + workbook_ + ".new", "Delete " + record_}));
     QVERIFY(!QFileInfo::exists(library_) && !QFileInfo::exists(workbook_));
   }
 
@@ -325,8 +339,9 @@ class TestAddinSetup : public QObject {
                                          << "LibreOffice Calcが見つかりません。" << 2;
     QTest::newRow("switching off") << "off"
                                    << "cannot remove" << 5;
-    QTest::newRow("library not deletable") << "undeletable"
-                                           << "libTabuloAddin.so" << 6;
+    QTest::newRow("library not deletable")
+        << "undeletable"
+        << "libTabuloAddin.so を削除できません。\n同じ名前のフォルダがあります。" << 6;
   }
   void uninstallFailures() {
     QFETCH(QString, failure);
@@ -356,12 +371,99 @@ class TestAddinSetup : public QObject {
     QCOMPARE(QFileInfo::exists(workbook_), true);  // nothing after the failure is done
   }
 
+  // An uninstall takes what an interrupted install left beside the files, and
+  // the folders the installs made once they are empty; a folder that was there
+  // before stays, and so does one the record names that holds no add-in file.
+  void uninstallRemovesLeftoversAndMadeFolders() {
+    QVERIFY(QDir().mkpath(systemDir_));  // there before: it stays
+    TFakeSpreadsheet calc(log_);
+    calc.Installed = true;
+    calc.Info.Path = calcPath_;
+    TMemoryResources resources;
+    TLoggedFiles files(log_);
+    TAddinSetup addinSetup(calc, resources, files, kUserUid);
+    for (int round = 0; round < 2; ++round) QVERIFY(addinSetup.Install().Ok);  // the second keeps the record
+    QCOMPARE(FileBytes(record_), (dir_ + "/calc\n" + dir_ + "/calc/user\n" + dir_ + "/calc/user/Library\n").toUtf8());
+    for (const QString& leftover : {library_ + ".old", workbook_ + ".old", workbook_ + ".new"})
+      PutFile(leftover, "left by a killed install");
+    QVERIFY(QDir().mkpath(dir_ + "/other"));
+    PutFile(record_, FileBytes(record_) + (dir_ + "/other\n/\n").toUtf8());
+    QVERIFY(addinSetup.Uninstall().Ok);
+    QCOMPARE(FilesBelow(dir_, true), (QStringList{"other", "sys"}));
+  }
+
+  // Reasons in the user's words whatever the locale: the common causes by
+  // name, the C library's English never.
+  void reasonsInJapanese_data() {
+    QTest::addColumn<int>("errnum");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << ENOSPC << "ディスクの空き容量が足りません。";
+    QTest::newRow("quota") << EDQUOT << "ディスクの空き容量が足りません。";
+    QTest::newRow("no permission") << EACCES << "アクセス権がありません。";
+    QTest::newRow("not permitted") << EPERM << "アクセス権がありません。";
+    QTest::newRow("read-only") << EROFS << "読み取り専用のファイルシステムです。";
+    QTest::newRow("missing") << ENOENT << "ファイルまたはフォルダが見つかりません。";
+    QTest::newRow("a folder in the way") << EISDIR << "同じ名前のフォルダがあります。";
+    QTest::newRow("a file in the folder's way") << ENOTDIR << "フォルダの位置に同じ名前のファイルがあります。";
+  }
+  void reasonsInJapanese() {
+    QFETCH(int, errnum);
+    QFETCH(QString, reason);
+    QCOMPARE(ErrorReason(errnum), reason);
+  }
+
+  void diskFailuresSayWhy_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("write over a folder") << "write folder"
+                                         << "同じ名前のフォルダがあります。";
+    QTest::newRow("write into a missing folder") << "write missing"
+                                                 << "ファイルまたはフォルダが見つかりません。";
+    QTest::newRow("folder below a file") << "folder"
+                                         << "フォルダの位置に同じ名前のファイルがあります。";
+    QTest::newRow("rename a missing file") << "rename"
+                                           << "ファイルまたはフォルダが見つかりません。";
+    QTest::newRow("delete a folder") << "delete"
+                                     << "同じ名前のフォルダがあります。";
+    QTest::newRow("write without permission") << "write locked"
+                                              << "アクセス権がありません。";
+  }
+  void diskFailuresSayWhy() {
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    if (what == "write locked" && ::geteuid() == 0) QSKIP("root writes anywhere");
+    const QByteArray locale = ::setlocale(LC_ALL, nullptr);
+    ::setlocale(LC_ALL, "C.UTF-8");  // strerror's English texts
+    const QString folder = dir_ + "/folder", file = dir_ + "/file";
+    QVERIFY(QDir().mkpath(folder));
+    PutFile(file, "a file");
+    TDiskFiles files;
+    QString error;
+    QStringList made;
+    bool ok = true;
+    if (what == "write folder") ok = files.WriteFile(folder, "x", error);
+    if (what == "write missing") ok = files.WriteFile(dir_ + "/missing/x", "x", error);
+    if (what == "write locked") {
+      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+      ok = files.WriteFile(folder + "/x", "x", error);
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (what == "folder") ok = files.MakeFolder(file + "/sub", made, error);
+    if (what == "rename") ok = files.RenameFile(dir_ + "/nothing", dir_ + "/x", error);
+    if (what == "delete") ok = files.DeleteFileIfExists(folder, error);
+    ::setlocale(LC_ALL, locale.constData());
+    QVERIFY(!ok);
+    QVERIFY2(error.endsWith("\n" + reason), qPrintable(error));
+    QCOMPARE(FilesBelow(dir_, true), (QStringList{"file", "folder"}));  // nothing left behind
+  }
+
   // A library that a running spreadsheet has mapped keeps its pages: the new file
   // is another file renamed over the old one, never the old one rewritten.
   void writeReplacesTheFile() {
     const QString path = dir_ + "/lib/libTabuloAddin.so";
     TDiskFiles files;
     QString error;
+    QVERIFY(QDir().mkpath(dir_ + "/lib"));
     QVERIFY2(files.WriteFile(path, "first", error), qPrintable(error));
     QFile held(path);
     QVERIFY(held.open(QIODevice::ReadOnly));

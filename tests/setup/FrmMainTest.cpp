@@ -17,6 +17,7 @@
 #include "forms/LibForm.h"
 #include "setup/SetupTexts.h"
 #include "setup/UnitMain.h"
+#include "setup/WindowFrame.h"
 #include "tests/setup/SetupFakes.h"
 #include "tests/support/QtTestMain.h"
 
@@ -130,16 +131,12 @@ class TestFrmMain : public QObject {
     };
     GoToStep2Agreed();
     Click("BtnStep2Ins");
-    QCOMPARE(
-        seen,
-        (QStringList{
-            "Probe: 3 no close no exit wait インストールされているLibreOffice Calcのバージョンを確認しています。",
-            "OpenBlankDocument: 3 no close no exit wait インストール済みのタブロLibreOffice "
-            "Calcアドインを確認しています。",
-            "SwitchOff: 3 no close no exit wait インストール済みのタブロLibreOffice Calcアドインを確認しています。",
-            "OpenBlankDocument: 3 no close no exit wait タブロLibreOffice Calcアドインを登録しています。",
-            "SwitchOn: 3 no close no exit wait タブロLibreOffice Calcアドインを登録しています。",
-        }));
+    QCOMPARE(seen,
+             (QStringList{
+                 "Probe: 3 no close no exit wait インストールされているLibreOffice Calcのバージョンを確認しています。",
+                 "OpenBlankDocument: 3 no close no exit wait タブロLibreOffice Calcアドインを登録しています。",
+                 "SwitchOn: 3 no close no exit wait タブロLibreOffice Calcアドインを登録しています。",
+             }));
     QCOMPARE(VisibleStep(), QString("PnlStep4"));
     QCOMPARE(Text("LblStep4Title"), QString("タブロLibreOffice Calcアドイン のセットアップ完了"));
     QCOMPARE(Text("LblStep4SubTitle"),
@@ -151,6 +148,42 @@ class TestFrmMain : public QObject {
     Click("BtnStep4Exit");  // closes at once
     QVERIFY(!form_->isVisible());
     QVERIFY(prompts_->Messages().empty());
+  }
+
+  // The frame offers neither maximise nor minimise at any step, and no Close
+  // while the add-in is installed or removed: the window's flags, and the
+  // hints the window manager gets for its frame, which Qt's own would open up
+  // to every function once Close is gone.
+  void frameFunctions() {
+    QStringList seen;
+    const auto note = [&](const QString& when) {
+      const Qt::WindowFlags flags = form_->windowFlags();
+      seen << when + ": " + (flags & Qt::WindowCloseButtonHint ? "close" : "no close") +
+                  (flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint) ? " size buttons" : "") +
+                  (flags & Qt::CustomizeWindowHint ? "" : " default buttons");
+    };
+    calc_->During = [&](const QString& call) {
+      if (call == "Probe") note(QString::number(form_->Step()));
+    };
+    prompts_->QueueMessage(QMessageBox::Yes);
+    note("1");
+    Click("BtnStep1UnInst");
+    GoToStep2Agreed();
+    note("2");
+    Click("BtnStep2Ins");
+    note("4");
+    QCOMPARE(seen, (QStringList{"1: close", "1: no close", "2: close", "3: no close", "4: close"}));
+
+    const TFrameHints open = FrameHints(true), closed = FrameHints(false);
+    for (const TFrameHints& hints : {open, closed}) {
+      QCOMPARE(hints.Flags, kHintFunctions | kHintDecorations);  // both are read as given
+      QCOMPARE(hints.Functions & (kFunctionResize | kFunctionMinimize | kFunctionMaximize), 0u);
+      QCOMPARE(hints.Decorations & (kDecorationResize | kDecorationMinimize | kDecorationMaximize), 0u);
+      QVERIFY(hints.Functions & kFunctionMove);
+      QVERIFY(hints.Decorations & kDecorationMenu);
+    }
+    QVERIFY(open.Functions & kFunctionClose);
+    QVERIFY(!(closed.Functions & kFunctionClose));
   }
 
   void installWithTheSpreadsheetMissing() {
@@ -175,7 +208,8 @@ class TestFrmMain : public QObject {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("reason");
     QTest::newRow("folder blocked") << "blocked"
-                                    << "フォルダ {dir}/calc/Library を作成できません。";
+                                    << "フォルダ {dir}/calc/Library を作成できません。\n"
+                                       "フォルダの位置に同じ名前のファイルがあります。";
     QTest::newRow("registration") << "on"
                                   << "cannot register";
     QTest::newRow("root") << "root"
@@ -265,7 +299,9 @@ class TestFrmMain : public QObject {
     Click("BtnStep1UnInst");
     QCOMPARE(seen, (QStringList{"0", "0", "0", "0"}));
     QCOMPARE(log_, (QStringList{"Probe", "Quit", "OpenBlankDocument", "SwitchOff", "Quit", "Delete " + library_,
-                                "Delete " + workbook_}));
+                                "Delete " + workbook_, "Delete " + library_ + ".old", "Delete " + library_ + ".new",
+                                "Delete " + workbook_ + ".old", "Delete " + workbook_ + ".new",
+                                "Delete " + dir_ + "/calc/Library/TabuloAddin.folders"}));
     QCOMPARE(prompts_->Messages().size(), size_t(2));
     const forms::TMessageRequest& done = prompts_->Messages()[1];
     QCOMPARE(done.Text, QString("タブロLibreOffice Calcアドインの削除が完了しました。"));

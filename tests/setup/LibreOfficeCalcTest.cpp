@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QtTest>
 
 #include <csignal>
@@ -19,6 +20,8 @@
 
 #include "setup/AddinSetup.h"
 #include "setup/LibreOfficeCalc.h"
+#include "setup/RunProgram.h"
+#include "setup/SetupTexts.h"
 #include "tests/setup/SetupFakes.h"
 #include "tests/support/QtTestMain.h"
 
@@ -38,6 +41,29 @@ QStringList ProcessesMentioning(const QString& text) {
     if (cmdline.contains(text.toUtf8())) found << pid + ": " + QString::fromUtf8(cmdline);
   }
   return found;
+}
+
+// The extension with its configuration file broken, written by Python's zipfile.
+bool DamagedExtension(const QByteArray& extension, const QString& dir, QByteArray& damaged) {
+  PutFile(dir + "/good.oxt", extension);
+  const QString script =
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1]) as src, zipfile.ZipFile(sys.argv[2], 'w') as dst:\n"
+      "    for item in src.infolist():\n"
+      "        data = src.read(item)\n"
+      "        dst.writestr(item, b'<oor:component-data broken' if item.filename == 'CalcAddIns.xcu' else data)\n";
+  const TProgramRun run =
+      RunProgram("/usr/bin/python3", {"-c", script, dir + "/good.oxt", dir + "/damaged.oxt"}, 30000);
+  damaged = FileBytes(dir + "/damaged.oxt");
+  return run.ExitCode == 0 && !damaged.isEmpty();
+}
+
+// What unopkg lists for the profile, the parts' states among it.
+QString ListExtensions(const QString& profile) {
+  return RunProgram(QStandardPaths::findExecutable("unopkg"),
+                    {"list", "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded)},
+                    180 * 1000)
+      .Output;
 }
 
 }  // namespace
@@ -87,6 +113,68 @@ class TestLibreOfficeCalc : public QObject {
   }
 
  private slots:
+  // unopkg stand-ins that fail or hang: the earlier add-in stays registered
+  // with its files (it is never unregistered before the new one is in), and
+  // after a run that hung no further unopkg is started, so the wizard waits
+  // one time limit at most.
+  void unopkgThatFailsOrHangs_data() {
+    QTest::addColumn<QString>("add");
+    QTest::addColumn<QString>("others");  // remove and list
+    QTest::addColumn<bool>("uninstall");
+    QTest::addColumn<QStringList>("runs");
+    const QString fails = "exit 1", hangs = "exec sleep 30";
+    const QString works = "";
+    QTest::newRow("add fails") << fails << works << false << QStringList{"add", "add"};
+    QTest::newRow("every run fails") << fails << fails << false << QStringList{"add", "add"};
+    QTest::newRow("add hangs") << hangs << works << false << QStringList{"add"};
+    QTest::newRow("every run hangs") << hangs << hangs << false << QStringList{"add"};
+    QTest::newRow("remove hangs") << works << hangs << true << QStringList{"remove"};
+  }
+  void unopkgThatFailsOrHangs() {
+    QFETCH(QString, add);
+    QFETCH(QString, others);
+    QFETCH(bool, uninstall);
+    QFETCH(QStringList, runs);
+    static int n = 0;
+    const QString root = QString::fromStdString(MakeTestDir("standin" + std::to_string(++n)));
+    const QString bin = root + "/bin", registered = root + "/registered";
+    QVERIFY(QDir().mkpath(bin));
+    PutFile(bin + "/soffice", "#!/bin/sh\necho 'LibreOffice 7.4.7.2 40(Build:2)'\n");
+    PutFile(bin + "/libsclo.so", "");
+    // Registers by copying the extension; lists what is registered.
+    const QString remove = others.isEmpty() ? "rm -f '" + registered + "'" : others;
+    const QString list =
+        others.isEmpty() ? "[ -f '" + registered + "' ] && echo 'Identifier: org.tabulo.calc'; exit 0" : others;
+    PutFile(bin + "/unopkg", ("#!/bin/sh\necho \"$1\" >> '" + root + "/runs'\ncase \"$1\" in\n  add) " +
+                              (add.isEmpty() ? "cp \"$4\" '" + registered + "'" : add) + " ;;\n  remove) " + remove +
+                              " ;;\n  list) " + list + " ;;\nesac\n")
+                                 .toUtf8());
+    for (const char* program : {"soffice", "unopkg"})
+      QVERIFY(QFile::setPermissions(bin + "/" + program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (bin + ":").toUtf8() + path);
+    qputenv("TABULO_SYSTEM_DIR", (root + "/sys").toUtf8());
+    const QString library = root + "/sys/libTabuloAddin.so";
+    const QString workbook = root + "/profile/user/Library/TabuloAddin.oxt";
+    QVERIFY(QDir().mkpath(root + "/sys") && QDir().mkpath(root + "/profile/user/Library"));
+    PutFile(library, "old library");
+    PutFile(workbook, "old extension");
+    PutFile(registered, "old extension");
+
+    TLibreOfficeCalc calc(root + "/profile", 1000);
+    TDiskFiles files;
+    TMemoryResources resources;
+    TAddinSetup addinSetup(calc, resources, files, kUserUid);
+    const TSetupResult result = uninstall ? addinSetup.Uninstall() : addinSetup.Install();
+    qputenv("PATH", path);
+    QVERIFY(!result.Ok);
+    QCOMPARE(QString::fromUtf8(FileBytes(root + "/runs")).split('\n', Qt::SkipEmptyParts), runs);
+    QCOMPARE(FileBytes(registered), QByteArray("old extension"));
+    QCOMPARE(FileBytes(library), QByteArray("old library"));
+    QCOMPARE(FileBytes(workbook), QByteArray("old extension"));
+    QCOMPARE(QDir(root + "/sys").entryList(QDir::Files), QStringList{"libTabuloAddin.so"});
+  }
+
   void installAndUninstallInAPrivateProfile() {
     if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("unopkg").isEmpty())
       QSKIP("LibreOffice is not installed");
@@ -136,6 +224,23 @@ class TestLibreOfficeCalc : public QObject {
     bool stillRegistered = false;
     QVERIFY2(calc.IsAddinRegistered(stillRegistered, error), qPrintable(error));
     QVERIFY(stillRegistered);
+
+    // A new extension that unopkg cannot take: it puts the earlier one back
+    // without registering its parts; the install registers it again, so the
+    // earlier add-in works as before.
+    QByteArray damaged;
+    QVERIFY(DamagedExtension(extension, root, damaged));
+    TMemoryResources damagedResources;
+    damagedResources.Items["KQXLA"] = damaged;
+    const TSetupResult failed = TAddinSetup(calc, damagedResources, files, ::geteuid()).Install();
+    QVERIFY(!failed.Ok);
+    QVERIFY2(!failed.Message.contains(NotRestoredMessage()), qPrintable(failed.Message));
+    QCOMPARE(FileBytes(libraryPath), library);
+    QCOMPARE(FileBytes(workbookPath), extension);
+    const QString listed = ListExtensions(profile);
+    QVERIFY2(listed.contains("Identifier: org.tabulo.calc") && listed.count("is registered: yes") >= 6 &&
+                 !listed.contains("is registered: no") && !listed.contains("is registered: unknown"),
+             qPrintable(listed));
 
     const TSetupResult removed = addinSetup.Uninstall();
     QVERIFY2(removed.Ok, qPrintable(removed.Message));

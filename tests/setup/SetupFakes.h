@@ -46,8 +46,11 @@ class TFakeSpreadsheet : public TSpreadsheet {
   // The call logged at this place in the log fails.
   int FailAtCall = -1;
   // The extension the profile holds: the workbook's bytes as registered. A
-  // failed registration may have removed the one before, as unopkg add --force can.
+  // failed registration leaves it as it was, unless FailedAddBreaks: unopkg add
+  // --force of a damaged extension puts the earlier one back without its parts,
+  // so it is listed but does not work.
   QByteArray Registered;
+  bool FailedAddBreaks = false;
   // Runs inside every call, before it answers (a test looks at the window then).
   std::function<void(const QString& call)> During;
 
@@ -70,7 +73,7 @@ class TFakeSpreadsheet : public TSpreadsheet {
         failed || (installed ? SwitchOnFails : SwitchOffFails) || (installed && !QFileInfo(workbookPath).isFile());
     if (fails) {
       error = installed ? QStringLiteral("cannot register") : QStringLiteral("cannot remove");
-      if (installed) Registered.clear();
+      if (installed && FailedAddBreaks && !Registered.isEmpty()) Registered = "broken " + Registered;
       return false;
     }
     Registered = installed ? FileBytes(workbookPath) : QByteArray();
@@ -88,7 +91,8 @@ class TFakeSpreadsheet : public TSpreadsheet {
   QStringList& log_;
 };
 
-// Files on disk, each deletion and write logged with its path.
+// Files on disk, each deletion, write and rename logged with its path (folders
+// are made and removed without a log line).
 class TLoggedFiles : public TDiskFiles {
  public:
   explicit TLoggedFiles(QStringList& log) : log_(log) {}
@@ -98,9 +102,8 @@ class TLoggedFiles : public TDiskFiles {
   bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) override {
     return !Fails(QStringLiteral("Write ") + path, error) && TDiskFiles::WriteFile(path, bytes, error);
   }
-  bool DeleteFileIfExists(const QString& path) override {
-    QString error;
-    return !Fails(QStringLiteral("Delete ") + path, error) && TDiskFiles::DeleteFileIfExists(path);
+  bool DeleteFileIfExists(const QString& path, QString& error) override {
+    return !Fails(QStringLiteral("Delete ") + path, error) && TDiskFiles::DeleteFileIfExists(path, error);
   }
   bool RenameFile(const QString& from, const QString& to, QString& error) override {
     return !Fails(QStringLiteral("Rename ") + from + QStringLiteral(" -> ") + to, error) &&
