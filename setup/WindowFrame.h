@@ -1,9 +1,11 @@
 #pragma once
 // What the window manager may do with the wizard's frame: move it always,
 // close it only while Close is enabled, never resize, maximise or minimise it.
-// Told through the Motif hints X11 window managers read: Qt's own hints ask
-// for every function as soon as a window offers none of Close, minimise and
-// maximise, which would give step 3 back its Close and a maximise.
+// Told through the Motif hints X11 window managers read: once a window offers
+// none of Close, minimise and maximise, Qt's own hints allow resizing and
+// leave the decorations to the window manager, which may then draw minimise
+// and maximise buttons on step 3. (Some window managers, openbox among them,
+// keep Close and minimise whatever the hints say.)
 #include <cstdint>
 
 class QWidget;
