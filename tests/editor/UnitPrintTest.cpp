@@ -22,12 +22,18 @@ using namespace editor;
 
 namespace {
 
-// Prints to the PDF file it is given, as a user would choose in the dialog.
+// Prints to the PDF file it is given, as a user would choose in the dialog;
+// the printer setup chooses the paper and orientation in Setup, if any.
 class TPdfPrinterDialogs : public TPrinterDialogs {
  public:
   // `onlyPage` > 0 prints that page alone.
   explicit TPdfPrinterDialogs(QString path, int onlyPage = 0) : path_(std::move(path)), onlyPage_(onlyPage) {}
-  bool PrinterSetup(QWidget*, QPrinter&) override { return false; }
+  std::function<void(QPrinter&)> Setup;
+  bool PrinterSetup(QWidget*, QPrinter& printer) override {
+    if (!Setup) return false;
+    Setup(printer);
+    return true;
+  }
   bool PrintDialog(QWidget*, QPrinter& printer) override {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path_);
@@ -184,6 +190,86 @@ class TestPrint : public QObject {
     QCOMPARE(FrmPrint->CDataSet.size(), size_t(0));
     QCOMPARE(FrmPrint->QRLblFileName, QStringLiteral("/home/u/note.kqd"));
     QCOMPARE(FrmPrint->QRTotalPage, QStringLiteral("1"));
+  }
+
+  void DetailLinesFollowAtThirteenPixels() {
+    // The default font of 10 points is 13 pixels high: 76 lines on an A4
+    // page with 10 mm margins, header and footer.
+    const QString pdf = QString::fromStdString(MakeTestDir("print-pitch")) + QStringLiteral("/note.pdf");
+    TPdfPrinterDialogs dialogs(pdf);
+    SetPrinterDialogs(&dialogs);
+    std::string note;
+    for (int i = 1; i <= 100; ++i) note += std::to_string(i) + " = v" + std::to_string(i) + "\r\n";
+    ExecPrint(nullptr, note, SJ("(無題)"), {});
+    QCOMPARE(OpenPreviews().size(), 1);
+    QCOMPARE(GetPrintPageCount(), 2);
+    OpenPreviews().first()->Print->trigger();
+    SetPrinterDialogs(nullptr);
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY2(pages[0].contains(QStringLiteral("76 = v76")) && !pages[0].contains(QStringLiteral("77 = v77")),
+             qPrintable(pages[0]));
+    QVERIFY2(pages[1].contains(QStringLiteral("77 = v77")) && pages[1].contains(QStringLiteral("100 = v100")),
+             qPrintable(pages[1]));
+  }
+
+  void PrinterSetupCutsTheLinesAgainForTheNewBand() {
+    // Forty lines of 130 characters: whole on a landscape A4 band, in two
+    // pieces each on a portrait one.
+    INIRec.CONF_PrtMuki = SJ("横");
+    QStringList longLines;
+    std::string note;
+    for (int i = 1; i <= 40; ++i) {
+      QString line = QStringLiteral("L%1-").arg(i, 2, 10, QLatin1Char('0'));
+      for (int k = 0; line.size() < 130; ++k) line += QChar(u'a' + (k + i) % 26);
+      longLines << line;
+      note += "\"" + line.toStdString() + "\"\r\n";
+    }
+    const QString pdf = QString::fromStdString(MakeTestDir("print-setup")) + QStringLiteral("/note.pdf");
+    TPdfPrinterDialogs dialogs(pdf);
+    SetPrinterDialogs(&dialogs);
+    ExecPrint(nullptr, note, SJ("(無題)"), {});
+    QCOMPARE(OpenPreviews().size(), 1);
+    TQRMyPreview* preview = OpenPreviews().first();
+    QCOMPARE(preview->PageCount(), 1);
+    QCOMPARE(FrmPrint->CDataSet.size(), size_t(40));
+
+    const struct {
+      QPageSize::PageSizeId Paper;
+      QPageLayout::Orientation Orientation;
+      size_t Records;
+      int Pages;
+    } rows[] = {
+        {QPageSize::A4, QPageLayout::Portrait, 80, 2},   // 76 lines a page
+        {QPageSize::A3, QPageLayout::Landscape, 40, 1},  //
+        {QPageSize::A5, QPageLayout::Landscape, 80, 3},  // 33 lines a page
+    };
+    for (const auto& row : rows) {
+      dialogs.Setup = [&row](QPrinter& printer) {
+        printer.setPageSize(QPageSize(row.Paper));
+        printer.setPageOrientation(row.Orientation);
+      };
+      preview->PrintSetup->trigger();
+      QCOMPARE(FrmPrint->CDataSet.size(), row.Records);
+      QCOMPARE(preview->PageCount(), row.Pages);
+      QCOMPARE(GetPrintPageCount(), row.Pages);
+      // No line is wider than the band.
+      const int width = FrmPrint->CharsPerLine(false, 0);
+      for (const TPrintRecord& record : FrmPrint->CDataSet) QVERIFY(record.QRTxtLine.size() <= size_t(width));
+
+      preview->Print->trigger();
+      const QStringList pages = PdfPages(pdf);
+      QCOMPARE(pages.size(), row.Pages);
+      // The detail lines in order, without headers and footers.
+      const QRegularExpression band(QStringLiteral("^(\\(無題\\)|\\d+ ?/ ?\\d+)$"));
+      QString printed;
+      for (const QString& page : pages)
+        for (const QString& line : page.split(QLatin1Char('\n')))
+          if (!band.match(line.trimmed()).hasMatch()) printed += line.trimmed();
+      for (const QString& line : longLines) QVERIFY2(printed.contains(line), qPrintable(line));
+      QVERIFY2(HasFooter(pages.last(), row.Pages, row.Pages), qPrintable(pages.last()));
+    }
+    SetPrinterDialogs(nullptr);
   }
 
   void LargeFontsSpaceTheirLinesApart() {
