@@ -49,11 +49,6 @@ double FontSize(const QFont& font, int dpi) {
   return font.pixelSize() * dpi / 96.0;
 }
 
-void NoRoomMessage(QWidget* owner) {
-  forms::MessageBox(owner, QStringLiteral("余白が大きすぎるため、印刷できません。"), QStringLiteral("情報"),
-                    QMessageBox::Warning);
-}
-
 }  // namespace
 
 // The page in printer pixels: the report pixel, the band width and the heights.
@@ -132,13 +127,13 @@ std::vector<TPrintPage> TFrmPrint::Pages(QPrinter* printer) const {
   return LayoutPages(CDataSet, Metrics(printer ? *printer : *quickRep_).Geometry);
 }
 
-void TFrmPrint::PrintReport(QPrinter* printer) {
+bool TFrmPrint::PrintReport(QPrinter* printer) {
   // The printer setup of the preview or the print dialog may have changed
   // the paper or the orientation since the lines were last cut.
-  if (!CutForBand(printer)) return;
+  if (!CutForBand(printer)) return false;
   const TMetrics metrics = Metrics(*printer);
   const std::vector<TPrintPage> pages = LayoutPages(CDataSet, metrics.Geometry);
-  if (pages.empty()) return;
+  if (pages.empty()) return false;
   QRTotalPage = QString::number(pages.size());
 
   int from = 1;
@@ -148,12 +143,13 @@ void TFrmPrint::PrintReport(QPrinter* printer) {
     to = std::min(to, printer->toPage() > 0 ? printer->toPage() : to);
   }
   QPainter painter;
-  if (from > to || !painter.begin(printer)) return;
+  if (from > to || !painter.begin(printer)) return true;
   for (int number = from; number <= to; ++number) {
     if (number > from) printer->newPage();
     PaintPage(painter, metrics, pages[number - 1], number);
   }
   painter.end();
+  return true;
 }
 
 void TFrmPrint::PaintPage(QPainter& painter, const TMetrics& metrics, const TPrintPage& page, int number) const {
@@ -264,7 +260,7 @@ void ExecPrint(QWidget* owner, const std::string& noteText, const std::string& d
   TQRMyPreview* preview = nullptr;
   try {
     preview = PreviewInterface().Show(
-        owned->QuickRep(), [owned](QPrinter* printer) { owned->PrintReport(printer); }, owner);
+        owned->QuickRep(), [owned](QPrinter* printer) { return owned->PrintReport(printer); }, owner);
   } catch (...) {
     release();
     throw;

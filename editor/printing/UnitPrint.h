@@ -69,8 +69,8 @@ class TFrmPrint : public QObject {
   std::vector<TPrintPage> Pages(QPrinter* printer = nullptr) const;
   // Paints every page (those the printer's page range asks for) on `printer`,
   // its lines cut for that printer's band; the footer's count is the pages of
-  // this pass.
-  void PrintReport(QPrinter* printer);
+  // this pass. False, with nothing painted, when a page has no room for a line.
+  bool PrintReport(QPrinter* printer);
 
  private:
   struct TMetrics;

@@ -29,12 +29,15 @@ class TPdfPrinterDialogs : public TPrinterDialogs {
   // `onlyPage` > 0 prints that page alone.
   explicit TPdfPrinterDialogs(QString path, int onlyPage = 0) : path_(std::move(path)), onlyPage_(onlyPage) {}
   std::function<void(QPrinter&)> Setup;
+  std::function<void(QPrinter&)> PrintSetup;  // what the print dialog changes
   bool PrinterSetup(QWidget*, QPrinter& printer) override {
     if (!Setup) return false;
     Setup(printer);
     return true;
   }
+  QString Path() const { return path_; }
   bool PrintDialog(QWidget*, QPrinter& printer) override {
+    if (PrintSetup) PrintSetup(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path_);
     if (onlyPage_ > 0) {
@@ -270,6 +273,32 @@ class TestPrint : public QObject {
       QVERIFY2(HasFooter(pages.last(), row.Pages, row.Pages), qPrintable(pages.last()));
     }
     SetPrinterDialogs(nullptr);
+  }
+
+  void PrinterSetupWithoutRoomKeepsThePagesAndSaysSo() {
+    forms::TFakePrompts prompts;
+    forms::TScopedPrompts scoped(prompts);
+    TPdfPrinterDialogs dialogs(QString::fromStdString(MakeTestDir("print-noroom")) + QStringLiteral("/note.pdf"));
+    dialogs.Setup = [](QPrinter& printer) {
+      printer.setPageMargins(QMarginsF(105, 10, 104, 10), QPageLayout::Millimeter);
+    };
+    SetPrinterDialogs(&dialogs);
+    ExecPrint(nullptr, "1 = a\r\n<P>\r\n2 = b\r\n", SJ("(無題)"), {});
+    QCOMPARE(OpenPreviews().size(), 1);
+    TQRMyPreview* preview = OpenPreviews().first();
+    const QMarginsF margins = FrmPrint->QuickRep()->pageLayout().margins(QPageLayout::Millimeter);
+    // The same margins chosen in the printer setup, then in the print dialog.
+    preview->PrintSetup->trigger();
+    dialogs.PrintSetup = dialogs.Setup;
+    preview->Print->trigger();
+    SetPrinterDialogs(nullptr);
+    QCOMPARE(prompts.Messages().size(), size_t(2));
+    for (const auto& message : prompts.Messages())
+      QCOMPARE(message.Text, QStringLiteral("余白が大きすぎるため、印刷できません。"));
+    QCOMPARE(FrmPrint->QuickRep()->pageLayout().margins(QPageLayout::Millimeter), margins);
+    QCOMPARE(preview->PageCount(), 2);
+    QCOMPARE(FrmPrint->CDataSet.size(), size_t(2));
+    QVERIFY(!QFileInfo::exists(dialogs.Path()));
   }
 
   void LargeFontsSpaceTheirLinesApart() {
