@@ -218,7 +218,8 @@ class TestPrint : public QObject {
 
   void PrinterSetupCutsTheLinesAgainForTheNewBand() {
     // Forty lines of 130 characters: whole on a landscape A4 band, in two
-    // pieces each on a portrait one.
+    // pieces each on a portrait one. The paper and orientation change in the
+    // preview's printer setup or in the print dialog.
     INIRec.CONF_PrtMuki = SJ("横");
     QStringList longLines;
     std::string note;
@@ -240,19 +241,29 @@ class TestPrint : public QObject {
     const struct {
       QPageSize::PageSizeId Paper;
       QPageLayout::Orientation Orientation;
+      bool InPrintDialog;  // else in the printer setup
       size_t Records;
       int Pages;
     } rows[] = {
-        {QPageSize::A4, QPageLayout::Portrait, 80, 2},   // 76 lines a page
-        {QPageSize::A3, QPageLayout::Landscape, 40, 1},  //
-        {QPageSize::A5, QPageLayout::Landscape, 80, 3},  // 33 lines a page
+        {QPageSize::A4, QPageLayout::Portrait, false, 80, 2},   // 76 lines a page
+        {QPageSize::A3, QPageLayout::Landscape, false, 40, 1},  //
+        {QPageSize::A5, QPageLayout::Landscape, false, 80, 3},  // 33 lines a page
+        {QPageSize::A4, QPageLayout::Landscape, true, 40, 1},   //
+        {QPageSize::A4, QPageLayout::Portrait, true, 80, 2},    //
     };
     for (const auto& row : rows) {
-      dialogs.Setup = [&row](QPrinter& printer) {
+      const auto change = [&row](QPrinter& printer) {
         printer.setPageSize(QPageSize(row.Paper));
         printer.setPageOrientation(row.Orientation);
       };
-      preview->PrintSetup->trigger();
+      if (row.InPrintDialog) {
+        dialogs.PrintSetup = change;
+      } else {
+        dialogs.Setup = change;
+        preview->PrintSetup->trigger();
+      }
+      preview->Print->trigger();
+      dialogs.PrintSetup = nullptr;
       QCOMPARE(FrmPrint->CDataSet.size(), row.Records);
       QCOMPARE(preview->PageCount(), row.Pages);
       QCOMPARE(GetPrintPageCount(), row.Pages);
@@ -260,7 +271,6 @@ class TestPrint : public QObject {
       const int width = FrmPrint->CharsPerLine(false, 0);
       for (const TPrintRecord& record : FrmPrint->CDataSet) QVERIFY(record.QRTxtLine.size() <= size_t(width));
 
-      preview->Print->trigger();
       const QStringList pages = PdfPages(pdf);
       QCOMPARE(pages.size(), row.Pages);
       // The detail lines in order, without headers and footers.
