@@ -2,8 +2,11 @@
 #include "editor/core/PrintLayout.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 
 #include "engine/LibTabuloCalc.h"
+#include "foundation/LibStr.h"
 #include "foundation/LineSplit.h"
 #include "platform/SysText.h"
 
@@ -53,6 +56,27 @@ int CharsPerLine(const std::function<double(int)>& widthOfXs, double lineWidth, 
   return std::max(width, 0);
 }
 
+constexpr std::string_view kPageBreakLine = "<p>";
+
+std::string CutLines(std::string_view refText, int width) {
+  const auto limit = static_cast<size_t>(std::max(width, 2));
+  std::string cut;
+  cut.reserve(refText.size());
+  ForEachLine(refText, [&](std::string_view line) {
+    // The engine writes a page break's line whole; the records take any line
+    // "<p>" for one.
+    while (line.size() > limit && line != kPageBreakLine) {
+      const size_t piece = SjisLeftBytes(line, static_cast<int>(limit)).size();
+      assert(piece > 0 && piece <= limit);
+      cut.append(line.substr(0, piece)).append("\r\n");
+      line.remove_prefix(piece);
+    }
+    cut.append(line).append("\r\n");
+    return true;
+  });
+  return cut;
+}
+
 std::vector<TPrintRecord> MakePrintRecords(std::string_view refText) {
   std::vector<TPrintRecord> records;
   const std::vector<std::string> pages = ReferencePages(refText);
@@ -66,8 +90,10 @@ std::vector<TPrintRecord> MakePrintRecords(std::string_view refText) {
   return records;
 }
 
-double DetailPitch(double reportPixel, double fontLineSpacing) {
-  return std::max(kLineTextHeight * reportPixel, fontLineSpacing);
+double DetailPitch(double reportPixel, double fontSize) {
+  if (reportPixel <= 0) return 0;
+  const double fontHeight = std::round(fontSize / reportPixel);
+  return std::max(kLineTextHeight, fontHeight) * reportPixel;
 }
 
 std::vector<TPrintPage> LayoutPages(const std::vector<TPrintRecord>& records, const TPageGeometry& geometry) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,17 @@ TPrtMargins ClampMargins(const TPrtMargins& wanted, double paperWidth, double pa
 inline constexpr int kMaxPrintChars = 10000;
 int CharsPerLine(const std::function<double(int)>& widthOfXs, double lineWidth, bool wordWrap, int32_t wrapByte);
 
+// The width at which printing evaluates a note: no line is cut, so that
+// CutLines can cut the one reference text for whatever band it is printed on.
+inline constexpr int kUncutWidth = std::numeric_limits<int>::max();
+
+// A reference text (lines ending in CR LF) with every line longer than `width`
+// bytes cut into pieces of at most `width` bytes, each the longest run of
+// whole characters that fits, as the engine cuts its lines: the same text as
+// an evaluation at `width` gives. Like the engine, a width below 2 counts as 2,
+// and a page break's line "<p>" stays whole.
+std::string CutLines(std::string_view refText, int width);
+
 // One output line of the print-mode reference text and its page group: 1 for
 // the lines before the first page break, one more after each.
 struct TPrintRecord {
@@ -72,8 +84,12 @@ inline constexpr double kGroupBandHeight = 1;
 inline constexpr double kLineTextHeight = 13;
 
 // The pitch of the detail lines: the text's own 13 report pixels, or the
-// font's line spacing when that is larger, so a large font is not cut off.
-double DetailPitch(double reportPixel, double fontLineSpacing);
+// font's height when that is larger, so a large font never overlaps its
+// lines. The font's height is its size (`fontSize`, in the unit of
+// `reportPixel`) in whole report pixels, as a font of that size is on the
+// screen (10 points: 13); the extra spacing a font asks for between its lines
+// is not added.
+double DetailPitch(double reportPixel, double fontSize);
 
 // Records [First, First + Count) on one page.
 struct TPrintPage {

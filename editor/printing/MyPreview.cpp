@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <utility>
+
+#include "forms/Prompts.h"
 
 namespace editor {
 
@@ -37,6 +40,11 @@ TQRMyPreviewInterface standardPreview;
 TQRMyPreviewInterface* currentPreview = nullptr;
 
 }  // namespace
+
+void NoRoomMessage(QWidget* owner) {
+  forms::MessageBox(owner, QStringLiteral("余白が大きすぎるため、印刷できません。"), QStringLiteral("情報"),
+                    QMessageBox::Warning);
+}
 
 TPrinterDialogs& PrinterDialogs() { return currentPrinterDialogs ? *currentPrinterDialogs : qtPrinterDialogs; }
 
@@ -94,7 +102,8 @@ TQRMyPreview::TQRMyPreview(QPrinter* printer, TPaintReport paint, QWidget* paren
 
   QRPreview = new QPrintPreviewWidget(printer_, this);
   QRPreview->setObjectName(QStringLiteral("QRPreview"));
-  connect(QRPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* target) { paint_(target); });
+  connect(QRPreview, &QPrintPreviewWidget::paintRequested, this,
+          [this](QPrinter* target) { painted_ = paint_(target); });
   connect(QRPreview, &QPrintPreviewWidget::previewChanged, this, &TQRMyPreview::UpdatePageState);
 
   auto* layout = new QVBoxLayout(this);
@@ -128,16 +137,30 @@ void TQRMyPreview::UpdatePageState() {
 }
 
 void TQRMyPreview::PrinterSetupClick() {
-  if (PrinterDialogs().PrinterSetup(this, *printer_)) QRPreview->updatePreview();
+  const QPageLayout before = printer_->pageLayout();
+  if (!PrinterDialogs().PrinterSetup(this, *printer_)) return;
+  QRPreview->updatePreview();
+  if (!painted_) KeepLayout(before);
 }
 
 void TQRMyPreview::PrintClick() {
+  const QPageLayout before = printer_->pageLayout();
   if (!PrinterDialogs().PrintDialog(this, *printer_)) return;
   QRPreview->print();
+  const bool printed = painted_;
   // The preview shows every page again, on whatever paper the dialog chose.
   printer_->setPrintRange(QPrinter::AllPages);
   printer_->setFromTo(0, 0);
+  if (printed)
+    QRPreview->updatePreview();
+  else
+    KeepLayout(before);
+}
+
+void TQRMyPreview::KeepLayout(const QPageLayout& before) {
+  printer_->setPageLayout(before);
   QRPreview->updatePreview();
+  NoRoomMessage(this);
 }
 
 TQRMyPreview* TQRMyPreviewInterface::Show(QPrinter* printer, TPaintReport paint, QWidget* parent) {

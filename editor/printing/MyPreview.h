@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QPageLayout;
 class QPrinter;
 class QPrintPreviewWidget;
 class QToolBar;
@@ -31,8 +32,12 @@ TPrinterDialogs& PrinterDialogs();
 // caller keeps ownership.
 TPrinterDialogs* SetPrinterDialogs(TPrinterDialogs* dialogs);
 
-// Paints every page of the report on the printer it is given.
-using TPaintReport = std::function<void(QPrinter* printer)>;
+// Tells the user that the margins leave no room for a printed line.
+void NoRoomMessage(QWidget* owner);
+
+// Paints every page of the report on the printer it is given; false when the
+// paper and margins of that printer leave no room for a line.
+using TPaintReport = std::function<bool(QPrinter* printer)>;
 
 class TQRMyPreview : public QDialog {
   Q_OBJECT
@@ -64,9 +69,13 @@ class TQRMyPreview : public QDialog {
   void UpdatePageState();
   void PrinterSetupClick();
   void PrintClick();
+  // The paper or margins a dialog chose leave no room for a line: back to
+  // the layout `before` it, with a message.
+  void KeepLayout(const QPageLayout& before);
 
   QPrinter* printer_;
   TPaintReport paint_;
+  bool painted_ = false;  // the last pass had room for its lines
 };
 
 // Opens previews. Every preview of the program goes through the registered

@@ -43,9 +43,10 @@ QPageSize PageSizeOf(TPrtPaper paper) {
   return QPageSize(QPageSize::A4);
 }
 
-void NoRoomMessage(QWidget* owner) {
-  forms::MessageBox(owner, QStringLiteral("余白が大きすぎるため、印刷できません。"), QStringLiteral("情報"),
-                    QMessageBox::Warning);
+// The font's size (its em) in pixels of `dpi`.
+double FontSize(const QFont& font, int dpi) {
+  if (font.pointSizeF() > 0) return font.pointSizeF() * dpi / 72.0;
+  return font.pixelSize() * dpi / 96.0;
 }
 
 }  // namespace
@@ -54,6 +55,7 @@ void NoRoomMessage(QWidget* owner) {
 struct TFrmPrint::TMetrics {
   double Px = 1;
   double Width = 0;
+  double TextHeight = 0;
   TPageGeometry Geometry;
 };
 
@@ -92,7 +94,10 @@ TFrmPrint::TMetrics TFrmPrint::Metrics(QPrinter& printer) const {
   geometry.HeadHeight = QRBandHead.Enabled ? QRBandHead.Height * metrics.Px : 0;
   geometry.FootHeight = QRBandFoot.Enabled ? QRBandFoot.Height * metrics.Px : 0;
   geometry.GroupHeight = kGroupBandHeight * metrics.Px;
-  geometry.LinePitch = DetailPitch(metrics.Px, QFontMetricsF(Font, &printer).lineSpacing());
+  geometry.LinePitch = DetailPitch(metrics.Px, FontSize(Font, dpi));
+  // The font's own ascent and descent may reach past the pitch; the text is
+  // drawn in a box that holds them, so nothing of a glyph is cut.
+  metrics.TextHeight = std::max(geometry.LinePitch, QFontMetricsF(Font, &printer).height());
   return metrics;
 }
 
@@ -103,14 +108,32 @@ int TFrmPrint::CharsPerLine(bool wordWrap, int32_t wrapByte, QPrinter* printer) 
   return editor::CharsPerLine(widthOfXs, Metrics(target).Width, wordWrap, wrapByte);
 }
 
+bool TFrmPrint::CutForBand(QPrinter* printer) {
+  const int width = CharsPerLine(WordWrap, WrapByte, printer);
+  if (width < 1) {
+    CDataSet.clear();
+    CutWidth = 0;
+    return false;
+  }
+  if (width != CutWidth) {
+    CDataSet = MakePrintRecords(CutLines(RefText, width));
+    CutWidth = width;
+  }
+  return true;
+}
+
 std::vector<TPrintPage> TFrmPrint::Pages(QPrinter* printer) const {
+  if (CutWidth < 1) return {};
   return LayoutPages(CDataSet, Metrics(printer ? *printer : *quickRep_).Geometry);
 }
 
-void TFrmPrint::PrintReport(QPrinter* printer) {
+bool TFrmPrint::PrintReport(QPrinter* printer) {
+  // The printer setup of the preview or the print dialog may have changed
+  // the paper or the orientation since the lines were last cut.
+  if (!CutForBand(printer)) return false;
   const TMetrics metrics = Metrics(*printer);
   const std::vector<TPrintPage> pages = LayoutPages(CDataSet, metrics.Geometry);
-  if (pages.empty()) return;
+  if (pages.empty()) return false;
   QRTotalPage = QString::number(pages.size());
 
   int from = 1;
@@ -120,12 +143,13 @@ void TFrmPrint::PrintReport(QPrinter* printer) {
     to = std::min(to, printer->toPage() > 0 ? printer->toPage() : to);
   }
   QPainter painter;
-  if (from > to || !painter.begin(printer)) return;
+  if (from > to || !painter.begin(printer)) return true;
   for (int number = from; number <= to; ++number) {
     if (number > from) printer->newPage();
     PaintPage(painter, metrics, pages[number - 1], number);
   }
   painter.end();
+  return true;
 }
 
 void TFrmPrint::PaintPage(QPainter& painter, const TMetrics& metrics, const TPrintPage& page, int number) const {
@@ -149,8 +173,8 @@ void TFrmPrint::PaintPage(QPainter& painter, const TMetrics& metrics, const TPri
   if (opensGroup) y += geometry.GroupHeight;
   painter.setFont(Font);
   for (size_t i = page.First; i < page.First + page.Count; ++i) {
-    // One line, cut at the band's right edge and never wrapped.
-    painter.drawText(QRectF(0, y, metrics.Width, geometry.LinePitch), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+    // One line, never wrapped; it was cut to fit the band.
+    painter.drawText(QRectF(0, y, metrics.Width, metrics.TextHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      forms::FromCp932(CDataSet[i].QRTxtLine));
     y += geometry.LinePitch;
   }
@@ -196,18 +220,20 @@ void ExecPrint(QWidget* owner, const std::string& noteText, const std::string& d
   if (!INIRec.CONF_DspFontType.empty()) report->Font.setFamily(forms::FromCp932(INIRec.CONF_DspFontType));
   report->Font.setPointSize(std::max(INIRec.CONF_DspFontSize, 1));
 
-  const int width = report->CharsPerLine(INIRec.CONF_DspWordWrap, INIRec.CONF_DspWrapByte);
-  if (width < 1) {
+  report->WordWrap = INIRec.CONF_DspWordWrap;
+  report->WrapByte = INIRec.CONF_DspWrapByte;
+  if (report->CharsPerLine(report->WordWrap, report->WrapByte) < 1) {
     FrmPrint = nullptr;
     NoRoomMessage(owner);
     return;
   }
 
-  // Printed as far as the engine built it, also when a step failed.
-  std::string result;
+  // Printed as far as the engine built it, also when a step failed. The note
+  // is evaluated once with no line cut: the preview's printer setup may
+  // change the band, and the lines are then cut again from this text.
   std::string errorText;
-  CalcText(noteText, result, errorText, true, width);
-  report->CDataSet = MakePrintRecords(result);
+  CalcText(noteText, report->RefText, errorText, true, kUncutWidth);
+  report->CutForBand();
   report->QRLblFileName = forms::FromCp932(dispName);
 
   const int pageCount = GetPrintPageCount();
@@ -234,7 +260,7 @@ void ExecPrint(QWidget* owner, const std::string& noteText, const std::string& d
   TQRMyPreview* preview = nullptr;
   try {
     preview = PreviewInterface().Show(
-        owned->QuickRep(), [owned](QPrinter* printer) { owned->PrintReport(printer); }, owner);
+        owned->QuickRep(), [owned](QPrinter* printer) { return owned->PrintReport(printer); }, owner);
   } catch (...) {
     release();
     throw;

@@ -47,18 +47,30 @@ class TFrmPrint : public QObject {
   QFont BandFont;
   QString QRLblFileName;
   QString QRTotalPage;
+  // The note's print-mode reference text with no line cut, and how the
+  // reference pane wraps: the lines are cut from them for each band.
+  std::string RefText;
+  bool WordWrap = false;
+  int32_t WrapByte = 0;
+  // The records of RefText cut at CutWidth bytes (0: not cut yet, or no room).
   std::vector<TPrintRecord> CDataSet;
+  int CutWidth = 0;
 
   // Paper, orientation and margins (mm); the margins are kept on the paper
   // and outside what the printer cannot print.
   void SetPage(TPrtPaper paper, bool landscape, const TPrtMargins& margins);
   // The bytes of a detail line on `printer` (the report's own when null).
   int CharsPerLine(bool wordWrap, int32_t wrapByte, QPrinter* printer = nullptr) const;
+  // Cuts RefText into CDataSet for the detail band of `printer` (the
+  // report's own when null), again whenever its width in bytes changed with
+  // the paper or orientation; false when not even one "X" fits.
+  bool CutForBand(QPrinter* printer = nullptr);
   // The pages of the data on `printer`; none when a page has no room for a line.
   std::vector<TPrintPage> Pages(QPrinter* printer = nullptr) const;
-  // Paints every page (those the printer's page range asks for) on `printer`;
-  // the footer's count is the pages of this pass.
-  void PrintReport(QPrinter* printer);
+  // Paints every page (those the printer's page range asks for) on `printer`,
+  // its lines cut for that printer's band; the footer's count is the pages of
+  // this pass. False, with nothing painted, when a page has no room for a line.
+  bool PrintReport(QPrinter* printer);
 
  private:
   struct TMetrics;

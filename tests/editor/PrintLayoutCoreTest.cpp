@@ -1,9 +1,11 @@
 // Printing without a printer: paper and orientation, margins on the paper,
-// characters per line, the records of a print-mode reference text and the
-// pages they fill.
+// characters per line, lines cut for the band, the records of a print-mode
+// reference text and the pages they fill.
 #include <gtest/gtest.h>
 
+#include "documents/LibINI.h"
 #include "editor/core/PrintLayout.h"
+#include "engine/LibTabuloCalc.h"
 #include "tests/support/TestSupport.h"
 
 namespace editor {
@@ -71,6 +73,53 @@ TEST(PrintLayout, CharactersPerLineStayStrictlyNarrowerThanTheLine) {
   EXPECT_EQ(CharsPerLine([](int) { return 0.0; }, 500, false, 80), kMaxPrintChars);
 }
 
+TEST(PrintLayout, LinesAreCutIntoPiecesThatFitTheWidth) {
+  const std::string kana = SJ("あいうえお");  // five two-byte characters
+  const struct {
+    std::string RefText;
+    int Width;
+    std::string Cut;
+  } rows[] = {
+      {"abcdefghijklmnopqrstuvwxy\r\n", 10, "abcdefghij\r\nklmnopqrst\r\nuvwxy\r\n"},
+      {"abcdefghij\r\n", 10, "abcdefghij\r\n"},  // exactly as wide: whole
+      {"abcdefghi" + kana + "\r\n", 10,          // the fifth character would straddle the 10th byte
+       "abcdefghi\r\n" + kana + "\r\n"},
+      {"a" + kana + "\r\n", 4, "a" + kana.substr(0, 2) + "\r\n" + kana.substr(2, 4) + "\r\n" + kana.substr(6) + "\r\n"},
+      {"abcde\r\n", 1, "ab\r\ncd\r\ne\r\n"},  // below 2 counts as 2, as in the engine
+      {"abcdef\r\n<p>\r\n\r\nxyz\r\n", 3, "abc\r\ndef\r\n<p>\r\n\r\nxyz\r\n"},
+      {"abc\r\n<p>\r\n", 2, "ab\r\nc\r\n<p>\r\n"},  // a page break stays whole
+      {"", 3, ""},
+  };
+  for (const auto& row : rows) EXPECT_EQ(CutLines(row.RefText, row.Width), row.Cut) << row.RefText << " " << row.Width;
+}
+
+// The note is evaluated once with no line cut and then cut for each band:
+// the same text as an evaluation at that width.
+TEST(PrintLayout, CuttingTheUncutTextEqualsEvaluatingAtTheWidth) {
+  const TINIDoc saved = INIDoc;
+  INIDoc = TINIDoc();
+  INIDoc.NoDispROUND = true;
+  CreateCalcEngine();
+  const std::string notes[] = {
+      "12345678901234567890 + 98765432109876543210 = x\r\nx * 3 = y\r\n",
+      SJ("長さ = 12.5\r\n幅 = 3.25\r\n長さ * 幅 = 面積\r\n\"印刷される注記で、とても長い一行のテキスト\" round(面積, "
+         "1) = r\r\n"),
+      "1 = a\r\n<P>\r\n\r\n2 + a = b  # comment that is not printed at all\r\n\"abc<p>\" 1 = c <P> 2 = d\r\n",
+      "\"xyz\"<p>\r\n1 / 0 = e\r\n3 = f\r\n",  // a failing step: printed as far as built
+  };
+  for (const std::string& note : notes) {
+    std::string uncut, errorText;
+    CalcText(note, uncut, errorText, true, kUncutWidth);
+    for (int width : {2, 3, 4, 5, 7, 10, 13, 40, 1000}) {
+      std::string atWidth;
+      CalcText(note, atWidth, errorText, true, width);
+      EXPECT_EQ(CutLines(uncut, width), atWidth) << note << " " << width;
+    }
+  }
+  FreeCalcEngine();
+  INIDoc = saved;
+}
+
 TEST(PrintLayout, RecordsGroupAtEveryExactPageBreak) {
   using R = std::vector<TPrintRecord>;
   const struct {
@@ -110,9 +159,36 @@ TEST(PrintLayout, PagesBreakAtGroupsAndWhereThePageIsFull) {
     EXPECT_EQ(LayoutPages(MakePrintRecords(row.RefText), geometry), row.Pages) << row.RefText;
 }
 
+TEST(PrintLayout, LinesFollowAtThirteenReportPixelsOrTheFontsHeight) {
+  // A4 portrait with 10 mm margins on a printer of 1200 dpi: 12.5 printer
+  // pixels to the report pixel; the page is 277 mm high.
+  const double px = 1200 / 96.0;
+  const double pageHeight = 277 / 25.4 * 1200;
+  std::vector<TPrintRecord> records(200, TPrintRecord{1, "x"});
+  const struct {
+    int Points;
+    double Pitch;  // report pixels
+    size_t LinesOnPage;
+  } rows[] = {
+      {9, 13, 76},   // 12 pixels high: the text's 13
+      {10, 13, 76},  // 13.33 pixels: 13 on the screen; its 14.37 of line spacing are not used
+      {11, 15, 66},  // 14.67: 15
+      {12, 16, 62},  //
+      {30, 40, 24},  //
+  };
+  for (const auto& row : rows) {
+    const double pitch = DetailPitch(px, row.Points * 1200 / 72.0);
+    EXPECT_DOUBLE_EQ(pitch, row.Pitch * px) << row.Points;
+    const std::vector<TPrintPage> pages =
+        LayoutPages(records, {pageHeight, kHeadBandHeight * px, kFootBandHeight * px, kGroupBandHeight * px, pitch});
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages[0].Count, row.LinesOnPage) << row.Points;
+  }
+}
+
 TEST(PrintLayout, ThePitchFollowsALargeFontAndAPageWithoutRoomPrintsNothing) {
-  // 13 report pixels at 4 printer pixels each; a font of 20 points at
-  // 4 x 96 dpi spaces its lines about 120 pixels apart.
+  // 13 report pixels at 4 printer pixels each; a font of 22.5 points at
+  // 4 x 96 dpi is 120 pixels high.
   EXPECT_DOUBLE_EQ(DetailPitch(4, 40), 52);
   EXPECT_DOUBLE_EQ(DetailPitch(4, 120), 120);
 

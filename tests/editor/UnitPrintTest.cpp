@@ -22,13 +22,22 @@ using namespace editor;
 
 namespace {
 
-// Prints to the PDF file it is given, as a user would choose in the dialog.
+// Prints to the PDF file it is given, as a user would choose in the dialog;
+// the printer setup chooses the paper and orientation in Setup, if any.
 class TPdfPrinterDialogs : public TPrinterDialogs {
  public:
   // `onlyPage` > 0 prints that page alone.
   explicit TPdfPrinterDialogs(QString path, int onlyPage = 0) : path_(std::move(path)), onlyPage_(onlyPage) {}
-  bool PrinterSetup(QWidget*, QPrinter&) override { return false; }
+  std::function<void(QPrinter&)> Setup;
+  std::function<void(QPrinter&)> PrintSetup;  // what the print dialog changes
+  bool PrinterSetup(QWidget*, QPrinter& printer) override {
+    if (!Setup) return false;
+    Setup(printer);
+    return true;
+  }
+  QString Path() const { return path_; }
   bool PrintDialog(QWidget*, QPrinter& printer) override {
+    if (PrintSetup) PrintSetup(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path_);
     if (onlyPage_ > 0) {
@@ -184,6 +193,122 @@ class TestPrint : public QObject {
     QCOMPARE(FrmPrint->CDataSet.size(), size_t(0));
     QCOMPARE(FrmPrint->QRLblFileName, QStringLiteral("/home/u/note.kqd"));
     QCOMPARE(FrmPrint->QRTotalPage, QStringLiteral("1"));
+  }
+
+  void DetailLinesFollowAtThirteenPixels() {
+    // The default font of 10 points is 13 pixels high: 76 lines on an A4
+    // page with 10 mm margins, header and footer.
+    const QString pdf = QString::fromStdString(MakeTestDir("print-pitch")) + QStringLiteral("/note.pdf");
+    TPdfPrinterDialogs dialogs(pdf);
+    SetPrinterDialogs(&dialogs);
+    std::string note;
+    for (int i = 1; i <= 100; ++i) note += std::to_string(i) + " = v" + std::to_string(i) + "\r\n";
+    ExecPrint(nullptr, note, SJ("(無題)"), {});
+    QCOMPARE(OpenPreviews().size(), 1);
+    QCOMPARE(GetPrintPageCount(), 2);
+    OpenPreviews().first()->Print->trigger();
+    SetPrinterDialogs(nullptr);
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY2(pages[0].contains(QStringLiteral("76 = v76")) && !pages[0].contains(QStringLiteral("77 = v77")),
+             qPrintable(pages[0]));
+    QVERIFY2(pages[1].contains(QStringLiteral("77 = v77")) && pages[1].contains(QStringLiteral("100 = v100")),
+             qPrintable(pages[1]));
+  }
+
+  void PrinterSetupCutsTheLinesAgainForTheNewBand() {
+    // Forty lines of 130 characters: whole on a landscape A4 band, in two
+    // pieces each on a portrait one. The paper and orientation change in the
+    // preview's printer setup or in the print dialog.
+    INIRec.CONF_PrtMuki = SJ("横");
+    QStringList longLines;
+    std::string note;
+    for (int i = 1; i <= 40; ++i) {
+      QString line = QStringLiteral("L%1-").arg(i, 2, 10, QLatin1Char('0'));
+      for (int k = 0; line.size() < 130; ++k) line += QChar(u'a' + (k + i) % 26);
+      longLines << line;
+      note += "\"" + line.toStdString() + "\"\r\n";
+    }
+    const QString pdf = QString::fromStdString(MakeTestDir("print-setup")) + QStringLiteral("/note.pdf");
+    TPdfPrinterDialogs dialogs(pdf);
+    SetPrinterDialogs(&dialogs);
+    ExecPrint(nullptr, note, SJ("(無題)"), {});
+    QCOMPARE(OpenPreviews().size(), 1);
+    TQRMyPreview* preview = OpenPreviews().first();
+    QCOMPARE(preview->PageCount(), 1);
+    QCOMPARE(FrmPrint->CDataSet.size(), size_t(40));
+
+    const struct {
+      QPageSize::PageSizeId Paper;
+      QPageLayout::Orientation Orientation;
+      bool InPrintDialog;  // else in the printer setup
+      size_t Records;
+      int Pages;
+    } rows[] = {
+        {QPageSize::A4, QPageLayout::Portrait, false, 80, 2},   // 76 lines a page
+        {QPageSize::A3, QPageLayout::Landscape, false, 40, 1},  //
+        {QPageSize::A5, QPageLayout::Landscape, false, 80, 3},  // 33 lines a page
+        {QPageSize::A4, QPageLayout::Landscape, true, 40, 1},   //
+        {QPageSize::A4, QPageLayout::Portrait, true, 80, 2},    //
+    };
+    for (const auto& row : rows) {
+      const auto change = [&row](QPrinter& printer) {
+        printer.setPageSize(QPageSize(row.Paper));
+        printer.setPageOrientation(row.Orientation);
+      };
+      if (row.InPrintDialog) {
+        dialogs.PrintSetup = change;
+      } else {
+        dialogs.Setup = change;
+        preview->PrintSetup->trigger();
+      }
+      preview->Print->trigger();
+      dialogs.PrintSetup = nullptr;
+      QCOMPARE(FrmPrint->CDataSet.size(), row.Records);
+      QCOMPARE(preview->PageCount(), row.Pages);
+      QCOMPARE(GetPrintPageCount(), row.Pages);
+      // No line is wider than the band.
+      const int width = FrmPrint->CharsPerLine(false, 0);
+      for (const TPrintRecord& record : FrmPrint->CDataSet) QVERIFY(record.QRTxtLine.size() <= size_t(width));
+
+      const QStringList pages = PdfPages(pdf);
+      QCOMPARE(pages.size(), row.Pages);
+      // The detail lines in order, without headers and footers.
+      const QRegularExpression band(QStringLiteral("^(\\(無題\\)|\\d+ ?/ ?\\d+)$"));
+      QString printed;
+      for (const QString& page : pages)
+        for (const QString& line : page.split(QLatin1Char('\n')))
+          if (!band.match(line.trimmed()).hasMatch()) printed += line.trimmed();
+      for (const QString& line : longLines) QVERIFY2(printed.contains(line), qPrintable(line));
+      QVERIFY2(HasFooter(pages.last(), row.Pages, row.Pages), qPrintable(pages.last()));
+    }
+    SetPrinterDialogs(nullptr);
+  }
+
+  void PrinterSetupWithoutRoomKeepsThePagesAndSaysSo() {
+    forms::TFakePrompts prompts;
+    forms::TScopedPrompts scoped(prompts);
+    TPdfPrinterDialogs dialogs(QString::fromStdString(MakeTestDir("print-noroom")) + QStringLiteral("/note.pdf"));
+    dialogs.Setup = [](QPrinter& printer) {
+      printer.setPageMargins(QMarginsF(105, 10, 104, 10), QPageLayout::Millimeter);
+    };
+    SetPrinterDialogs(&dialogs);
+    ExecPrint(nullptr, "1 = a\r\n<P>\r\n2 = b\r\n", SJ("(無題)"), {});
+    QCOMPARE(OpenPreviews().size(), 1);
+    TQRMyPreview* preview = OpenPreviews().first();
+    const QMarginsF margins = FrmPrint->QuickRep()->pageLayout().margins(QPageLayout::Millimeter);
+    // The same margins chosen in the printer setup, then in the print dialog.
+    preview->PrintSetup->trigger();
+    dialogs.PrintSetup = dialogs.Setup;
+    preview->Print->trigger();
+    SetPrinterDialogs(nullptr);
+    QCOMPARE(prompts.Messages().size(), size_t(2));
+    for (const auto& message : prompts.Messages())
+      QCOMPARE(message.Text, QStringLiteral("余白が大きすぎるため、印刷できません。"));
+    QCOMPARE(FrmPrint->QuickRep()->pageLayout().margins(QPageLayout::Millimeter), margins);
+    QCOMPARE(preview->PageCount(), 2);
+    QCOMPARE(FrmPrint->CDataSet.size(), size_t(2));
+    QVERIFY(!QFileInfo::exists(dialogs.Path()));
   }
 
   void LargeFontsSpaceTheirLinesApart() {
