@@ -50,8 +50,9 @@ class TPaneReplace : public TReplaceSteps {
     QScreen* screen = QGuiApplication::screenAt(caret);
     if (screen == nullptr) screen = pane->screen();
     const QRect area = screen->availableGeometry();
-    request.Place = [caret, rowHeight, area](const QSize& size) {
+    request.Place = [caret, rowHeight, area](const QSize& size, const QMargins& frame) {
       const TPoint at = ConfirmPosition({caret.x(), caret.y()}, rowHeight, size.width(), size.height(),
+                                        {frame.left(), frame.top(), frame.right(), frame.bottom()},
                                         {area.x(), area.y(), area.width(), area.height()});
       return QPoint(at.X, at.Y);
     };
