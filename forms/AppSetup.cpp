@@ -1,8 +1,10 @@
-// SetUpApplication: the MS Gothic font names mapped to the IPA fonts and Qt's Japanese translation installed.
+// SetUpApplication: the MS Gothic font names mapped to the IPA fonts, Qt's Japanese translation installed, captions
+// left as given.
 #include "forms/AppSetup.h"
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -10,6 +12,9 @@
 namespace forms {
 
 bool SetUpApplication(QCoreApplication& app) {
+  // A display name, once set, is added to every caption that does not end
+  // with it; an empty one adds nothing.
+  QGuiApplication::setApplicationDisplayName(QString());
   QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
   QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
 

@@ -26,12 +26,15 @@ QMargins FrameMargins(const QWidget* window) {
                   frame.bottom() - inner.bottom());
 }
 
-// Places a window by its outer frame. The window manager frames it only after
-// it is shown; until then the frame of the parent's window stands in, and once
-// the real frame is known (or whenever it changes) the window is placed again.
+// Places a window by its outer frame. The window manager frames a window
+// only after it is shown, and Qt learns the frame later still, often without
+// a move or resize of the client area. Until then the frame of the parent's
+// window stands in; the window is placed again whenever its size or its known
+// frame changes. The client area is placed itself, so the place does not
+// depend on how far Qt has learnt the frame when it is set.
 class TPlaceByFrame : public QObject {
  public:
-  TPlaceByFrame(QWidget& window, std::function<QPoint(const QSize&)> place, const QWidget* parent)
+  TPlaceByFrame(QWidget& window, std::function<QPoint(const QSize&, const QMargins&)> place, const QWidget* parent)
       : window_(window), place_(std::move(place)) {
     const QMargins guess =
         parent != nullptr && parent->window()->isVisible() ? FrameMargins(parent->window()) : QMargins();
@@ -40,30 +43,27 @@ class TPlaceByFrame : public QObject {
   }
   ~TPlaceByFrame() override { window_.removeEventFilter(this); }
 
-  bool eventFilter(QObject*, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::Show:
-      case QEvent::Move:
-      case QEvent::Resize:
-      case QEvent::Expose:
-        if (window_.isVisible() && FrameMargins(&window_) != margins_) PlaceWith(FrameMargins(&window_));
-        break;
-      default:
-        break;
-    }
+  // Every event of the window: the frame may become known with any of them.
+  bool eventFilter(QObject*, QEvent*) override {
+    if (!window_.isVisible()) return false;
+    const QMargins frame = FrameMargins(&window_);
+    // No frame yet on a window that will get one: the stand-in holds.
+    const bool unknown = frame.isNull() && !margins_.isNull();
+    if (window_.size() != size_ || (!unknown && frame != margins_)) PlaceWith(unknown ? margins_ : frame);
     return false;
   }
 
  private:
   void PlaceWith(const QMargins& margins) {
     margins_ = margins;
-    // move() places a window's outer frame.
-    window_.move(place_(window_.size().grownBy(margins)));
+    size_ = window_.size();
+    window_.setGeometry(QRect(place_(size_, margins), size_));
   }
 
   QWidget& window_;
-  std::function<QPoint(const QSize&)> place_;
+  std::function<QPoint(const QSize&, const QMargins&)> place_;
   QMargins margins_;
+  QSize size_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 // TFakePrompts (tests/support/FakePrompts.h) in its place with TScopedPrompts.
 #include <QColor>
 #include <QList>
+#include <QMargins>
 #include <QMessageBox>
 #include <QPair>
 #include <QPoint>
@@ -28,9 +29,11 @@ struct TMessageRequest {
   // Own captions for some of the buttons ("すべて(&A)" on YesToAll, say);
   // the others keep the translated standard texts.
   QList<QPair<QMessageBox::StandardButton, QString>> ButtonTexts;
-  // Where the box stands: its top left on the screen from its outer size;
-  // empty for the usual place over its parent.
-  std::function<QPoint(const QSize&)> Place;
+  // Where the box stands: the top left of its client area on the screen,
+  // from the client area's size and the frame the window system puts round
+  // it (none without a window manager); empty for the usual place over its
+  // parent. Asked again whenever the size or the frame changes.
+  std::function<QPoint(const QSize& size, const QMargins& frame)> Place;
 };
 
 enum class TFileDialogKind { Open, Save, Folder };

@@ -13,7 +13,6 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::SetUpApplication(app);
-  QApplication::setApplicationDisplayName(setup::SetupTitle());
   // Refused before anything is written: the add-in belongs to the user of Calc.
   QString error;
   if (!setup::CheckSetupUser(::geteuid(), error)) {

@@ -27,12 +27,15 @@ void RunReplace(uint16_t& options, TReplaceSteps& steps) {
   }
 }
 
-TPoint ConfirmPosition(TPoint caret, int rowHeight, int width, int height, const TBounds& workArea) {
-  TPoint at{caret.X + 2, caret.Y - height - rowHeight};
-  if (at.Y < workArea.Top) at.Y = caret.Y + rowHeight;
+TPoint ConfirmPosition(TPoint caret, int rowHeight, int width, int height, const TFrameMargins& frame,
+                       const TBounds& workArea) {
+  const int outerWidth = width + frame.Left + frame.Right;
+  const int outerHeight = height + frame.Top + frame.Bottom;
+  TPoint outer{caret.X + 2, caret.Y - outerHeight - rowHeight};
+  if (outer.Y < workArea.Top) outer.Y = caret.Y + rowHeight;
   const int right = workArea.Left + workArea.Width;
-  if (at.X + width > right) at.X = right - width - 4;
-  return at;
+  if (outer.X + outerWidth > right) outer.X = right - outerWidth - 4;
+  return {outer.X + frame.Left, outer.Y + frame.Top};
 }
 
 }  // namespace editor

@@ -42,11 +42,24 @@ void ReplaceSelectedHit(TPane& pane, std::string_view replacement, uint16_t opti
   if (!(options & SearchForward)) pane.SetSelStart(pane.SelStart() - static_cast<int>(replacement.size()));
 }
 
-// Top left of the confirmation dialog's outer frame: above the caret's row
-// (`caret` is the caret's top left on the screen), or below it when it would
-// pass the top of the work area; 2 pixels right of the caret, or moved left to
-// end 4 pixels before the work area's right edge. `width` and `height` are the
-// outer frame's, title bar included, so the frame ends a row above the caret.
-TPoint ConfirmPosition(TPoint caret, int rowHeight, int width, int height, const TBounds& workArea);
+// The frame the window system puts round a window's client area (title bar
+// and borders), in pixels on each side; all 0 without a window manager.
+struct TFrameMargins {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  bool operator==(const TFrameMargins&) const = default;
+};
+
+// Top left of the confirmation dialog's client area, whose size is `width` x
+// `height`, so that its outer frame (the client area grown by `frame`) stands
+// above the caret's row (`caret` is the caret's top left on the screen), or
+// below it when the frame would pass the top of the work area; the frame's
+// left 2 pixels right of the caret, or moved left so that it ends 4 pixels
+// before the work area's right edge.
+TPoint ConfirmPosition(TPoint caret, int rowHeight, int width, int height, const TFrameMargins& frame,
+                       const TBounds& workArea);
 
 }  // namespace editor

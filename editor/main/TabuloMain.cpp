@@ -16,7 +16,6 @@ namespace {
 void SetUpEditorApplication(QApplication& app) {
   forms::SetUpApplication(app);
   QApplication::setApplicationName(QStringLiteral("Tabulo"));
-  QApplication::setApplicationDisplayName(QStringLiteral("タブロ"));
 }
 
 }  // namespace

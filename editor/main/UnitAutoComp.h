@@ -38,8 +38,10 @@ class TFrmAutoComp : public forms::TFormEx<QFrame> {
   // The rows as listed.
   const TVarRows& Rows() const;
 
-  // Restores the size kept in the options (width 250, height 200 when none).
+  // Restores the size kept in the options (width 250, height 200 when none),
+  // and keeps the size in the options.
   void RestoreSize();
+  void StoreSize();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -50,7 +52,6 @@ class TFrmAutoComp : public forms::TFormEx<QFrame> {
 
  private:
   void FormShow();
-  void StoreSize();
 
   QWidget* FOwnerForm;
   TEditor* FEditor = nullptr;

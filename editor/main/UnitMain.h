@@ -115,6 +115,10 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void UpdateMenuState();
   void UpdateToolState();
   TActivePane ActivePane() const;
+  // The window's active control: the control that has, or last had, the
+  // focus. The menu bar holds the focus only while the menus are worked by
+  // keys and never counts; the control before it stays active.
+  QWidget* ActiveControl() const;
 
   // ---- document commands (UnitMainFile.cpp) ----
   // Opens a data file (code page 932 path); a path that does not exist is ignored.
@@ -218,6 +222,10 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
 
   // Views.
   void SetViewMode(TViewMode mode);
+  bool InMenuBar(const QWidget* widget) const;
+  // Remembers a control of this window that got the focus (see ActiveControl).
+  void ControlFocused(QWidget* control);
+  TActivePane PaneOf(const QWidget* control) const;
   void MemInpTopRowChange();
   void MemDspTopRowChange();
   bool MemInpMouseWheel(TEditor* pane, QWheelEvent* event);
@@ -317,6 +325,8 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   bool calcRunning_ = false;
   // Set while SyncTopRow moves the panes.
   bool syncing_ = false;
+  // The control of this window that last had the focus, the menu bar aside.
+  QPointer<QWidget> lastControl_;
   bool destroyed_ = false;
   // The input panel's stored size, waiting for the splitter's layout.
   std::optional<int> pendingSplit_;

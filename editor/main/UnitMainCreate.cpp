@@ -16,6 +16,7 @@
 
 #include "documents/LibINI.h"
 #include "editor/pane/TEditor.h"
+#include "editor/main/UnitAutoComp.h"
 #include "editor/main/UnitMain.h"
 #include "engine/LibTabuloCalc.h"
 #include "forms/LibTabuloMenu.h"
@@ -78,6 +79,8 @@ void TFrmMain::CreateComponents() {
   connect(qApp, &QGuiApplication::applicationStateChanged, AppEv, [this](Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive) AppEvDeactivate();
   });
+
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ControlFocused(now); });
 
   // Closing the session may end the program without destroying the window.
   connect(qApp, &QCoreApplication::aboutToQuit, this, &TFrmMain::FormDestroy);
@@ -405,9 +408,11 @@ void TFrmMain::FormCreate(const QStringList& arguments) {
   FLibPathList.clear();
   FLibMenuList.clear();
   CreateCalcEngine();
-  // 9. The detached reference window. 10. The variable list is made where
-  // its commands are (FAutoComp).
+  // 9. The detached reference window. 10. The variable list, hidden until
+  // its command opens it.
   CreateRPView();
+  FAutoComp = new TFrmAutoComp(this);
+  FAutoComp->SetEditor(MemInp);
   // 11. - 14. Bounds and view mode.
   RestoreBounds();
   // 15. Dialog folders.

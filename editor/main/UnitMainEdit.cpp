@@ -16,41 +16,41 @@ namespace editor {
 // was enabled for another pane at the last opening of the menu.
 
 void TFrmMain::MIUndoClick() {
-  if (focusWidget() == MemInp && MemInp->CanUndo()) MemInp->Undo();
+  if (ActiveControl() == MemInp && MemInp->CanUndo()) MemInp->Undo();
 }
 
 void TFrmMain::MIRedoClick() {
-  if (focusWidget() == MemInp && MemInp->CanRedo()) MemInp->Redo();
+  if (ActiveControl() == MemInp && MemInp->CanRedo()) MemInp->Redo();
 }
 
 void TFrmMain::MICutClick() {
-  if (focusWidget() == MemInp && MemInp->SelLength() > 0) MemInp->CutToClipboard();
+  if (ActiveControl() == MemInp && MemInp->SelLength() > 0) MemInp->CutToClipboard();
 }
 
 void TFrmMain::MICopyClick() {
-  QWidget* focus = focusWidget();
+  QWidget* focus = ActiveControl();
   for (TEditor* pane : {MemInp, MemDsp})
     if (focus == pane && pane->SelLength() > 0) pane->CopyToClipboard();
 }
 
 void TFrmMain::MIPasteClick() {
-  if (focusWidget() != MemInp) return;
+  if (ActiveControl() != MemInp) return;
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (mime != nullptr && mime->hasText()) MemInp->PasteFromClipboard();
 }
 
 void TFrmMain::MIAllSelectClick() {
-  QWidget* focus = focusWidget();
+  QWidget* focus = ActiveControl();
   for (TEditor* pane : {MemInp, MemDsp})
     if (focus == pane) pane->SelectAll();
 }
 
 void TFrmMain::MIIndentClick() {
-  if (focusWidget() == MemInp && MemInp->SelLength() > 0) MemInp->SelIndent();
+  if (ActiveControl() == MemInp && MemInp->SelLength() > 0) MemInp->SelIndent();
 }
 
 void TFrmMain::MIUnIndentClick() {
-  if (focusWidget() == MemInp && MemInp->SelLength() > 0) MemInp->SelUnIndent();
+  if (ActiveControl() == MemInp && MemInp->SelLength() > 0) MemInp->SelUnIndent();
 }
 
 // Works on the input pane whichever pane has the focus.
@@ -60,12 +60,7 @@ void TFrmMain::MIOverWriteClick() {
 }
 
 void TFrmMain::MIAutoCompClick() {
-  if (focusWidget() != MemInp) return;
-  if (FAutoComp == nullptr) {
-    FAutoComp = new TFrmAutoComp(this);
-    FAutoComp->SetEditor(MemInp);
-    FAutoComp->RestoreSize();
-  }
+  if (ActiveControl() != MemInp || FAutoComp == nullptr) return;
   // The caret to the selection's end.
   const int start = MemInp->SelStart();
   const int length = MemInp->SelLength();

@@ -16,7 +16,7 @@ namespace {
 
 // The pane a find works on: the window's active control when it is a pane.
 TEditor* FindPane(const TFrmMain& window) {
-  const QWidget* focus = window.focusWidget();
+  const QWidget* focus = window.ActiveControl();
   if (focus == window.MemInp) return window.MemInp;
   if (focus == window.MemDsp) return window.MemDsp;
   return nullptr;
@@ -50,8 +50,9 @@ class TPaneReplace : public TReplaceSteps {
     QScreen* screen = QGuiApplication::screenAt(caret);
     if (screen == nullptr) screen = pane->screen();
     const QRect area = screen->availableGeometry();
-    request.Place = [caret, rowHeight, area](const QSize& size) {
+    request.Place = [caret, rowHeight, area](const QSize& size, const QMargins& frame) {
       const TPoint at = ConfirmPosition({caret.x(), caret.y()}, rowHeight, size.width(), size.height(),
+                                        {frame.left(), frame.top(), frame.right(), frame.bottom()},
                                         {area.x(), area.y(), area.width(), area.height()});
       return QPoint(at.X, at.Y);
     };
@@ -96,7 +97,7 @@ void TFrmMain::MIPrevClick() {
 }
 
 void TFrmMain::MIReplaceClick() {
-  if (focusWidget() != MemInp) return;
+  if (ActiveControl() != MemInp) return;
   if (!ExecReplaceDialog(FSearchText, FReplaceText, FSearchOption, MemInp->SelText(), this)) return;
   TPaneReplace steps(*this, FSearchText, FReplaceText);
   RunReplace(FSearchOption, steps);
@@ -114,7 +115,7 @@ bool TFrmMain::ExecFind() {
 }
 
 void TFrmMain::MIErrFindClick() {
-  if (focusWidget() != MemInp || CalcEngine == nullptr || CalcItems == nullptr) return;
+  if (ActiveControl() != MemInp || CalcEngine == nullptr || CalcItems == nullptr) return;
   int32_t pos = -1, len = -1;
   if (!CalcEngine->GetErrorPos(*CalcItems, pos, len)) return;
   MemInp->SetSelStart(pos);

@@ -8,6 +8,7 @@
 
 #include "documents/LibINI.h"
 #include "editor/pane/TEditor.h"
+#include "editor/main/UnitAutoComp.h"
 #include "editor/main/UnitMain.h"
 #include "editor/main/UnitRPView.h"
 #include "editor/main/WindowBounds.h"
@@ -37,7 +38,8 @@ void TFrmMain::RestoreBounds() {
   if (FRPView)
     PlaceWindow(FRPView, StartBounds(FRPView, StoredBounds(INIRec.INIT_ViewTop, INIRec.INIT_ViewLeft,
                                                            INIRec.INIT_ViewWidth, INIRec.INIT_ViewHeight, 400, 300)));
-  // 13. The variable list's size is given to it where it is made.
+  // 13. The variable list's size; its place is taken at each opening.
+  if (FAutoComp) FAutoComp->RestoreSize();
   // 14. The view mode.
   switch (ViewModeOf(INIRec.INIT_DspMode)) {
     case TViewMode::InpOnly:
@@ -177,8 +179,8 @@ void TFrmMain::FormDestroy() {
     INIRec.INIT_ViewWidth = IntToText(view.width());
     INIRec.INIT_ViewHeight = IntToText(view.height());
   }
-  // 5. The variable list keeps the size read at creation until its unit
-  // stores its own.
+  // 5. The variable list's size, also when it was never opened.
+  if (FAutoComp) FAutoComp->StoreSize();
   // 6.
   if (MIInp->isChecked())
     INIRec.INIT_DspMode = 1;

@@ -49,10 +49,10 @@ QAction* TFrmMain::AddTempMenuItem(QMenu* parent, const QString& caption, int ta
 }
 
 // Inserts the row's text at the caret, over the selection; only while the
-// input pane is the window's focused control.
+// input pane is the window's active control.
 void TFrmMain::MITempClick() {
   const auto* item = qobject_cast<QAction*>(sender());
-  if (!item || focusWidget() != MemInp) return;
+  if (!item || ActiveControl() != MemInp) return;
   const int row = item->data().toInt();
   if (row < 0 || row >= RPConstItemCount) return;
   MemInp->SetSelText(RPConstItems()[row].Insert);

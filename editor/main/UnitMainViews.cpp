@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QSplitter>
@@ -182,11 +183,28 @@ std::vector<TEditor*> TFrmMain::SyncedPanes() const {
   return panes;
 }
 
+bool TFrmMain::InMenuBar(const QWidget* widget) const {
+  return widget != nullptr && (widget == MainMenu || MainMenu->isAncestorOf(widget));
+}
+
+void TFrmMain::ControlFocused(QWidget* control) {
+  if (control != nullptr && control->window() == this && !InMenuBar(control)) lastControl_ = control;
+}
+
+QWidget* TFrmMain::ActiveControl() const {
+  // The window keeps its focus child while another window is active.
+  QWidget* focus = focusWidget();
+  return InMenuBar(focus) ? lastControl_.data() : focus;
+}
+
 TActivePane TFrmMain::ActivePane() const {
   if (!isActiveWindow()) return TActivePane::None;
-  const QWidget* focus = focusWidget();
-  if (focus == MemInp) return TActivePane::Input;
-  if (focus == MemDsp) return TActivePane::Reference;
+  return PaneOf(ActiveControl());
+}
+
+TActivePane TFrmMain::PaneOf(const QWidget* control) const {
+  if (control == MemInp) return TActivePane::Input;
+  if (control == MemDsp) return TActivePane::Reference;
   return TActivePane::None;
 }
 
@@ -218,11 +236,7 @@ void TFrmMain::UpdateMenuState() {
 
 void TFrmMain::UpdateToolState() {
   // By the window's active control, whether or not the window is active.
-  const QWidget* focus = focusWidget();
-  const TActivePane pane = focus == MemInp   ? TActivePane::Input
-                           : focus == MemDsp ? TActivePane::Reference
-                                             : TActivePane::None;
-  const TToolState s = ToolStateFor(pane);
+  const TToolState s = ToolStateFor(PaneOf(ActiveControl()));
   TBUndo->setEnabled(s.Undo);
   TBCut->setEnabled(s.Cut);
   TBCopy->setEnabled(s.Copy);

@@ -233,10 +233,10 @@ class TestFindCommands : public QObject {
         // caret still stands at the hit, which was not replaced).
         QVERIFY(q.Place);
         const QPoint caret = w_->MemInp->mapToGlobal(w_->MemInp->CaretPos());
-        const QPoint at = q.Place(QSize(200, 100));
-        QCOMPARE(at.x(), caret.x() + 2);
+        const QPoint at = q.Place(QSize(200, 100), QMargins(1, 20, 1, 1));
+        QCOMPARE(at.x(), caret.x() + 2 + 1);
         const int row = w_->MemInp->RowHeight();
-        QCOMPARE(at.y(), caret.y() - 100 - row >= 0 ? caret.y() - 100 - row : caret.y() + row);
+        QCOMPARE(at.y(), (caret.y() - 121 - row >= 0 ? caret.y() - 121 - row : caret.y() + row) + 20);
       }
       QVERIFY(w_->MemInp->Modified() == (QByteArray(c.result) != "a a a"));
       cleanup();

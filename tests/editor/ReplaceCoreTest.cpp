@@ -119,18 +119,32 @@ TEST(Replace, ConfirmationStandsAboveTheCaretRowOrBelowItNearTheTop) {
   struct Case {
     const char* name;
     TPoint caret;
-    TPoint at;
+    TFrameMargins frame;
+    TPoint client;  // where the dialog's client area goes
+    TPoint outer;   // where its outer frame then stands
   };
-  // Dialog 300 x 120, rows 16 pixels high.
+  // A client area of 300 x 120, rows 16 pixels high; under a window manager
+  // (openbox) a frame of 1 pixel on three sides and a title bar of 20.
+  const TFrameMargins none{}, openbox{1, 20, 1, 1};
   const Case cases[] = {
-      {"above the row", {100, 400}, {102, 400 - 120 - 16}},
-      {"top at exactly 0 stays above", {100, 136}, {102, 0}},
-      {"near the top: below the row", {100, 135}, {102, 151}},
-      {"near the right edge: moved left", {800, 400}, {1000 - 300 - 4, 264}},
+      {"above the row", {100, 400}, none, {102, 264}, {102, 264}},
+      {"top at exactly 0 stays above", {100, 136}, none, {102, 0}, {102, 0}},
+      {"near the top: below the row", {100, 135}, none, {102, 151}, {102, 151}},
+      {"near the right edge: moved left", {800, 400}, none, {696, 264}, {696, 264}},
+      // The frame ends a row above the caret: 400 - 16 - (120 + 21) = 243.
+      {"framed, above the row", {100, 400}, openbox, {103, 263}, {102, 243}},
+      {"framed, top at exactly 0 stays above", {100, 157}, openbox, {103, 20}, {102, 0}},
+      {"framed, near the top: below the row", {100, 156}, openbox, {103, 192}, {102, 172}},
+      // The frame ends 4 pixels before the edge: 1000 - 4 - 302 = 694.
+      {"framed, near the right edge: moved left", {800, 400}, openbox, {695, 263}, {694, 243}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ConfirmPosition(c.caret, 16, 300, 120, screen), c.at) << c.name;
+  for (const Case& c : cases) {
+    const TPoint at = ConfirmPosition(c.caret, 16, 300, 120, c.frame, screen);
+    EXPECT_EQ(at, c.client) << c.name;
+    EXPECT_EQ((TPoint{at.X - c.frame.Left, at.Y - c.frame.Top}), c.outer) << c.name;
+  }
   // On a second screen below the first, its own top counts.
-  EXPECT_EQ(ConfirmPosition({100, 850}, 16, 300, 120, {0, 800, 1000, 800}), (TPoint{102, 866}));
+  EXPECT_EQ(ConfirmPosition({100, 850}, 16, 300, 120, none, {0, 800, 1000, 800}), (TPoint{102, 866}));
 }
 
 }  // namespace

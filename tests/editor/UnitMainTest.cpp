@@ -308,6 +308,20 @@ class TestMainWindow : public TMainWindowFixture {
              frame);
   }
 
+  // The variable list is made with the window and its size goes back to the
+  // options at close, also in a run that never opened it.
+  void TheVariableListSizeSurvivesARunThatNeverOpenedIt() {
+    Start();
+    TINIRec stored = Stop();
+    QCOMPARE(stored.INIT_CompWidth + "x" + stored.INIT_CompHeight, std::string("250x200"));
+    Start([](TINIRec& r) {
+      r.INIT_CompWidth = "320";
+      r.INIT_CompHeight = "180";
+    });
+    stored = Stop();
+    QCOMPARE(stored.INIT_CompWidth + "x" + stored.INIT_CompHeight, std::string("320x180"));
+  }
+
   void AFailedStoreOfTheOptionsIsShownAtClose() {
     TFrmMain* w = Start();
     QVERIFY(w);

@@ -328,6 +328,49 @@ class TestMainWindowViews : public TMainWindowFixture {
     QCOMPARE(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("1 = a"));
   }
 
+  // Working the menus by keys gives the menu bar the focus. The menus and
+  // their keys still follow the pane that had the focus before it.
+  void MenusWorkedByKeysFollowThePaneThatHadTheFocus() {
+    TFrmMain* w = Start();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QGuiApplication::clipboard()->setText(QStringLiteral("2"));
+    w->MemInp->setFocus();
+    QTRY_VERIFY(w->MemInp->hasFocus());
+    QTest::keyClicks(w->MemInp, "1 = a");
+    QTest::keyClick(w, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(Menu(w, "MIMnuEdit")->isVisible());
+    QVERIFY(Action(w, "MIPaste")->isEnabled());
+    QTest::keyClick(Menu(w, "MIMnuEdit"), Qt::Key_Right);
+    QTRY_VERIFY(Menu(w, "MIMnuFind")->isVisible());
+    QCOMPARE(w->focusWidget(), w->findChild<QWidget*>(QStringLiteral("MainMenu")));
+    QCOMPARE(w->ActiveControl(), w->MemInp);
+    for (const char* name : {"MIFind", "MIReplace", "MIErrFind", "MIAutoComp", "MIPaste"})
+      QVERIFY2(Action(w, name)->isEnabled(), name);
+    QTest::keyClick(Menu(w, "MIMnuFind"), Qt::Key_Escape);
+    QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!Menu(w, "MIMnuFind")->isVisible());
+    QTest::mouseClick(w->MemInp->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(w->MemInp->hasFocus());
+    // The variable list's key opens the list.
+    QTest::keyClick(w->MemInp, Qt::Key_Space, Qt::ControlModifier);
+    auto* list = w->findChild<QWidget*>(QStringLiteral("TFrmAutoComp"));
+    QTRY_VERIFY(list && list->isVisible());
+    QTest::keyClick(list->focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!list->isVisible());
+
+    // A template chosen by keys goes into the input pane, not nowhere.
+    QTRY_VERIFY(w->MemInp->hasFocus());
+    QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+    QMenu* templates = Menu(w, "MITemp");
+    QTRY_VERIFY(templates->isVisible());
+    QCOMPARE(w->focusWidget(), w->findChild<QWidget*>(QStringLiteral("MainMenu")));
+    QAction* first = templates->actions().front()->menu()->actions().front();
+    const std::string before = w->MemInp->Text();
+    first->trigger();
+    templates->close();
+    QVERIFY(w->MemInp->Text() != before);
+  }
+
   void AltFThenXEndsTheProgram() {
     TFrmMain* w = Start();
     QVERIFY(QTest::qWaitForWindowActive(w));

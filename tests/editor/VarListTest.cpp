@@ -175,8 +175,13 @@ class TestVarList : public QObject {
   }
 
   void OpensBelowTheCaretLineAndKeepsItsSize() {
+    // The next start reads the stored size (the window before stores its own
+    // at close).
+    cleanup();
     INIRec.INIT_CompHeight = "180";
-    init();  // a new window reads the stored size
+    std::string error;
+    QVERIFY(SaveOptions(INIRec, error));
+    init();
     Open("12 = abc");
     TFrmAutoComp* popup = Popup();
     QCOMPARE(popup->height(), 180);

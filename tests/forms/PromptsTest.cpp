@@ -166,9 +166,9 @@ class PromptsTest : public QObject {
     request.Caption = QStringLiteral("確認");
     request.Text = QStringLiteral("置換しますか？");
     request.Buttons = QMessageBox::Yes | QMessageBox::No;
-    request.Place = [&](const QSize& size) {
-      placedBy = size;
-      return QPoint(120, kBottom - size.height());
+    request.Place = [&](const QSize& size, const QMargins& margins) {
+      placedBy = size.grownBy(margins);
+      return QPoint(120 + margins.left(), kBottom - margins.bottom() - size.height());
     };
     forms::TQtPrompts prompts;
     QCOMPARE(prompts.Message(nullptr, request), QMessageBox::Yes);
