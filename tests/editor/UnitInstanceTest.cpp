@@ -418,7 +418,7 @@ class TestInstance : public QObject {
 
   // The real program with few descriptors: a flood of connections uses them
   // up, and the socket it listens on is lost; once descriptors are free again
-  // it listens anew, and a later start hands over.
+  // it listens anew, under a new name, and a later start hands over.
   void ASocketLostToAFloodIsOpenedAgain() {
     TPrivateRun run;
     QProcess first;
@@ -440,6 +440,7 @@ class TestInstance : public QObject {
     }
     QTRY_VERIFY_WITH_TIMEOUT(!Listens(name), 5000);
     flood.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(editor::InstanceServerName(run.runtime()) != name, 5000);
     QCOMPARE(RunToEnd(run.Environment(), {QStringLiteral("/tmp/after-flood.kqd")}), 0);
     QVERIFY(first.state() == QProcess::Running);
     first.terminate();
