@@ -1,12 +1,14 @@
-// The private runtime folder checked or refused, the socket name drawn from it, the peer's user, and a start's request.
+// The private runtime folder checked or refused, the drawn socket name kept in it, the peer's user, and a start's
+// request.
 #include "editor/core/InstancePlace.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
-
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace editor {
 
@@ -45,17 +47,74 @@ std::string InstanceFolder(const char* runtimeDir, const std::string& tempDir, u
   return path;
 }
 
-std::string InstanceSocketName(std::string_view folder, uid_t user) {
-  // FNV-1a over the folder's bytes.
-  uint64_t hash = 1469598103934665603ull;
-  for (const char c : folder) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
+namespace {
+
+constexpr const char* HexDigits = "0123456789abcdef";
+
+std::string NamePrefix(uid_t user) { return "tabulo-" + std::to_string(user) + "-"; }
+
+// A name, its line end, and room to spare: a longer file is no address file.
+constexpr size_t AddressFileMax = 128;
+
+}  // namespace
+
+std::string InstanceSocketName(uid_t user, const TInstanceNameRandom& random) {
+  std::string name = NamePrefix(user);
+  for (const unsigned char byte : random) {
+    name.push_back(HexDigits[byte >> 4]);
+    name.push_back(HexDigits[byte & 0x0F]);
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "tabulo-%u-%016llx", static_cast<unsigned>(user),
-                static_cast<unsigned long long>(hash));
-  return text;
+  return name;
+}
+
+bool IsInstanceSocketName(std::string_view name, uid_t user) {
+  const std::string prefix = NamePrefix(user);
+  if (name.size() != prefix.size() + 2 * TInstanceNameRandom().size() || name.substr(0, prefix.size()) != prefix)
+    return false;
+  for (const char c : name.substr(prefix.size()))
+    if (!std::strchr(HexDigits, c) || c == '\0') return false;
+  return true;
+}
+
+bool WriteInstanceAddress(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + InstanceAddressFile;
+  std::string temporary = path + ".XXXXXX";
+  // mkstemp makes the file new (never one planted there) and 0600.
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  const std::string line = name + "\n";
+  size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = write(fd, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool closed = close(fd) == 0;
+  if (done == line.size() && closed && rename(temporary.c_str(), path.c_str()) == 0) return true;
+  unlink(temporary.c_str());
+  return false;
+}
+
+std::string ReadInstanceAddress(const std::string& folder, uid_t user) {
+  const std::string path = folder + "/" + InstanceAddressFile;
+  // Non-blocking, so that a FIFO in its place cannot hold a start up.
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  std::string text;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == user && (st.st_mode & 077) == 0 &&
+      st.st_size <= static_cast<off_t>(AddressFileMax)) {
+    char buffer[AddressFileMax + 1];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) < 0 && errno == EINTR) {
+    }
+    if (n > 0 && static_cast<size_t>(n) <= AddressFileMax) text.assign(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (text.empty() || text.back() != '\n') return {};
+  text.pop_back();
+  return IsInstanceSocketName(text, user) ? text : std::string();
 }
 
 bool PeerUser(int socketDescriptor, uid_t& user) {

@@ -5,6 +5,7 @@
 // (UnitInstance) does the rest.
 #include <sys/types.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,26 @@ bool FolderStatusOf(const std::string& path, TFolderStatus& status);
 // that one is no private folder of the user either.
 std::string InstanceFolder(const char* runtimeDir, const std::string& tempDir, uid_t user, std::string& refused);
 
-// The address of the running editor's socket for a folder: a name in the
-// abstract namespace, short whatever the folder, one per user and folder.
-std::string InstanceSocketName(std::string_view folder, uid_t user);
+// The address of the running editor's socket: a name in the abstract
+// namespace, which every local user may bind, so it is drawn at random each
+// time the editor starts listening (a name nobody can know in advance cannot
+// be taken first) and kept in the private folder for later starts.
+using TInstanceNameRandom = std::array<unsigned char, 16>;
+// "tabulo-<uid>-" and the random bytes in 32 lower-case hexadecimal digits.
+std::string InstanceSocketName(uid_t user, const TInstanceNameRandom& random);
+// Whether a text is exactly such a name of `user`.
+bool IsInstanceSocketName(std::string_view name, uid_t user);
+
+// The file in the private folder that holds the name.
+constexpr const char* InstanceAddressFile = "Tabulo.address";
+// Writes the name (and a line end) to the folder's address file, mode 0600,
+// in one step: a new file renamed over the old one, so a reader never sees
+// half a name. False when that fails (nothing is left behind then).
+bool WriteInstanceAddress(const std::string& folder, const std::string& name);
+// The name in the folder's address file; empty when the file is missing, is
+// no regular file of `user` closed to others (a link is not followed), or
+// holds anything but one name of `user`.
+std::string ReadInstanceAddress(const std::string& folder, uid_t user);
 
 // The user at the other end of a connected local socket; false when the
 // system does not say.

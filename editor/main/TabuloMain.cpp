@@ -53,10 +53,7 @@ int main(int argc, char** argv) {
 
   // Listening before the first note opens: a later start is answered while
   // that note's prompts are open, and its request waits for the window.
-  if (guard && !guard->Listen()) {
-    aloneReason = QStringLiteral("要求を受けるソケットを開けません");
-    guard.reset();
-  }
+  if (guard && !guard->Listen(&aloneReason)) guard.reset();
   if (!guard) editor::TellRunningAlone(aloneReason);
 
   editor::TFrmMain window(QCoreApplication::arguments().mid(1));

@@ -1,4 +1,5 @@
-// One editor per user: the lock file and local socket of the first start, and a later start's request sent to it.
+// One editor per user: the lock file, drawn socket name and kept-up listening of the first start, and a later start's
+// request sent to it.
 #include "editor/main/UnitInstance.h"
 
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 
@@ -24,6 +26,8 @@ namespace editor {
 namespace {
 
 constexpr int ConnectionTimeoutMs = 5000;
+// How often the first start checks that it still listens.
+constexpr int ListenCheckMs = 1000;
 // The byte the first start sends back once it has read a whole frame.
 constexpr char Ack = 'K';
 
@@ -34,26 +38,39 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
   return PeerUser(static_cast<int>(socket.socketDescriptor()), peer) && peer == geteuid();
 }
 
-enum class TSendResult { NotConnected, Sent, Failed };
+enum class TSendResult { NotTaken, Sent, Failed };
 
+// One attempt. The first start sends its receipt before it acts on a frame,
+// so a connection that ends without one (nobody listening, one connection too
+// many, a socket lost) was not acted on and may be tried again.
 TSendResult TrySend(const QString& serverName, const std::string& frame, const QElapsedTimer& clock, int timeoutMs) {
-  const auto left = [&] { return std::max<qint64>(1, timeoutMs - clock.elapsed()); };
+  if (serverName.isEmpty()) return TSendResult::NotTaken;
+  const auto left = [&] { return static_cast<int>(std::max<qint64>(1, timeoutMs - clock.elapsed())); };
   QLocalSocket socket;
   socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
   socket.connectToServer(serverName);
-  if (!socket.waitForConnected(static_cast<int>(left()))) return TSendResult::NotConnected;
-  if (!PeerIsThisUser(socket)) return TSendResult::NotConnected;
+  if (!socket.waitForConnected(left())) return TSendResult::NotTaken;
+  if (!PeerIsThisUser(socket)) return TSendResult::NotTaken;
   socket.write(frame.data(), static_cast<qint64>(frame.size()));
-  while (socket.bytesToWrite() > 0) {
-    if (clock.elapsed() >= timeoutMs || !socket.waitForBytesWritten(static_cast<int>(left())))
-      return TSendResult::Failed;
-  }
+  while (socket.bytesToWrite() > 0)
+    if (clock.elapsed() >= timeoutMs || !socket.waitForBytesWritten(left())) return TSendResult::NotTaken;
   // Delivered when the first start says it has read the frame.
-  while (socket.bytesAvailable() < 1) {
-    if (clock.elapsed() >= timeoutMs || !socket.waitForReadyRead(static_cast<int>(left()))) return TSendResult::Failed;
-  }
+  while (socket.bytesAvailable() < 1)
+    if (clock.elapsed() >= timeoutMs || !socket.waitForReadyRead(left())) return TSendResult::NotTaken;
   char answer = 0;
   return socket.read(&answer, 1) == 1 && answer == Ack ? TSendResult::Sent : TSendResult::Failed;
+}
+
+// A name for the socket that no one can know before it is listened on.
+QString DrawServerName() {
+  TInstanceNameRandom random;
+  QRandomGenerator* source = QRandomGenerator::system();
+  for (unsigned char& byte : random) byte = static_cast<unsigned char>(source->bounded(256));
+  return QString::fromStdString(InstanceSocketName(geteuid(), random));
+}
+
+QString AddressPath(const QString& folder) {
+  return folder + QLatin1Char('/') + QString::fromLatin1(InstanceAddressFile);
 }
 
 }  // namespace
@@ -69,7 +86,7 @@ QString InstanceFolder(QString& errorText) {
 }
 
 QString InstanceServerName(const QString& folder) {
-  return QString::fromStdString(InstanceSocketName(QFile::encodeName(folder).toStdString(), geteuid()));
+  return QString::fromStdString(ReadInstanceAddress(QFile::encodeName(folder).toStdString(), geteuid()));
 }
 
 TInstanceRequest RequestFromArgument(const char* argument) {
@@ -79,18 +96,18 @@ TInstanceRequest RequestFromArgument(const char* argument) {
 bool SendToFirstInstance(const QString& folder, const TInstanceRequest& request, int timeoutMs) {
   std::string frame;
   if (!EncodeInstanceFrame(request, frame) && !EncodeInstanceFrame(TInstanceRequest{}, frame)) return false;
-  const QString serverName = InstanceServerName(folder);
   QElapsedTimer clock;
   clock.start();
-  // The first start may hold the lock and not listen yet: it is asked again
-  // until the time is up. Once a frame went out it is never sent twice.
+  // The first start may hold the lock and not listen yet, or listen again
+  // under a new name: the name is read anew and the start asked again until
+  // the time is up.
   for (;;) {
-    switch (TrySend(serverName, frame, clock, timeoutMs)) {
+    switch (TrySend(InstanceServerName(folder), frame, clock, timeoutMs)) {
       case TSendResult::Sent:
         return true;
       case TSendResult::Failed:
         return false;
-      case TSendResult::NotConnected:
+      case TSendResult::NotTaken:
         break;
     }
     const qint64 left = timeoutMs - clock.elapsed();
@@ -113,13 +130,16 @@ void TellRunningAlone(const QString& reason) {
   std::fputs(line.constData(), stderr);
 }
 
-TInstanceGuard::TInstanceGuard(const QString& folder, QObject* parent) : QObject(parent), folder_(folder) {}
+TInstanceGuard::TInstanceGuard(const QString& folder, int connectionCap, QObject* parent)
+    : QObject(parent), folder_(folder), slots_(connectionCap) {}
 
 TInstanceGuard::~TInstanceGuard() {
   if (server_) server_->close();
+  // Still holding the lock: no other start has written the file since.
+  if (addressWritten_) QFile::remove(AddressPath(folder_));
 }
 
-QString TInstanceGuard::ServerName() const { return InstanceServerName(folder_); }
+QString TInstanceGuard::ServerName() const { return server_ && server_->isListening() ? name_ : QString(); }
 
 TInstanceGuard::TRole TInstanceGuard::Acquire(QString* errorText) {
   const QString path = folder_ + QStringLiteral("/Tabulo.lock");
@@ -139,18 +159,49 @@ TInstanceGuard::TRole TInstanceGuard::Acquire(QString* errorText) {
   return TRole::Alone;
 }
 
-bool TInstanceGuard::Listen() {
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-  if (!server_->listen(ServerName())) {
-    delete server_;
-    server_ = nullptr;
+bool TInstanceGuard::Open(QString* errorText) {
+  auto* server = new QLocalServer(this);
+  server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+  const QString name = DrawServerName();
+  if (!server->listen(name)) {
+    delete server;
+    if (errorText) *errorText = QStringLiteral("要求を受けるソケットを開けません");
+    return false;
+  }
+  // Written only once the name is ours: a later start that reads it finds
+  // this program, or (the program gone) nobody.
+  if (!WriteInstanceAddress(QFile::encodeName(folder_).toStdString(), name.toStdString())) {
+    delete server;
+    if (errorText) *errorText = AddressPath(folder_) + QStringLiteral(": ソケットの名前を書き込めません");
+    return false;
+  }
+  addressWritten_ = true;
+  server_ = server;
+  name_ = name;
+  connect(server, &QLocalServer::newConnection, this, [this, server] { TakeConnections(server); });
+  return true;
+}
+
+bool TInstanceGuard::Listen(QString* errorText) {
+  if (!Open(errorText)) {
     // Running alone: a later start is not to wait for this one.
     if (lock_) lock_->unlock();
     return false;
   }
-  connect(server_, &QLocalServer::newConnection, this, &TInstanceGuard::TakeConnection);
+  // The socket closes itself for good when taking a connection fails (no
+  // descriptor left, say); it is opened again, under a new name, once it can.
+  auto* check = new QTimer(this);
+  connect(check, &QTimer::timeout, this, &TInstanceGuard::KeepListening);
+  check->start(ListenCheckMs);
   return true;
+}
+
+void TInstanceGuard::KeepListening() {
+  if (server_ && server_->isListening()) return;
+  // Connections being read live on; they belong to the guard, not the server.
+  if (server_) server_->deleteLater();
+  server_ = nullptr;
+  Open(nullptr);
 }
 
 std::vector<TInstanceRequest> TInstanceGuard::Release() {
@@ -165,20 +216,25 @@ void TInstanceGuard::Deliver(const TInstanceRequest& request) {
     emit RequestReceived(request);
 }
 
-void TInstanceGuard::TakeConnection() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!PeerIsThisUser(*socket)) {
+void TInstanceGuard::TakeConnections(QLocalServer* server) {
+  while (QLocalSocket* socket = server->nextPendingConnection()) {
+    // Another user's, or one more than may be read at a time: closed at once.
+    if (!PeerIsThisUser(*socket) || !slots_.Take()) {
       socket->abort();
-      socket->deleteLater();
+      delete socket;
       continue;
     }
+    socket->setParent(this);
+    connect(socket, &QObject::destroyed, this, [this] { slots_.Give(); });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     auto reader = std::make_shared<TInstanceFrameReader>();
     auto taken = std::make_shared<bool>(false);
     QPointer<QLocalSocket> guard(socket);
     // A peer that sends too little, or nothing, is dropped after a while.
     QTimer::singleShot(ConnectionTimeoutMs, socket, [guard] {
-      if (guard) guard->abort();
+      if (!guard) return;
+      guard->abort();
+      guard->deleteLater();
     });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader, taken] {
       if (*taken) return;
@@ -191,6 +247,7 @@ void TInstanceGuard::TakeConnection() {
           return;
         case TInstanceFrameReader::TState::Malformed:
           socket->abort();
+          socket->deleteLater();
           return;
         case TInstanceFrameReader::TState::Complete: {
           *taken = true;

@@ -1,10 +1,10 @@
 #pragma once
 // One running editor per user. The first start holds a lock file for its whole
-// life and listens on a local socket, both tied to the user's private runtime
-// folder; a later start finds the lock held, hands its request to the first
-// over the socket and ends. Only a program that answers counts as running: a
-// lock no live program holds is taken over, and a start that reaches no
-// editor says so.
+// life and listens on a local socket under a name drawn at random, which it
+// writes into the user's private runtime folder; a later start finds the lock
+// held, reads the name, hands its request to the first over the socket and
+// ends. Only a program that answers counts as running: a lock no live program
+// holds is taken over, and a start that reaches no editor says so.
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
@@ -22,7 +22,8 @@ namespace editor {
 // with `errorText`, when no such folder can be had.
 QString InstanceFolder(QString& errorText);
 
-// The name of the socket the first start listens on for a folder.
+// The name of the socket the running editor listens on, as the folder's
+// address file gives it; empty when there is none.
 QString InstanceServerName(const QString& folder);
 
 // The request of this start from its first argument (its bytes as the system
@@ -50,16 +51,19 @@ class TInstanceGuard : public QObject {
     Alone,   // no lock can be made here
   };
 
-  explicit TInstanceGuard(const QString& folder, QObject* parent = nullptr);
+  // At most `connectionCap` connections are read at a time.
+  explicit TInstanceGuard(const QString& folder, int connectionCap = HandOverConnectionCap, QObject* parent = nullptr);
   ~TInstanceGuard() override;
 
   // Takes the lock; a lock no live program holds is taken over. The reason
   // for Alone goes to `errorText`.
   TRole Acquire(QString* errorText = nullptr);
-  // As the first start: listens for requests, which are held until Release.
-  // False (and the lock given up, so that a later start may serve) when the
-  // socket cannot be opened.
-  bool Listen();
+  // As the first start: listens for requests, which are held until Release,
+  // and listens again, under a new name, whenever the socket was lost. False
+  // (with the reason in `errorText`, and the lock given up, so that a later
+  // start may serve) when the socket cannot be opened at first.
+  bool Listen(QString* errorText = nullptr);
+  // The name listened on now; empty while not listening.
   QString ServerName() const;
   // The requests held so far, in arrival order; later ones are signalled.
   std::vector<TInstanceRequest> Release();
@@ -69,12 +73,17 @@ class TInstanceGuard : public QObject {
   void RequestReceived(const editor::TInstanceRequest& request);
 
  private:
-  void TakeConnection();
+  bool Open(QString* errorText);
+  void KeepListening();
+  void TakeConnections(QLocalServer* server);
   void Deliver(const TInstanceRequest& request);
 
   QString folder_;
   std::unique_ptr<QLockFile> lock_;
   QLocalServer* server_ = nullptr;
+  QString name_;
+  bool addressWritten_ = false;
+  THandOverSlots slots_;
   bool holding_ = true;
   std::vector<TInstanceRequest> held_;
 };

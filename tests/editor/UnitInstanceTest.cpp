@@ -1,7 +1,9 @@
 // One editor per user: the real program started a second time hands its path
 // to the first and ends; malformed requests are ignored; a lock no live
 // program holds is taken over; requests wait while the first note opens; a
-// start that reaches no editor, or can make no lock, says so.
+// start that reaches no editor, or can make no lock, says so; a flood of
+// connections, a lost socket or a name taken by someone else does not stop the
+// hand-over.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,7 +15,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +26,7 @@
 #include "tests/support/TestSupport.h"
 #include "documents/LibINI.h"
 #include "documents/LibTabulo.h"
+#include "editor/core/InstancePlace.h"
 #include "editor/main/UnitInstance.h"
 #include "editor/main/UnitMain.h"
 
@@ -90,6 +95,20 @@ int SecondStart(const QStringList& arguments, const QString& runtime = {}) {
     return -1;
   }
   return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+// Whether something listens under the name now.
+bool Listens(const QString& name) {
+  QLocalSocket probe;
+  probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+  probe.connectToServer(name);
+  return probe.waitForConnected(100);
+}
+
+QString PrivateTestDir(const char* name) {
+  const QString folder = QString::fromStdString(MakeTestDir(name));
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return folder;
 }
 
 using forms::TActingPrompts;
@@ -366,6 +385,129 @@ class TestInstance : public QObject {
     QCOMPARE(prompts.Messages()[0].Text,
              QStringLiteral("起動中のタブロから応答がありません。\n次のファイルは開かれていません。\n/tmp/計.kqd"));
     QCOMPARE(prompts.Messages()[1].Text, QStringLiteral("起動中のタブロから応答がありません。"));
+  }
+
+  // Connections that send nothing take up the few that are read at a time;
+  // one more is closed at once, and a start that meets that tries again until
+  // one is free.
+  void AFloodOfConnectionsIsCapped() {
+    const QString folder = PrivateTestDir("cap");
+    TInstanceGuard guard(folder, 2);
+    QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::First);
+    QVERIFY(guard.Listen());
+    guard.Release();
+    QSignalSpy received(&guard, &TInstanceGuard::RequestReceived);
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 3; ++i) {
+      silent.push_back(std::make_unique<QLocalSocket>());
+      silent.back()->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+      silent.back()->connectToServer(guard.ServerName());
+      QVERIFY(silent.back()->waitForConnected(2000));
+      QTest::qWait(50);
+    }
+    // Well before a silent connection's time is up.
+    QTRY_VERIFY_WITH_TIMEOUT(silent[2]->state() == QLocalSocket::UnconnectedState, 2000);
+    QCOMPARE(silent[0]->state(), QLocalSocket::ConnectedState);
+    QCOMPARE(silent[1]->state(), QLocalSocket::ConnectedState);
+
+    QTimer::singleShot(700, this, [&] { silent[0]->abort(); });
+    QCOMPARE(SecondStart({QStringLiteral("/tmp/capped.kqd")}, folder), 0);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.at(0).at(0).value<editor::TInstanceRequest>().Path, std::string("/tmp/capped.kqd"));
+  }
+
+  // The real program with few descriptors: a flood of connections uses them
+  // up, and the socket it listens on is lost; once descriptors are free again
+  // it listens anew, under a new name, and a later start hands over.
+  void ASocketLostToAFloodIsOpenedAgain() {
+    TPrivateRun run;
+    QProcess first;
+    first.setProcessEnvironment(run.Environment());
+    first.setChildProcessModifier([] {
+      const rlimit few{64, 64};
+      setrlimit(RLIMIT_NOFILE, &few);
+    });
+    first.start(Program, {});
+    QVERIFY(first.waitForStarted());
+    QVERIFY(WaitForServer(run.runtime()));
+    const QString name = editor::InstanceServerName(run.runtime());
+    std::vector<std::unique_ptr<QLocalSocket>> flood;
+    for (int i = 0; i < 100; ++i) {
+      flood.push_back(std::make_unique<QLocalSocket>());
+      flood.back()->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+      flood.back()->connectToServer(name);
+      flood.back()->waitForConnected(100);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!Listens(name), 5000);
+    flood.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(editor::InstanceServerName(run.runtime()) != name, 5000);
+    QCOMPARE(RunToEnd(run.Environment(), {QStringLiteral("/tmp/after-flood.kqd")}), 0);
+    QVERIFY(first.state() == QProcess::Running);
+    first.terminate();
+    QVERIFY(first.waitForFinished(10000));
+  }
+
+  // The socket's name is open to every local user. One taken by someone
+  // else, such as a name an earlier run used, does not keep this start from
+  // serving, nor does it receive a later start's request.
+  void ANameTakenBeforeDoesNotCaptureStarts() {
+    const QString folder = PrivateTestDir("taken");
+    QString earlier;
+    {
+      TInstanceGuard run(folder);
+      QCOMPARE(run.Acquire(), TInstanceGuard::TRole::First);
+      QVERIFY(run.Listen());
+      earlier = run.ServerName();
+    }
+    QLocalServer planted;
+    planted.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    QVERIFY(planted.listen(earlier));
+
+    TInstanceGuard guard(folder);
+    QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::First);
+    QVERIFY(guard.Listen());
+    QVERIFY(guard.ServerName() != earlier);
+    guard.Release();
+    QSignalSpy received(&guard, &TInstanceGuard::RequestReceived);
+    QCOMPARE(SecondStart({QStringLiteral("/tmp/mine.kqd")}, folder), 0);
+    QCOMPARE(received.count(), 1);
+    QVERIFY(!planted.hasPendingConnections());
+  }
+
+  // Later starts learn the name from a private file in the runtime folder;
+  // without it, or with one that holds no name, no editor answers.
+  void TheNameIsKeptInAPrivateFile() {
+    const QString folder = PrivateTestDir("address");
+    const QString address = folder + QStringLiteral("/") + QString::fromLatin1(editor::InstanceAddressFile);
+    {
+      TInstanceGuard guard(folder);
+      QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::First);
+      QVERIFY(guard.Listen());
+      guard.Release();
+      QSignalSpy received(&guard, &TInstanceGuard::RequestReceived);
+      QFile file(address);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(QString::fromLatin1(file.readAll()), guard.ServerName() + QStringLiteral("\n"));
+      QCOMPARE(file.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+      file.close();
+
+      const editor::TInstanceRequest request{editor::TInstanceRequestKind::Open, "/tmp/lost.kqd"};
+      for (const QByteArray& content : {QByteArray(), QByteArray("tabulo-garbage\n")}) {
+        QFile::remove(address);
+        if (!content.isEmpty()) {
+          QVERIFY(file.open(QIODevice::WriteOnly));
+          file.write(content);
+          file.close();
+        }
+        // Nothing may reach the editor, which would read it once this
+        // process's event loop runs again.
+        QVERIFY(!editor::SendToFirstInstance(folder, request, 500));
+        QTest::qWait(100);
+        QCOMPARE(received.count(), 0);
+      }
+    }
+    // The file goes with the editor.
+    QVERIFY(!QFile::exists(address));
   }
 
   // No lock can be made in a folder that is not there: the start runs alone.
