@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
-"""The add-in benchmark's note worked out with Python's decimal, as a whole
-process to time in turns with AddinCall (see README.md):
+"""The add-in benchmark's note worked out with Python's decimal, to set
+beside AddinCall (see README.md):
 
     decimal_note.py dsp FILE        each line with its values, to standard output
     decimal_note.py ans FILE NAME   the value of the variable NAME
+    decimal_note.py time dsp FILE | time ans FILE NAME
+        the seconds decimal takes for the note's operations alone: the note
+        is read and worked out once while each decimal operation is noted
+        with its operands (+ - * / with the operands rounded to 18 digits and
+        the result cut, comparisons, signs, sqrt, round, and for dsp the texts
+        of the values shown); then only those operations are done again, on
+        the operands noted, and timed
 
 FILE is a data file AddinCall wrote. The arithmetic is the engine's decimal
 mode: + - * / exact on operands of 18 significant digits, cut to 20 decimals;
@@ -14,6 +21,7 @@ brackets, round, sqrt, if, "$ name = ...", comments and printed notes.
 import html
 import re
 import sys
+import time
 import zlib
 from decimal import ROUND_DOWN, ROUND_HALF_UP, Context, Decimal
 
@@ -40,17 +48,30 @@ def operand(x):
     return OPERAND.plus(x).quantize(SHOWN, rounding=ROUND_HALF_UP, context=EXACT) if x.adjusted() < 18 else x
 
 
+ARITHMETIC = {"+": EXACT.add, "-": EXACT.subtract, "*": EXACT.multiply, "/": EXACT.divide}
+
+
+def exact(operation, a, b):
+    return operation(operand(a), operand(b)).quantize(CUT, rounding=ROUND_DOWN, context=EXACT)
+
+
+def rounded(x, digits):
+    return x.quantize(Decimal(1).scaleb(-digits), rounding=ROUND_HALF_UP, context=EXACT)
+
+
+# The decimal operations done, each as (function, operands), while one is
+# being noted (see main's "time").
+noted = None
+
+
+def do(function, *operands):
+    if noted is not None:
+        noted.append((function, operands))
+    return function(*operands)
+
+
 def arithmetic(op, a, b):
-    a, b = operand(a), operand(b)
-    if op == "+":
-        r = EXACT.add(a, b)
-    elif op == "-":
-        r = EXACT.subtract(a, b)
-    elif op == "*":
-        r = EXACT.multiply(a, b)
-    else:
-        r = EXACT.divide(a, b)
-    return r.quantize(CUT, rounding=ROUND_DOWN, context=EXACT)
+    return do(exact, ARITHMETIC[op], a, b)
 
 
 def text(x):
@@ -67,8 +88,9 @@ class Statement:
     """One line's expression, read by recursive descent; names are replaced by
     their values in the shown text as they are read."""
 
-    def __init__(self, tokens, variables):
+    def __init__(self, tokens, variables, texts_noted):
         self.tokens, self.at, self.variables, self.shown = tokens, 0, variables, []
+        self.texts_noted = texts_noted
 
     def peek(self):
         return self.tokens[self.at][2] if self.at < len(self.tokens) else ""
@@ -83,7 +105,7 @@ class Statement:
         while self.peek() in COMPARE:
             op = self.take()[2]
             self.shown.append(op)
-            left = Decimal(1) if COMPARE[op](left, self.sum()) else Decimal(0)
+            left = Decimal(1) if do(COMPARE[op], left, self.sum()) else Decimal(0)
         return left
 
     def sum(self):
@@ -109,7 +131,7 @@ class Statement:
             return Decimal(number)
         if mark == "-":
             self.shown.append("-")
-            return -self.factor()
+            return do(Decimal.__neg__, self.factor())
         if mark == "(":
             self.shown.append("(")
             value = self.expression()
@@ -119,8 +141,11 @@ class Statement:
         if self.peek() == "(":
             return self.function(name)
         value = self.variables[name]
-        self.shown.append(text(value))
+        self.shown.append(self.text(value))
         return value
+
+    def text(self, value):
+        return do(text, value) if self.texts_noted else text(value)
 
     def function(self, name):
         self.take()
@@ -133,15 +158,17 @@ class Statement:
         self.take()
         self.shown.append(")")
         if name == "sqrt":
-            return FUNCTION.sqrt(args[0])
+            return do(FUNCTION.sqrt, args[0])
         if name == "round":
-            return args[0].quantize(Decimal(1).scaleb(-int(args[1])), rounding=ROUND_HALF_UP, context=EXACT)
+            return do(rounded, args[0], int(args[1]))
         if name == "if":
-            return args[1] if args[0] != 0 else args[2]
+            return args[1] if do(Decimal.__ne__, args[0], 0) else args[2]
         raise ValueError("unknown function " + name)
 
 
-def evaluate(lines):
+def evaluate(lines, texts_noted=False):
+    """The variables and the shown lines; with texts_noted, the texts of the
+    values shown are noted among the operations."""
     variables, shown = {}, []
     for line in lines:
         tokens = TOKEN.findall(SKIPPED.sub(" ", line))
@@ -152,17 +179,35 @@ def evaluate(lines):
         if tokens[0][2] == "$":
             # "$ name = expression" is "expression = name".
             tokens = tokens[3:] + [("", "", "=")] + [tokens[1]]
-        statement = Statement(tokens[:-2], variables)
+        statement = Statement(tokens[:-2], variables, texts_noted)
         value = statement.expression()
         variables[tokens[-1][1]] = value
-        shown.append(" ".join(statement.shown) + " = " + text(value))
+        shown.append(" ".join(statement.shown) + " = " + statement.text(value))
     return variables, shown
 
 
+def operations_seconds(lines, texts):
+    """Notes the note's decimal operations, then times doing them again."""
+    global noted
+    noted = []
+    evaluate(lines, texts)
+    operations, noted = noted, None
+    start = time.perf_counter()
+    for function, operands in operations:
+        function(*operands)
+    return time.perf_counter() - start
+
+
 def main(argv):
+    timed = len(argv) > 1 and argv[1] == "time"
+    if timed:
+        argv = argv[1:]
     if len(argv) < 3 or argv[1] not in ("dsp", "ans") or (argv[1] == "ans") != (len(argv) == 4):
         sys.stderr.write(__doc__)
         return 2
+    if timed:
+        sys.stdout.write("%.9f\n" % operations_seconds(note_lines(argv[2]), argv[1] == "dsp"))
+        return 0
     variables, shown = evaluate(note_lines(argv[2]))
     if argv[1] == "dsp":
         sys.stdout.write("\r\n".join(shown) + "\r\n")

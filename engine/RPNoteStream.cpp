@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <climits>
 #include <memory>
 
@@ -94,6 +95,7 @@ bool TRPNoteStream::AddLine(std::string_view text, int32_t line) {
   }
   int joinTo = -1;
   const int joinFrom = TokenizeLine(text, line, joinTo);
+  assert(tokens_.size() - static_cast<size_t>(first) <= text.size() + 1);
   if (mayMove) {
     open_.Clear();
     for (std::ptrdiff_t i : openAt_) open_.Append(tokens_.data() + i);

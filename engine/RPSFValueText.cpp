@@ -1,6 +1,7 @@
 // The value texts of the note's engine object: the number layer's text in the
 // form the note's display settings give, kept per value.
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ TRPTextForm RPTextForm(const TINIDoc& doc) {
   form.FixedWidth = doc.StrFixedCnt;
   form.Right = doc.StrRightFlg;
   return form;
+}
+
+// The value's text made afresh, which a kept text must equal.
+[[maybe_unused]] std::string FreshValueText(const TINIDoc& doc, long double value) {
+  char buf[RP_VALUE_TEXT_SIZE];
+  return std::string(buf, RPFormatValueText(RPTextForm(doc), value, buf));
 }
 
 }  // namespace
@@ -45,7 +52,10 @@ std::string_view TRPSF::KeptValueText(long double value) {
                          static_cast<uint32_t>(doc.KanmaFlg) << 2 | static_cast<uint32_t>(doc.StrRightFlg) << 3 |
                          static_cast<uint32_t>(zeros) << 4 | static_cast<uint32_t>(pad) << 9;
   const TRPValueKey key = RPValueKey(value, shape);
-  if (const std::string* known = sfMemos_->Texts.Find(key)) return *known;
+  if (const std::string* known = sfMemos_->Texts.Find(key)) {
+    assert(*known == FreshValueText(doc, value));
+    return *known;
+  }
   // Making a text is kept out of the way of finding one.
   const auto make = [ this, &doc, &key, value ]() __attribute__((noinline))->std::string_view {
     char buf[RP_VALUE_TEXT_SIZE];
@@ -58,5 +68,7 @@ std::string_view TRPSF::KeptValueText(long double value) {
     }
     return sfMemos_->Texts.Put(key, std::string_view(buf, RPFormatValueText(doc, value, buf)));
   };
-  return make();
+  const std::string_view made = make();
+  assert(made == FreshValueText(doc, value));
+  return made;
 }

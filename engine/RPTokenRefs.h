@@ -1,7 +1,9 @@
 #pragma once
 // A plain list of token pointers with the members of TRPRefs that the statement
 // steps use, for the one-pass evaluator: its room is made once per statement,
-// so neither an index nor a push is checked.
+// so neither an index nor a push is checked (a debug build checks each push
+// against the room made).
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -19,6 +21,7 @@ class TRPTokenRefs {
   void Reset(int n) {
     if (n > limit_ - begin_) Allocate(static_cast<size_t>(n) * 2);
     end_ = begin_;
+    room_ = begin_ + n;
   }
   void Clear() { end_ = begin_; }
   void Swap(TRPTokenRefs& other) {
@@ -26,16 +29,19 @@ class TRPTokenRefs {
     std::swap(begin_, other.begin_);
     std::swap(end_, other.end_);
     std::swap(limit_, other.limit_);
+    std::swap(room_, other.room_);
   }
   // A push that makes more room when the list is full, for a list filled
   // without a bound known ahead.
   void Append(T* item) {
     if (end_ == limit_) Grow(Count() < 8 ? 16 : 2 * static_cast<size_t>(Count()));
     *end_++ = item;
+    room_ = limit_;
   }
   // Makes room for N more pointers after the ones held, which stay.
   void Reserve(int n) {
     if (n > limit_ - end_) Grow(2 * static_cast<size_t>(Count() + n));
+    room_ = end_ + n;
   }
   // Moves every pointer by Delta places, when the array they point into moves.
   void Shift(std::ptrdiff_t delta) {
@@ -44,10 +50,12 @@ class TRPTokenRefs {
   int Count() const { return static_cast<int>(end_ - begin_); }
   T* GetItem(int i) const { return begin_[i]; }
   T* Push(T* item) {
+    assert(end_ < room_);
     *end_++ = item;
     return item;
   }
   T* InsertItem(int i, T* item) {
+    assert(end_ < room_);
     T** at = begin_ + i;
     for (T** p = end_; p > at; --p) *p = p[-1];
     *at = item;
@@ -68,7 +76,7 @@ class TRPTokenRefs {
   void Allocate(size_t n) {
     list_ = std::make_unique<T*[]>(n + 1);  // all null
     begin_ = end_ = list_.get() + 1;
-    limit_ = begin_ + n;
+    limit_ = room_ = begin_ + n;
   }
   void Grow(size_t n) {
     const size_t count = static_cast<size_t>(end_ - begin_);
@@ -83,6 +91,9 @@ class TRPTokenRefs {
   T** begin_ = nullptr;
   T** end_ = nullptr;
   T** limit_ = nullptr;  // the end of the room
+  // The end of the room the last Reset or Reserve promised: the unchecked
+  // pushes stay below it.
+  T** room_ = nullptr;
 };
 
 // A list's pushes and pops through pointers of its own, put back into the
@@ -101,6 +112,7 @@ class TRPTokenStack {
   int Count() const { return static_cast<int>(end_ - begin_); }
   T* GetItem(int i) const { return begin_[i]; }
   T* Push(T* item) {
+    assert(end_ < list_.room_);
     *end_++ = item;
     return item;
   }
