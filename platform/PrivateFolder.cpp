@@ -28,11 +28,16 @@ bool FolderStatusOf(const std::string& path, TFolderStatus& status) {
 
 int OpenPrivateFolder(const std::string& path, bool make) {
   if (path.empty() || path[0] != '/' || (make && !MakePrivateFolders(path))) return -1;
-  // O_NOFOLLOW: a link in the folder's place is refused, not followed.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const uid_t user = ::geteuid();
+  // A link in the folder's place counts only when the user or root made it
+  // (a folder kept elsewhere on purpose); the folder it leads to is checked.
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || (S_ISLNK(named.st_mode) && named.st_uid != user && named.st_uid != 0))
+    return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !IsPrivateFolder({S_ISDIR(st.st_mode), st.st_uid, st.st_mode & 07777}, ::geteuid())) {
+  if (::fstat(fd, &st) != 0 || !IsPrivateFolder({S_ISDIR(st.st_mode), st.st_uid, st.st_mode & 07777}, user)) {
     ::close(fd);
     return -1;
   }

@@ -23,10 +23,12 @@ bool FolderStatusOf(const std::string& path, TFolderStatus& status);
 
 // Opens the absolute folder `path` for use through the descriptor (O_PATH is
 // not used: files are made in it), making it and its missing parents with
-// mode 0700 first when `make` is on. -1 when it cannot be made or opened or is no private
-// folder of the effective user: a link, a folder of another owner, or one
-// that group or others may use. The descriptor stays on the folder that was
-// checked whatever later happens to its path.
+// mode 0700 first when `make` is on. -1 when it cannot be made or opened or
+// is no private folder of the effective user: a folder of another owner, one
+// that group or others may use, or a link that another user than the user or
+// root made (a link of the user's counts as the folder it leads to, which is
+// checked). The descriptor stays on the folder that was checked whatever
+// later happens to its path.
 int OpenPrivateFolder(const std::string& path, bool make = true);
 // OpenPrivateFolder without keeping the descriptor.
 bool CheckPrivateFolder(const std::string& path);

@@ -66,12 +66,21 @@ TEST(PrivateFolder, OpenedOnlyWhenOnlyTheUserCanReachIt) {
          std::filesystem::create_directory_symlink(shared, folder);
        },
        false, false},
-      {"a link to a private folder of the user's",
+      {"the user's link to a private folder of the user's",
        [&] {
          std::filesystem::create_directories(root + "/a/b/real");
+         chmod((root + "/a/b/real").c_str(), 0700);
          std::filesystem::create_directory_symlink(root + "/a/b/real", folder);
        },
-       false, false},
+       true, false},
+      {"another user's link to a private folder of the user's",
+       [&] {
+         std::filesystem::create_directories(root + "/a/b/real");
+         chmod((root + "/a/b/real").c_str(), 0700);
+         std::filesystem::create_directory_symlink(root + "/a/b/real", folder);
+         ASSERT_EQ(lchown(folder.c_str(), 65534, 65534), 0);
+       },
+       false, true},
       {"a file in its place",
        [&] {
          std::filesystem::create_directories(root + "/a/b");
