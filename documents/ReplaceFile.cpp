@@ -114,15 +114,14 @@ std::string ResolvedPath(const std::string& path) {
   return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-// Removes every copy of the resolved target's old content but `keep`; the
-// cache folder is not made for it.
-void RemoveCopies(const std::string& target, const std::string& keep) {
+// Removes every copy of the resolved target's old content; the cache folder
+// is not made for it.
+void RemoveCopies(const std::string& target) {
   std::string cache;
   const int folder = plat::OpenUserCacheFolder(cache, false);
   if (folder < 0) return;
-  ForEachCopy(folder, target, [&](const std::string& name, const struct stat&) {
-    if (name != keep) ::unlinkat(folder, name.c_str(), 0);
-  });
+  ForEachCopy(folder, target,
+              [&](const std::string& name, const struct stat&) { ::unlinkat(folder, name.c_str(), 0); });
   ::close(folder);
 }
 
@@ -297,7 +296,15 @@ void TReplacingFile::OpenInPlace(const struct stat& old) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != old.st_dev || st.st_ino != old.st_ino)
     throw EFCreateError("The file changed while it was opened");
-  KeepOldContent(fd, st.st_size);
+  // A restore writes through this one, also once the stream is closed.
+  targetFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (targetFd_ < 0) throw EFCreateError("Cannot open the file to write it in place");
+  try {
+    KeepOldContent(fd, st.st_size);
+  } catch (...) {
+    DropCopy();  // the constructor fails: no destructor closes them
+    throw;
+  }
 }
 
 void TReplacingFile::KeepOldContent(int fd, int64_t size) {
@@ -322,11 +329,14 @@ void TReplacingFile::KeepOldContent(int fd, int64_t size) {
   oldSize_ = size;
 }
 
-// Forgets the copy, leaving the file where it is.
+// Forgets the copy, leaving the file where it is, and closes what a restore
+// would have used.
 void TReplacingFile::DropCopy() noexcept {
   if (copyFd_ >= 0) ::close(copyFd_);
   copyFd_ = -1;
   copyPath_.clear();
+  if (targetFd_ >= 0) ::close(targetFd_);
+  targetFd_ = -1;
 }
 
 TReplacingFile::~TReplacingFile() {
@@ -343,7 +353,7 @@ void TReplacingFile::Commit() {
     committed_ = true;
     // The copy of this save and those that earlier unfinished saves left.
     DropCopy();
-    RemoveCopies(target_, "");
+    RemoveCopies(target_);
     return;
   }
   stream_->Flush();
@@ -365,7 +375,7 @@ void TReplacingFile::Commit() {
   // Make the rename itself durable; the data is already safe if this fails.
   plat::SyncFolder(folder_);
   // Copies left by earlier unfinished saves in place are of no more use.
-  RemoveCopies(ResolvedPath(target_), "");
+  RemoveCopies(ResolvedPath(target_));
 }
 
 std::string TReplacingFile::Abandon() noexcept {
@@ -379,25 +389,24 @@ std::string TReplacingFile::Abandon() noexcept {
   }
   if (copyPath_.empty()) return "";
   // Untouched when nothing was written yet; the copy is then not needed.
-  const bool untouched = stream_ && stream_->Handle() >= 0 && ::lseek(stream_->Handle(), 0, SEEK_CUR) == 0;
+  const bool untouched = targetFd_ >= 0 && ::lseek(targetFd_, 0, SEEK_CUR) == 0;
   if (untouched) {
     stream_.reset();
     ::unlink(copyPath_.c_str());
     DropCopy();
     return "";
   }
-  RestoreOldContent();
   stream_.reset();
+  RestoreOldContent();
   const std::string copy = copyPath_;
-  ::close(copyFd_);
-  copyFd_ = -1;
+  DropCopy();
+  copyPath_ = copy;
   return copy;
 }
 
 // Through the descriptors: the copy this save wrote and the target it opened,
 // whatever names have been put in their places meanwhile.
 void TReplacingFile::RestoreOldContent() noexcept {
-  if (!stream_ || stream_->Handle() < 0 || copyFd_ < 0) return;
-  const int to = stream_->Handle();
-  if (CopyAll(copyFd_, to, oldSize_) && ::ftruncate(to, oldSize_) == 0) ::fsync(to);
+  if (copyFd_ < 0 || targetFd_ < 0) return;
+  if (CopyAll(copyFd_, targetFd_, oldSize_) && ::ftruncate(targetFd_, oldSize_) == 0) ::fsync(targetFd_);
 }

@@ -102,6 +102,8 @@ class TReplacingFile {
   // reads, so another file put under its name is never read back) and its size.
   std::string copyPath_;
   int copyFd_ = -1;
+  // In place: the target as it was opened, for a restore.
+  int targetFd_ = -1;
   int64_t oldSize_ = 0;
   bool committed_ = false;
   bool abandoned_ = false;
