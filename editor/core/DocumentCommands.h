@@ -21,6 +21,7 @@
 namespace editor {
 
 enum class TDocDialog { Open, Save, Library };
+enum class TSaveAnswer { Yes, No, Cancel };
 
 // A file as the system knows it, whatever path leads to it.
 struct TFileIdentity {
@@ -29,7 +30,6 @@ struct TFileIdentity {
   ino_t Inode = 0;
   bool operator==(const TFileIdentity&) const = default;
 };
-enum class TSaveAnswer { Yes, No, Cancel };
 
 class TDocumentHost {
  public:
