@@ -10,6 +10,7 @@
 #include "foundation/LibConv.h"
 #include "foundation/LibStr.h"
 #include "documents/LibTabulo.h"
+#include "documents/ReplaceFile.h"
 #include "platform/SysText.h"
 #include "documents/UnitXMLTag.h"
 
@@ -237,6 +238,8 @@ bool ReadDataFile(const std::string& fileName, TINIDoc& doc, std::string& text, 
     text.clear();
     INIRecToINIDoc(INIRec, doc);
     errorText = JText("ファイル読み込み中にエラーが発生しました。");
+    // A save killed half-way leaves a damaged file: the user is told where its old content is.
+    errorText += UnfinishedSaveNotice(fileName);
     return false;
   }
 }

@@ -2,6 +2,7 @@
 #include "documents/DataFileFormat.h"
 #include "foundation/DefConst.h"
 #include "documents/LibTabulo.h"
+#include "documents/ReplaceFile.h"
 #include "platform/SysText.h"
 #include "documents/UnitXMLTag.h"
 
@@ -43,6 +44,8 @@ bool ReadLibraryFile(const std::string& fileName, std::string& text, std::string
   } catch (...) {
     text.clear();
     errorText = JText("算式ライブラリファイル読み込み中にエラーが発生しました。");
+    // A save killed half-way leaves a damaged file: the user is told where its old content is.
+    errorText += UnfinishedSaveNotice(fileName);
     return false;
   }
 }

@@ -5,7 +5,14 @@
 // A file of another user, a file with further hard links, or a file in a
 // folder the user may not write is written in place instead, since a new file
 // would change its owner, split its links, or could not be made; a complete
-// copy of its old content is kept in the user's cache folder first.
+// copy of its old content is kept in the user's cache folder first. That
+// copy goes once the save has finished, with any older copies of the same
+// file; a save that failed or was killed leaves it for the user, and a reader
+// that finds the file damaged can name it (UnfinishedSaveCopy).
+//
+// A save never follows a symbolic link that belongs to another user than the
+// one who saves or root: in a folder others may write, such a link would turn
+// the save into a write over a file of the user's that the link names.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -40,12 +47,26 @@ class EOldContentKept : public EWriteError {
   std::string copy_;
 };
 
+// True when resolving the native path meets a symbolic link (in its folder
+// part or at its end) owned by neither `user` nor root.
+bool LeadsThroughForeignLink(const std::string& nativePath, uid_t user);
+
+// The copy of the file's old content that an unfinished save of it left in
+// the user's cache folder, the newest one where there are several; empty when
+// there is none. Native paths.
+std::string UnfinishedSaveCopy(const std::string& nativePath);
+// What a reader adds to its error for the file fileName (code page 932) when
+// an unfinished save of it left a copy: "\r\n元の内容は次のファイルに残して
+// あります。\r\n" and the copy's path. Empty when there is no copy.
+std::string UnfinishedSaveNotice(const std::string& fileName);
+
 class TReplacingFile {
  public:
   // nativeTarget: the file to replace or create; a symbolic link stands for
   // the file it leads to. EFCreateError when the target cannot be written (a
-  // folder, a read-only file, a link to no file), no new file can be made, or
-  // no copy of the old content can be kept.
+  // folder, a read-only file, a link to no file, a path through another
+  // user's link), no new file can be made, or no copy of the old content can
+  // be kept.
   explicit TReplacingFile(const std::string& nativeTarget);
   // Without Commit, as Abandon.
   ~TReplacingFile();
@@ -69,6 +90,7 @@ class TReplacingFile {
   void OpenInPlace(const struct stat& old);
   void KeepOldContent(int fd, int64_t size);
   void RestoreOldContent() noexcept;
+  void DropCopy() noexcept;
 
   std::string target_;
   std::string folder_;
@@ -76,8 +98,12 @@ class TReplacingFile {
   std::unique_ptr<TFileStream> stream_;
   // Replace: the name of the new file once it has one.
   std::string tempPath_;
-  // In place: the copy of the old content and its size.
+  // In place: the copy of the old content (open as copyFd_, which a restore
+  // reads, so another file put under its name is never read back) and its size.
   std::string copyPath_;
+  int copyFd_ = -1;
+  // In place: the target as it was opened, for a restore.
+  int targetFd_ = -1;
   int64_t oldSize_ = 0;
   bool committed_ = false;
   bool abandoned_ = false;

@@ -1,4 +1,5 @@
-// TWorkFile: the work file made, opened without following links, unlinked at once and checked to be ours.
+// TWorkFile: an unnamed work file, else one made in the private folder, opened without following links and unlinked at
+// once.
 #include "documents/WorkFile.h"
 
 #include <fcntl.h>
@@ -9,10 +10,20 @@
 
 #include "foundation/LibFile.h"
 #include "platform/NativePath.h"
+#include "platform/PrivateFolder.h"
+#include "platform/UniqueFile.h"
 
 TWorkFile::TWorkFile() : stream_(OpenWorkFile()) {}
 
 int TWorkFile::OpenWorkFile() {
+  // A file without a name: no other user can open it or take its name, and
+  // nothing is left whatever happens to the process.
+  for (const std::string& folder : {plat::SharedTempFolder(), plat::UserRuntimeFolder()}) {
+    if (folder.empty()) continue;
+    const int fd = plat::CreateUnnamedFile(folder, 0600);
+    if (fd >= 0) return fd;
+  }
+  // A file system without unnamed files: a named one where only the user can make names.
   const std::string name = GetTempFile(GetTempDir(), "XT$", ".$$$");
   std::string nativePath;
   if (name.empty() || !plat::NativePath(name, nativePath)) throw EFCreateError("Cannot create a work file");

@@ -1,4 +1,5 @@
-// The temporary folder from TMPDIR, new temporary files under drawn hexadecimal names, and the trailing "/".
+// The temporary folder (the private runtime folder), new temporary files under drawn hexadecimal names, and the
+// trailing "/".
 #include "foundation/LibFile.h"
 
 #include <charconv>
@@ -8,12 +9,15 @@
 
 #include "foundation/LibStr.h"
 #include "platform/NativePath.h"
+#include "platform/PrivateFolder.h"
 #include "platform/UniqueFile.h"
 
 std::string GetTempDir() {
+  // Another user can neither take names nor plant files in a folder only the
+  // user can reach, so no name they take can stop a load or a save.
   std::string dir;
-  const char* env = std::getenv("TMPDIR");
-  if (!env || !*env || !plat::SystemPath(env, dir)) dir = "/tmp";
+  const std::string native = plat::UserRuntimeFolder();
+  if (native.empty() || !plat::SystemPath(native, dir)) return {};
   return AppendBackslash(dir);
 }
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
-// The folder for temporary files ($TMPDIR, else /tmp), ending in "/".
+// The folder for temporary files, ending in "/": the user's private runtime
+// folder ($XDG_RUNTIME_DIR when only the user can reach it, else
+// "tabulo-<uid>" in $TMPDIR or /tmp, made private). The empty text when there
+// is no such folder (GetTempFile then gives the empty name).
 std::string GetTempDir();
 // A new empty file in dir named prefix (first three characters), hexadecimal
 // digits and extension (".TMP" when extension is empty); created race-free with

@@ -1,20 +1,25 @@
 // The user's cache folder: $XDG_CACHE_HOME/Tabulo or ~/.cache/Tabulo, made private and checked to be the user's own.
 #include "platform/CacheFolder.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/PrivateFolder.h"
 #include "platform/UserFolders.h"
 
 namespace plat {
 
-bool UserCacheFolder(std::string& folder) {
+int OpenUserCacheFolder(std::string& folder, bool make) {
   const std::string base = XdgBaseFolder("XDG_CACHE_HOME", ".cache");
-  if (base.empty()) return false;
+  if (base.empty()) return -1;
   folder = base + "/Tabulo";
-  if (!MakePrivateFolders(folder)) return false;
-  struct stat st;
-  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  return OpenPrivateFolder(folder, make);
+}
+
+bool UserCacheFolder(std::string& folder) {
+  const int fd = OpenUserCacheFolder(folder);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 }  // namespace plat

@@ -6,8 +6,12 @@
 namespace plat {
 
 // The native folder $XDG_CACHE_HOME/Tabulo (~/.cache/Tabulo when the variable
-// is unset, empty or relative), made with mode 0700 where missing. False when
-// it cannot be made or is not a folder of the user's own.
+// is unset, empty or relative), made with mode 0700 where missing (when
+// `make` is on), and opened
+// as checked (see OpenPrivateFolder): -1 when it cannot be made or is no
+// private folder of the user's own, as the runtime folder is checked.
+int OpenUserCacheFolder(std::string& folder, bool make = true);
+// OpenUserCacheFolder without keeping the descriptor.
 bool UserCacheFolder(std::string& folder);
 
 }  // namespace plat

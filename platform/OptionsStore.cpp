@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/Cp932.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SysText.h"
 #include "platform/UniqueFile.h"
 #include "platform/UserFolders.h"
@@ -185,12 +186,32 @@ bool ParseLine(std::string_view line, OptionsStore::Value& v) {
   }
 }
 
-// Creates each missing folder of an absolute path with mode 0700; a failure
-// is told as one to write `file`.
-bool MakeFolders(const std::string& path, const std::string& file, std::string& error) {
-  if (MakePrivateFolders(path)) return true;
-  error = WriteFailure(file);
-  return false;
+// The message for an options folder that others may use, or that is not the
+// user's own: its values could be planted and its file read by others.
+std::string RefusedFolder(std::string_view folder) {
+  return ShownPath(folder) + "\r\n" + JText("他のユーザーも使えるフォルダのため、設定の読み書きに使えません。");
+}
+
+// Opens the options folder as checked: -1 with the message when it is
+// missing (and not made), cannot be made, or is no private folder of the
+// user's own. A folder found missing without `make` leaves error empty.
+int OpenFolder(const std::string& folder, const std::string& file, bool make, std::string& error) {
+  error.clear();
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0) {
+    if (!make) return -1;
+    if (!MakePrivateFolders(folder)) {
+      error = WriteFailure(file);
+      return -1;
+    }
+  } else if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    // A file where the folder belongs: no key here, and none can be made.
+    if (make) error = WriteFailure(file);
+    return -1;
+  }
+  const int fd = OpenPrivateFolder(folder, make);
+  if (fd < 0) error = RefusedFolder(folder);
+  return fd;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -275,9 +296,10 @@ enum class ReadResult { Ok, Missing, Failed };
 // Reads the key's file in pieces, so that memory stays bounded whatever its
 // size. A read that fails half way gives no values at all: a part of the
 // values must never pass for all of them, or a save would drop the rest.
-ReadResult ReadKeyFile(const std::string& path, std::vector<OptionsStore::Value>& values, std::string& error) {
+ReadResult ReadKeyFile(int folder, const std::string& name, const std::string& path,
+                       std::vector<OptionsStore::Value>& values, std::string& error) {
   // Non-blocking so that a FIFO put in the key's place cannot hang the open.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     // ENOTDIR: a file where a folder of the path belongs, so no key here.
     if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
@@ -351,28 +373,38 @@ bool OptionsStore::Open(std::string_view keyPath, bool create, std::string& erro
   }
   std::string path = folder + "/" + fileName;
   std::vector<Value> values;
-  ReadResult r = ReadKeyFile(path, values, error);
-  if (r == ReadResult::Failed) return false;
+  const int folderFd = OpenFolder(folder, path, create, error);
+  if (folderFd < 0 && !error.empty()) return false;
+  ReadResult r = folderFd < 0 ? ReadResult::Missing : ReadKeyFile(folderFd, fileName, path, values, error);
+  if (r == ReadResult::Failed) {
+    close(folderFd);
+    return false;
+  }
   if (r == ReadResult::Missing) {
     if (!create) {
+      if (folderFd >= 0) close(folderFd);
       error = ShownPath(path) + "\r\n" + JText("読み込みファイルが見つかりません。");
       return false;
     }
-    if (!MakeFolders(folder, path, error)) return false;
     // An empty file is an empty key. O_EXCL: a key that appeared meanwhile is
     // kept and read, never replaced by an empty one.
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = openat(folderFd, fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       close(fd);
     } else if (errno != EEXIST) {
+      close(folderFd);
       error = WriteFailure(path);
       return false;
     } else {
-      ReadResult again = ReadKeyFile(path, values, error);
+      ReadResult again = ReadKeyFile(folderFd, fileName, path, values, error);
       if (again == ReadResult::Missing) error = WriteFailure(path);  // a dangling link
-      if (again != ReadResult::Ok) return false;
+      if (again != ReadResult::Ok) {
+        close(folderFd);
+        return false;
+      }
     }
   }
+  close(folderFd);
   values_ = std::move(values);
   folder_ = folder;
   path_ = path;
@@ -456,6 +488,12 @@ std::string OptionsStore::Format(const std::vector<Value>& values) {
   return out;
 }
 
+const std::string& OptionsStore::FailureCaption(std::string_view error) {
+  const std::string& read = JText("ファイル読み込み中にエラーが発生しました。");
+  const bool reading = error.size() >= read.size() && error.substr(error.size() - read.size()) == read;
+  return reading ? JText("読み込みエラー") : JText("書き込みエラー");
+}
+
 std::vector<OptionsStore::Value> OptionsStore::Parse(std::string_view content) {
   ValueReader reader;
   reader.Feed(content);
@@ -468,7 +506,9 @@ bool OptionsStore::Save(std::string& error) {
     return false;
   }
   if (!changed_) return true;
-  if (!MakeFolders(folder_, path_, error)) return false;
+  const int folder = OpenFolder(folder_, path_, true, error);
+  if (folder < 0) return false;
+  const std::string name = path_.substr(folder_.size() + 1);
   std::string content = Format(values_);
 
   std::random_device rd;
@@ -482,23 +522,25 @@ bool OptionsStore::Save(std::string& error) {
         for (int k = 0; k < 16; ++k) suffix[k] = hex[(r >> (k * 4)) & 15];
         suffix[16] = 0;
         // The leading "." keeps working files apart from keys, which never start with one.
-        return folder_ + "/." + path_.substr(folder_.size() + 1) + "." + suffix + ".tmp";
+        return "." + name + "." + suffix + ".tmp";
       },
-      0600, temp);
+      0600, temp, folder);
   if (fd < 0) {
+    close(folder);
     error = WriteFailure(path_);
     return false;
   }
   bool ok = WriteAll(fd, content) && fsync(fd) == 0;
   if (close(fd) != 0) ok = false;
-  if (ok && rename(temp.c_str(), path_.c_str()) != 0) ok = false;
+  if (ok && renameat(folder, temp.c_str(), folder, name.c_str()) != 0) ok = false;
   if (!ok) {
-    unlink(temp.c_str());
+    unlinkat(folder, temp.c_str(), 0);
+    close(folder);
     error = WriteFailure(path_);
     return false;
   }
-  // Make the rename itself durable.
-  SyncFolder(folder_);
+  fsync(folder);
+  close(folder);
   changed_ = false;
   return true;
 }

@@ -13,7 +13,10 @@
 // values it damaged.
 //
 // Failures are told as the user reads them: code page 932 text naming the
-// key's file and whether it could not be read or not be written.
+// key's file and whether it could not be read or not be written. The folder
+// must be private to the user (see OpenPrivateFolder): one that is a link, of
+// another owner or open to others is refused, so that nobody else can plant
+// values or read the ones written.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,6 +74,11 @@ class OptionsStore {
   // folder, flushed to disk and renamed over the key's file (mode 0600).
   // False with a message on failure; the old file is then left as it was.
   bool Save(std::string& error);
+
+  // The caption of the box that shows a failure of Open or Save:
+  // "読み込みエラー" when the key's file could not be read, else "書き込みエラー"
+  // (it could not be written, or its folder was refused).
+  static const std::string& FailureCaption(std::string_view error);
 
   // The file form of a set of values, and back (within the limits above);
   // exposed for tests.

@@ -38,11 +38,11 @@ pid_t TemporaryOwner(const char* name) {
 
 }  // namespace
 
-int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, std::string& path) {
+int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, std::string& path, int folder) {
   for (int attempt = 0; attempt < kUniqueFileTries; ++attempt) {
     path = nextName();
     if (path.empty()) break;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = ::openat(folder, path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     if (errno != EEXIST && errno != EINTR) break;
   }
@@ -52,7 +52,7 @@ int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, 
 
 int CreateUnnamedFile(const std::string& folder, mode_t mode) {
   int fd;
-  do fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  do fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   while (fd < 0 && errno == EINTR);
   return fd;
 }

@@ -2,6 +2,8 @@
 // New files under drawn names, created race-free: the name is opened with
 // O_CREAT|O_EXCL|O_NOFOLLOW, so an existing file or a planted link is never
 // opened or replaced; it only costs another draw.
+#include <fcntl.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,13 +14,16 @@ namespace plat {
 // Names drawn before giving up.
 constexpr int kUniqueFileTries = 100;
 
-// Opens a new file for writing under the first native name from nextName that
-// is free, drawing again while names are taken. mode is the new file's mode
+// Opens a new file for reading and writing under the first native name from
+// nextName that is free, drawing again while names are taken; a relative
+// name is taken in the folder open as `folder`. mode is the new file's mode
 // before the umask. Gives the descriptor and the name in path, or -1 when no
 // name was free, nextName gave the empty name, or the folder refused.
-int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, std::string& path);
+int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, std::string& path,
+                     int folder = AT_FDCWD);
 
-// Opens a new file in the native folder that has no name yet (O_TMPFILE):
+// Opens a new file for reading and writing in the native folder that has no
+// name yet (O_TMPFILE), so no name another user takes can stand in its way:
 // however the process ends, nothing is left until NameUnnamedFile gives it
 // one. -1 when the folder or its file system refuses.
 int CreateUnnamedFile(const std::string& folder, mode_t mode);

@@ -38,6 +38,14 @@ bool TDocumentHost::FileExists(const std::string& path) {
   return kind == plat::TPathKind::RegularFile || kind == plat::TPathKind::Other;
 }
 
+TFileIdentity TDocumentHost::FileIdentity(const std::string& path) {
+  TFileIdentity identity;
+  std::string native;
+  struct stat st {};
+  if (plat::NativePath(path, native) && ::stat(native.c_str(), &st) == 0) identity = {true, st.st_dev, st.st_ino};
+  return identity;
+}
+
 bool TDocumentHost::FolderExists(const std::string& path) { return plat::PathKind(path) == plat::TPathKind::Folder; }
 
 TGivenPath GivenPathOf(std::string_view nativePath) {
@@ -60,6 +68,10 @@ std::string TitleOf(const std::string& dispName) { return dispName + " - " + JTe
 
 std::string SaveQuestionText(const std::string& dispName) {
   return dispName + "\r\n" + JText(" は更新されています。保存しますか？");
+}
+
+std::string ReplacedFileQuestionText(const std::string& dispName) {
+  return dispName + "\r\n" + JText(" は開いたときとは別のファイルに置き換えられています。上書きしますか？");
 }
 
 std::string FolderOf(std::string_view path) {
@@ -118,6 +130,13 @@ bool TDocumentCommands::SaveQuestion() {
 
 bool TDocumentCommands::SaveFile() {
   if (fileName_.empty()) return SaveFileAs();
+  // Another file put under the note's name (a link planted in a shared
+  // folder, say) is not written over unasked.
+  const TFileIdentity& opened = host_.NoteFile();
+  const TFileIdentity now = host_.FileIdentity(fileName_);
+  if (opened.Known && now.Known && now != opened &&
+      !host_.AskYesNo(ReplacedFileQuestionText(dispName_), JText("保存確認")))
+    return false;
   THourglassGuard hourglass(host_);
   return SaveDataFile(fileName_);
 }
@@ -141,12 +160,15 @@ bool TDocumentCommands::SaveDataFile(const std::string& path) {
     return false;
   }
   SetName(path);
+  host_.NoteFile() = host_.FileIdentity(path);
   host_.SetModified(false);
   host_.ShowModifiedStatus();
   return true;
 }
 
 void TDocumentCommands::OpenDataFile(const std::string& path) {
+  // Taken before the read: a file put in its place later is never taken for it.
+  const TFileIdentity identity = host_.FileIdentity(path);
   TINIDoc doc;
   std::string text;
   if (!ReadForUse(path, doc, text)) return;
@@ -154,6 +176,7 @@ void TDocumentCommands::OpenDataFile(const std::string& path) {
   host_.SetText(text);
   CopyINIDoc(doc, INIDoc);
   SetName(path);
+  host_.NoteFile() = identity;
   host_.ApplyDocSettings();
   host_.SetCaret(0);
   host_.SetModified(false);
@@ -196,6 +219,7 @@ void TDocumentCommands::ResetNote() {
   host_.SetText(std::string());
   INIRecToINIDoc(INIRec, INIDoc);
   SetName(std::string());
+  host_.NoteFile() = {};
   host_.ApplyDocSettings();
 }
 

@@ -9,6 +9,8 @@
 // One file command at a time: while a command runs (its prompts and dialogs
 // run event loops of their own), a second one is refused, so that one note's
 // text is never written under another note's name.
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,14 @@ namespace editor {
 
 enum class TDocDialog { Open, Save, Library };
 enum class TSaveAnswer { Yes, No, Cancel };
+
+// A file as the system knows it, whatever path leads to it.
+struct TFileIdentity {
+  bool Known = false;  // false: no file
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
 
 class TDocumentHost {
  public:
@@ -46,6 +56,8 @@ class TDocumentHost {
   // Prompts. Texts are code page 932.
   virtual TSaveAnswer AskSave(const std::string& text, const std::string& caption) = 0;
   virtual void ShowError(const std::string& text, const std::string& caption) = 0;
+  // A yes-or-no question whose answer is no unless the user chose yes.
+  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
   // True only when the user typed exactly `password`.
   virtual bool AskPassword(const std::string& password) = 0;
   // The dialog's initial folder, kept by the dialog between uses.
@@ -60,6 +72,11 @@ class TDocumentHost {
   virtual bool ReadLibraryFile(const std::string& path, std::string& text, std::string& errorText) = 0;
   virtual bool WriteLibraryFile(const std::string& path, const std::string& versionText, const std::string& text,
                                 std::string& errorText) = 0;
+  // The file the note was read from or last written to; the window keeps it
+  // between commands.
+  virtual TFileIdentity& NoteFile() = 0;
+  // The file a path leads to now (links followed); not Known when none.
+  virtual TFileIdentity FileIdentity(const std::string& path);
   // A file of any kind but a folder (a named pipe or a device too: the
   // reader reports what it cannot read), a folder (the file system in the
   // program).
@@ -73,6 +90,9 @@ std::string DisplayNameOf(const std::string& fileName);
 std::string TitleOf(const std::string& dispName);
 // The save question's text for a note of that display name.
 std::string SaveQuestionText(const std::string& dispName);
+// The question before a save over a path that no longer leads to the file
+// the note came from (another file was put in its place).
+std::string ReplacedFileQuestionText(const std::string& dispName);
 
 // The folder part of a path, with its trailing "/".
 std::string FolderOf(std::string_view path);
@@ -150,6 +170,9 @@ class TDocumentCommands {
   // ---- steps the commands are made of ----
   // The save question; false when the command that asked must stop.
   bool SaveQuestion();
+  // Saves under the note's name; when that name now leads to another file
+  // than the one the note was read from or last written to, only after the
+  // user agreed.
   bool SaveFile();
   bool SaveFileAs();
   bool SaveDataFile(const std::string& path);

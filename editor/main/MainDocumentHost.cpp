@@ -91,6 +91,18 @@ void TMainDocumentHost::ShowError(const std::string& text, const std::string& ca
   forms::MessageBox(&window_, MessageText(text), forms::FromCp932(caption), QMessageBox::Critical);
 }
 
+bool TMainDocumentHost::AskYesNo(const std::string& text, const std::string& caption) {
+  forms::TMessageRequest request;
+  request.Caption = forms::FromCp932(caption);
+  request.Text = MessageText(text);
+  request.Icon = QMessageBox::Warning;
+  request.Buttons = QMessageBox::Yes | QMessageBox::No;
+  request.DefaultButton = QMessageBox::No;
+  return forms::Prompts().Message(&window_, request) == QMessageBox::Yes;
+}
+
+TFileIdentity& TMainDocumentHost::NoteFile() { return window_.NoteFile(); }
+
 bool TMainDocumentHost::AskPassword(const std::string& password) { return CurrentSecPassPrompt()(&window_, password); }
 
 TFileDialog* TMainDocumentHost::Dialog(TDocDialog dialog) const {

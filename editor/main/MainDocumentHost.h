@@ -46,7 +46,9 @@ class TMainDocumentHost : public TDocumentHost {
   void SetHourglass(bool on) override;
   TSaveAnswer AskSave(const std::string& text, const std::string& caption) override;
   void ShowError(const std::string& text, const std::string& caption) override;
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
   bool AskPassword(const std::string& password) override;
+  TFileIdentity& NoteFile() override;
   std::string& DialogFolder(TDocDialog dialog) override;
   std::optional<std::string> ExecuteDialog(TDocDialog dialog, const std::string& title) override;
   bool ReadDataFile(const std::string& path, TINIDoc& doc, std::string& text, std::string& errorText) override;

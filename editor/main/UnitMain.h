@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/DocumentCommands.h"
 #include "editor/main/FileDialogs.h"
 #include "editor/core/InstanceFrame.h"
 #include "editor/core/UnitMainRules.h"
@@ -79,6 +80,8 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   TFrmRPView* RPView() const { return FRPView; }
   const std::string& FileName() const { return FFileName; }
   const std::string& DispName() const { return FDispName; }
+  // The file the note was read from or last saved to.
+  TFileIdentity& NoteFile() { return FNoteFile; }
 
   // ---- lifecycle (UnitMainLifecycle.cpp) ----
   // Stores the options once; runs at destruction, or earlier when the
@@ -307,6 +310,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   TFrmAutoComp* FAutoComp = nullptr;
   std::string FFileName;
   std::string FDispName;
+  TFileIdentity FNoteFile;
   std::string FReplaceText;
   uint16_t FSearchOption = 0;
   std::string FSearchText;

@@ -17,6 +17,7 @@
 #include "forms/Prompts.h"
 #include "forms/QtCp932.h"
 #include "foundation/LibConv.h"
+#include "platform/OptionsStore.h"
 
 namespace editor {
 
@@ -210,7 +211,9 @@ void TFrmMain::FormDestroy() {
     QString text = forms::FromCp932(errorText);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     qWarning("Tabulo: %s", qUtf8Printable(text));
-    forms::MessageBox(this, text, QStringLiteral("書き込みエラー"), QMessageBox::Critical);
+    // The caption names what failed: a key that could not be read is left as it is.
+    forms::MessageBox(this, text, forms::FromCp932(plat::OptionsStore::FailureCaption(errorText)),
+                      QMessageBox::Critical);
   }
   // 11.
   if (FRPView) {

@@ -77,6 +77,17 @@ TEST_F(AddinDataFile, ReferenceTextWholeAndByPage) {
   }
 }
 
+// Every work file name taken in the shared temporary folder, as another
+// user can: the add-in still reads notes.
+TEST_F(AddinDataFile, TakenWorkFileNamesStopNoRead) {
+  const std::string file = WriteNote("1 + 2 = a\r\n");
+  TTakenWorkFileNames taken(TempFolder());
+  double value = 0;
+  std::string message;
+  EXPECT_EQ(Ans(file, "a", value, message), 0) << U8(message);
+  EXPECT_EQ(value, 3);
+}
+
 TEST_F(AddinDataFile, ValuesOfVariables) {
   const std::string file = WriteNote("10 / 4 = rate1\r\nrate1 * 2 = ｔｏｔａｌ\r\n1 / 3 = %p\r\n");
   const struct {

@@ -391,7 +391,8 @@ TEST_F(LibINITest, AStoreThatCannotBeWrittenIsReportedAndReadsAsDefaults) {
 }
 
 TEST_F(LibINITest, AnOptionsFileThatCannotBeReadIsReportedAndLeftAlone) {
-  std::filesystem::create_directories(KeyFile());  // nothing can be read there
+  MakeFolder();
+  std::filesystem::create_directory(KeyFile());  // nothing can be read there
   TINIRec rec = Unusual();
   LoadOptions(rec);
   EXPECT_TRUE(rec == Defaults());
@@ -402,7 +403,7 @@ TEST_F(LibINITest, AnOptionsFileThatCannotBeReadIsReportedAndLeftAlone) {
 }
 
 TEST_F(LibINITest, AnOverlongValueGetsItsDefaultAndTheOthersAreKept) {
-  std::filesystem::create_directories(Folder());
+  MakeFolder();
   WriteWholeFile(KeyFile(), "T\tINIT_Top\t120\nN\tCONF_SisuFlg\t1\nT\tSCHFM_SearchItems\t" +
                                 std::string(5 * 1024 * 1024, 'h') + "\nT\tFromANewerVersion\tkept\nT\tCONF_Wheel\t6\n");
   TINIRec rec;

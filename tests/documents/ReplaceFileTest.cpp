@@ -6,14 +6,17 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fcntl.h>
 
 #include <chrono>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "documents/LibTabulo.h"
 #include "documents/UnitXMLTag.h"
 #include "platform/UniqueFile.h"
 
@@ -274,6 +277,195 @@ TEST(ReplaceFileTest, AFolderIsNotReplaced) {
   std::filesystem::create_directories(dir + "/sub");
   EXPECT_THROW(TReplacingFile(dir + "/sub"), EFCreateError);
   EXPECT_THROW(TReplacingFile(dir + "/missing/x.kqd"), EFCreateError);
+}
+
+// A note written in place whose save is killed half-way: the new length in
+// its header, the old text behind it. _exit leaves as a kill does, without
+// the save putting anything back.
+void TearInPlace(const std::string& note) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TReplacingFile out(note);
+    out.Stream().Write("PXML\0\0\0\0\xFF\xFF\0\0\0\0\0\0", 16);
+    _exit(out.Route() == TSaveRoute::InPlace ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(status, 0);
+}
+
+// A killed save in place leaves a torn note: the read error names the copy of
+// its old content, which opens as the note did. A finished save of the note
+// removes its copies (at most one is kept while a save runs), and leaves the
+// copies of another note of the same name alone.
+TEST(ReplaceFileTest, ATornNoteNamesTheCopyOfItsOldContent) {
+  const std::string dir = MakeTestDir("replace-torn");
+  for (const char* folder : {"/a", "/b"}) std::filesystem::create_directories(dir + folder);
+  const std::string note = dir + "/a/note.kqd", other = dir + "/b/note.kqd";
+  std::string error, text;
+  TINIDoc doc;
+  for (const std::string& path : {note, other}) {
+    ASSERT_TRUE(WriteDataFile(path, TINIDoc(), "old=1\r\n", error)) << U8(error);
+    std::filesystem::create_hard_link(path, path + ".link");  // so it is written in place
+  }
+  TearInPlace(other);
+  const std::vector<std::string> otherCopies = CacheCopies();
+  ASSERT_EQ(otherCopies.size(), 1u);
+  TearInPlace(note);
+  ASSERT_EQ(CacheCopies().size(), 2u);
+
+  EXPECT_FALSE(ReadDataFile(note, doc, text, error));
+  const std::string head = "ファイル読み込み中にエラーが発生しました。\r\n元の内容は次のファイルに残してあります。\r\n";
+  ASSERT_EQ(U8(error).rfind(head, 0), 0u) << U8(error);
+  const std::string copy = error.substr(SJ(head).size());
+  EXPECT_EQ(copy.rfind(TestRoot() + "/cache/Tabulo/note-", 0), 0u) << copy;
+  EXPECT_NE(copy, TestRoot() + "/cache/Tabulo/" + otherCopies[0]) << "the copy of the other note";
+  ASSERT_TRUE(ReadDataFile(copy, doc, text, error)) << U8(error);
+  EXPECT_EQ(text, "old=1\r\n");
+  // The library reader points to it too.
+  EXPECT_FALSE(ReadLibraryFile(note, text, error));
+  EXPECT_NE(error.find(copy), std::string::npos) << U8(error);
+
+  // Killed twice: the newest copy is named.
+  TearInPlace(note);
+  EXPECT_EQ(CacheCopies().size(), 3u);
+  EXPECT_FALSE(ReadDataFile(note, doc, text, error));
+  EXPECT_EQ(error.find(copy), std::string::npos) << U8(error);
+
+  // A finished save removes the note's copies, not the other note's.
+  ASSERT_TRUE(WriteDataFile(note, TINIDoc(), "new=2\r\n", error)) << U8(error);
+  EXPECT_EQ(CacheCopies(), otherCopies);
+  EXPECT_FALSE(ReadDataFile(other, doc, text, error));
+  EXPECT_NE(error.find(otherCopies[0]), std::string::npos) << U8(error);
+  // A note that fails to read without a copy says only that.
+  WriteWholeFile(dir + "/a/plain.kqd", "PXML damaged");
+  EXPECT_FALSE(ReadDataFile(dir + "/a/plain.kqd", doc, text, error));
+  EXPECT_EQ(U8(error), "ファイル読み込み中にエラーが発生しました。");
+  // A finished save on the other route (a new file renamed over the note) removes them too.
+  std::filesystem::remove(other + ".link");
+  ASSERT_TRUE(WriteDataFile(other, TINIDoc(), "new=2\r\n", error)) << U8(error);
+  EXPECT_TRUE(CacheCopies().empty());
+}
+
+// A failed save in place puts the old content back from the copy it wrote,
+// read through its own descriptor: a file put under the copy's name
+// meanwhile is not what the note gets back.
+TEST(ReplaceFileTest, ARestoreReadsTheCopyItWrote) {
+  const std::string dir = MakeTestDir("replace-restore");
+  const std::string target = dir + "/note.kqd";
+  WriteWholeFile(target, "the old content");
+  std::filesystem::create_hard_link(target, dir + "/other.kqd");
+  std::string copy;
+  {
+    TReplacingFile out(target);
+    ASSERT_EQ(out.Route(), TSaveRoute::InPlace);
+    out.Stream().Write("half", 4);
+    ASSERT_EQ(CacheCopies().size(), 1u);
+    const std::string name = TestRoot() + "/cache/Tabulo/" + CacheCopies()[0];
+    std::filesystem::remove(name);
+    WriteWholeFile(name, "planted bytes of another");
+    copy = out.Abandon();
+  }
+  EXPECT_EQ(ReadWholeFile(target), "the old content");
+  EXPECT_EQ(copy.rfind(TestRoot() + "/cache/Tabulo/note-", 0), 0u) << copy;
+  std::filesystem::remove_all(TestRoot() + "/cache/Tabulo");
+}
+
+// The cache folder is used only when nobody but the user can reach it;
+// otherwise a note that must be written in place is not touched at all.
+TEST(ReplaceFileTest, ACacheFolderOthersMayUseIsRefused) {
+  const std::string dir = MakeTestDir("replace-cache");
+  const std::string target = dir + "/note.kqd";
+  WriteWholeFile(target, "old");
+  std::filesystem::create_hard_link(target, dir + "/other.kqd");
+  const std::string cache = TestRoot() + "/cache/Tabulo";
+  const std::string shared = dir + "/shared";
+  std::filesystem::create_directory(shared);
+  chmod(shared.c_str(), 01777);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    bool needsRoot;
+  } cases[] = {
+      {"open to all",
+       [&] {
+         std::filesystem::create_directories(cache);
+         chmod(cache.c_str(), 0777);
+       },
+       false},
+      {"open to the group",
+       [&] {
+         std::filesystem::create_directories(cache);
+         chmod(cache.c_str(), 0770);
+       },
+       false},
+      {"a link to a shared folder",
+       [&] {
+         std::filesystem::create_directories(TestRoot() + "/cache");
+         std::filesystem::create_directory_symlink(shared, cache);
+       },
+       false},
+      {"another user's",
+       [&] {
+         std::filesystem::create_directories(cache);
+         chmod(cache.c_str(), 0700);
+         ASSERT_EQ(chown(cache.c_str(), 65534, 65534), 0);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    if (c.needsRoot && geteuid() != 0) continue;
+    std::filesystem::remove_all(cache);
+    c.make();
+    EXPECT_THROW(TReplacingFile{target}, EFCreateError) << c.what;
+    EXPECT_EQ(ReadWholeFile(target), "old") << c.what;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(shared));
+  std::filesystem::remove_all(cache);
+}
+
+// A save never writes through a link that another user put in place of the
+// note (in a folder others may write): the file it leads to stays as it was.
+// The user's own links and root's are followed; a link met in the folder
+// part counts as one at the end.
+TEST(ReplaceFileTest, AnotherUsersLinkIsNeverWrittenThrough) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link away";
+  const std::string dir = MakeTestDir("replace-foreign");
+  const std::string group = dir + "/group";
+  std::filesystem::create_directories(group);
+  chmod(group.c_str(), 0777);
+  const std::string secret = dir + "/private.txt";
+  WriteWholeFile(secret, "the user's own file");
+  const std::string note = group + "/a.kqd";
+  std::filesystem::create_symlink(secret, note);
+  ASSERT_EQ(lchown(note.c_str(), 65534, 65534), 0);
+  std::string error;
+  EXPECT_FALSE(WriteDataFile(note, TINIDoc(), "x=1\r\n", error));
+  EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。");
+  EXPECT_EQ(ReadWholeFile(secret), "the user's own file");
+  EXPECT_TRUE(std::filesystem::is_symlink(note));
+  EXPECT_TRUE(LeadsThroughForeignLink(note, 0));
+  EXPECT_TRUE(LeadsThroughForeignLink(note, 1000));
+  EXPECT_FALSE(LeadsThroughForeignLink(note, 65534));
+
+  // A linked folder of another user, followed by a relative path.
+  std::filesystem::create_directories(dir + "/real");
+  std::filesystem::create_directory_symlink(dir + "/real", group + "/folder");
+  ASSERT_EQ(lchown((group + "/folder").c_str(), 65534, 65534), 0);
+  EXPECT_TRUE(LeadsThroughForeignLink(group + "/folder/b.kqd", 0));
+  EXPECT_THROW(TReplacingFile{group + "/folder/b.kqd"}, EFCreateError);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/real/b.kqd"));
+  ASSERT_EQ(chdir(group.c_str()), 0);
+  EXPECT_TRUE(LeadsThroughForeignLink("folder/../folder/b.kqd", 0));
+  EXPECT_FALSE(LeadsThroughForeignLink("../real/b.kqd", 0));
+  ASSERT_EQ(chdir("/"), 0);
+
+  // Root's link and the user's own are followed.
+  ASSERT_EQ(lchown((group + "/folder").c_str(), 0, 0), 0);
+  EXPECT_FALSE(LeadsThroughForeignLink(group + "/folder/b.kqd", 1000));
+  ASSERT_TRUE(WriteDataFile(group + "/folder/b.kqd", TINIDoc(), "x=1\r\n", error)) << U8(error);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/real/b.kqd"));
 }
 
 }  // namespace

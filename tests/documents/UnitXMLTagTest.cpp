@@ -376,6 +376,33 @@ TEST_F(XMLTagFileTest, WorkFileHasNoNameWhileInUse) {
   EXPECT_EQ(std::string(back, 3), "abc");
 }
 
+// Another user who takes every work file name in the shared temporary
+// folder stops no load and no save; nor does one who takes the private
+// folder's fallback name there, while no private runtime folder is set.
+TEST_F(XMLTagFileTest, TakenNamesNeverStopALoadOrASave) {
+  const auto saveAndLoad = [&](const char* what) {
+    TXMLTag xml;
+    xml.WriteText(xml.NewDocument(), SJ("表"), "E");
+    EXPECT_NO_THROW(xml.SaveToFile(Path("taken.kqd"))) << what;
+    TXMLTag back;
+    EXPECT_NO_THROW(back.LoadFromFile(Path("taken.kqd"))) << what;
+    EXPECT_EQ(back.ReadString(back.FindRoot(), "E", ""), SJ("表")) << what;
+  };
+  {
+    TTakenWorkFileNames taken(TempFolder());
+    saveAndLoad("every name taken");
+  }
+  if (geteuid() != 0) return;
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+  unsetenv("XDG_RUNTIME_DIR");
+  const std::string fallback = TempFolder() + "/tabulo-" + std::to_string(geteuid());
+  ASSERT_EQ(mkdir(fallback.c_str(), 0777), 0);
+  ASSERT_EQ(chown(fallback.c_str(), 65534, 65534), 0);
+  saveAndLoad("the private folder's name taken");
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::filesystem::remove(fallback);
+}
+
 TEST_F(XMLTagFileTest, InternalEntitiesResolveIntoOneTextNode) {
   WriteWholeFile(Path("f.kqd"), "<!DOCTYPE ROOT [<!ENTITY v \"mid\">]><ROOT><E>a&v;b&#13;&amp;c</E></ROOT>");
   TXMLTag xml;

@@ -2,10 +2,13 @@
 // Small file fixtures for the document tests: packed containers made here with
 // zlib directly, and a look at the temporary folder for leftover work files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -90,6 +93,33 @@ inline std::vector<std::string> WorkFilesIn(const std::string& dir) {
 }
 
 inline std::string TempFolder() { return TestRoot() + "/tmp"; }
+
+// Every name "XT$1.$$$" to "XT$FFFF.$$$" taken in a folder, as another user
+// can take them in a shared temporary folder, for the object's lifetime.
+class TTakenWorkFileNames {
+ public:
+  explicit TTakenWorkFileNames(const std::string& folder) : folder_(folder) {
+    char name[32];
+    for (unsigned n = 1; n <= 0xFFFF; ++n) {
+      std::snprintf(name, sizeof name, "/XT$%X.$$$", n);
+      const int fd = ::open((folder_ + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      EXPECT_GE(fd, 0) << name;
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  ~TTakenWorkFileNames() {
+    char name[32];
+    for (unsigned n = 1; n <= 0xFFFF; ++n) {
+      std::snprintf(name, sizeof name, "/XT$%X.$$$", n);
+      ::unlink((folder_ + name).c_str());
+    }
+  }
+  TTakenWorkFileNames(const TTakenWorkFileNames&) = delete;
+  TTakenWorkFileNames& operator=(const TTakenWorkFileNames&) = delete;
+
+ private:
+  std::string folder_;
+};
 
 // A test whose every load and save must leave no work file behind.
 class NoLeftoverTest : public ::testing::Test {

@@ -33,6 +33,8 @@ class TFakeHost : public TDocumentHost {
   std::deque<TSaveAnswer> saveAnswers;
   std::deque<std::optional<std::string>> dialogAnswers;
   std::deque<bool> passwordAnswers;
+  std::deque<bool> yesNoAnswers;
+  std::vector<std::string> yesNoQuestions;
   std::vector<std::pair<std::string, std::string>> errors;  // text, caption
   std::vector<std::string> questions;
   std::vector<std::string> dialogTitles;
@@ -43,6 +45,11 @@ class TFakeHost : public TDocumentHost {
   std::map<std::string, TDataFile> dataFiles;
   std::map<std::string, std::string> libraryFiles;
   std::set<std::string> unreadable, unwritable, existingFolders;
+  // The file each path leads to; a written path gets a new one, as a file
+  // renamed over it.
+  std::map<std::string, TFileIdentity> identities;
+  ino_t nextInode = 100;
+  TFileIdentity noteFile;
   std::string writtenVersion;
   // Window calls.
   std::vector<std::string> log;
@@ -87,6 +94,17 @@ class TFakeHost : public TDocumentHost {
     return a;
   }
   void ShowError(const std::string& t, const std::string& caption) override { errors.emplace_back(U8(t), U8(caption)); }
+  bool AskYesNo(const std::string& t, const std::string& caption) override {
+    yesNoQuestions.push_back(U8(caption) + ": " + U8(t));
+    bool a = !yesNoAnswers.empty() && yesNoAnswers.front();
+    if (!yesNoAnswers.empty()) yesNoAnswers.pop_front();
+    return a;
+  }
+  TFileIdentity& NoteFile() override { return noteFile; }
+  TFileIdentity FileIdentity(const std::string& path) override {
+    auto it = identities.find(path);
+    return it == identities.end() ? TFileIdentity{} : it->second;
+  }
   bool AskPassword(const std::string& password) override {
     passwordsAsked.push_back(password);
     bool a = !passwordAnswers.empty() && passwordAnswers.front();
@@ -119,6 +137,7 @@ class TFakeHost : public TDocumentHost {
       return false;
     }
     dataFiles[path] = {doc, t};
+    identities[path] = {true, 1, nextInode++};
     return true;
   }
   bool ReadLibraryFile(const std::string& path, std::string& t, std::string& errorText) override {
@@ -388,6 +407,66 @@ TEST_F(DocumentCommandsTest, SaveOfAnUntitledNoteAsksForANameAndSaveAsRenames) {
   EXPECT_EQ(dispName, "/m/second.kqd");
   EXPECT_EQ(host.folders[TDocDialog::Save], "/m/");
   EXPECT_FALSE(host.modified);
+}
+
+// Another file put under the note's name after it was opened (a link planted
+// in a shared folder, say) is written over only when the user says so; the
+// file the note came from, a file it was saved to, and a name that leads
+// nowhere now are saved without a question.
+TEST_F(DocumentCommandsTest, ASaveAsksBeforeWritingOverAnotherFilePutInThePlaceOfTheNote) {
+  const std::string question =
+      "保存確認: /n/plain.kqd\r\n は開いたときとは別のファイルに置き換えられています。上書きしますか？";
+  host.identities["/n/plain.kqd"] = {true, 1, 10};
+  commands.OpenCommandLine(Given("/n/plain.kqd"));
+  host.text = "x=3\r\n";
+  host.modified = true;
+
+  host.identities["/n/plain.kqd"] = {true, 1, 11};  // replaced meanwhile
+  host.yesNoAnswers = {false};
+  EXPECT_FALSE(commands.Save());
+  EXPECT_EQ(host.yesNoQuestions, std::vector<std::string>{question});
+  EXPECT_EQ(host.dataFiles["/n/plain.kqd"].Text, "a=1\r\n") << "nothing written on No";
+  EXPECT_TRUE(host.modified);
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(host.hourglass, 0);
+
+  // The close question's save asks the same.
+  host.saveAnswers = {TSaveAnswer::Yes};
+  host.yesNoAnswers = {false};
+  EXPECT_FALSE(commands.CloseQuery());
+  EXPECT_EQ(host.yesNoQuestions.size(), 2u);
+
+  host.yesNoAnswers = {true};
+  EXPECT_TRUE(commands.Save());
+  EXPECT_EQ(host.dataFiles["/n/plain.kqd"].Text, "x=3\r\n");
+  EXPECT_EQ(host.yesNoQuestions.size(), 3u);
+
+  // Saved (a new file renamed over it): that file is now the note's.
+  host.modified = true;
+  EXPECT_TRUE(commands.Save());
+  EXPECT_EQ(host.yesNoQuestions.size(), 3u);
+
+  // A name that leads to no file any more is written without a question.
+  host.identities.erase("/n/plain.kqd");
+  host.modified = true;
+  EXPECT_TRUE(commands.Save());
+  EXPECT_EQ(host.yesNoQuestions.size(), 3u);
+
+  // After save as, the new file is the one compared with.
+  host.dialogAnswers = {"/m/other.kqd"};
+  EXPECT_TRUE(commands.SaveAs());
+  host.identities["/m/other.kqd"] = {true, 2, 5};
+  host.modified = true;
+  host.yesNoAnswers = {false};
+  EXPECT_FALSE(commands.Save());
+  EXPECT_EQ(host.yesNoQuestions.size(), 4u);
+
+  // A new note has no file to compare with.
+  host.modified = false;
+  commands.New();
+  Edited("/m/other.kqd");
+  EXPECT_TRUE(commands.Save());
+  EXPECT_EQ(host.yesNoQuestions.size(), 4u);
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveKeepsNameTitleTextAndModifiedFlag) {

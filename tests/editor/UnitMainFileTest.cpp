@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QSignalSpy>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -184,6 +185,46 @@ class TestUnitMainFile : public QObject {
     QVERIFY(INIDoc == doc);
     QCOMPARE(W().FileName(), path);
     QVERIFY(!W().MemInp->Modified());
+  }
+
+  // The note's file replaced after it was opened, by a link to another file
+  // of the user's (as another user can in a shared folder): 上書き保存 asks
+  // first, and No writes nothing.
+  void aSaveOverAnotherFilePutInThePlaceOfTheNoteAsksFirst() {
+    TINIDoc doc;
+    INIRecToINIDoc(INIRec, doc);
+    const std::string path = DataFile("a.kqd", "a=1\r\n", doc);
+    const std::string other = dir_ + "/private.txt";
+    WriteWholeFile(other, "the user's own file");
+    prompts_->QueueFile(Q(path));
+    Action(&W(), "MIOpen")->trigger();
+    Edit("b=2");
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(other, path);
+
+    prompts_->QueueMessage(QMessageBox::No);
+    Action(&W(), "MIUpdate")->trigger();
+    const forms::TMessageRequest question = LastMessage();
+    QCOMPARE(question.Caption, QStringLiteral("保存確認"));
+    QCOMPARE(question.Text,
+             Q(path) + QStringLiteral("\n は開いたときとは別のファイルに置き換えられています。上書きしますか？"));
+    QCOMPARE(question.Buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(question.DefaultButton, QMessageBox::No);
+    QCOMPARE(ReadWholeFile(other), std::string("the user's own file"));
+    QVERIFY(W().MemInp->Modified());
+
+    prompts_->QueueMessage(QMessageBox::Yes);
+    Action(&W(), "MIUpdate")->trigger();
+    QCOMPARE(prompts_->Messages().size(), size_t(2));
+    QVERIFY(!W().MemInp->Modified());
+    TINIDoc back;
+    std::string text, errorText;
+    QVERIFY(ReadDataFile(other, back, text, errorText));
+    QCOMPARE(text, std::string("b=2\r\n"));
+    // Saved: no question the next time.
+    Edit("c=3");
+    Action(&W(), "MIUpdate")->trigger();
+    QCOMPARE(prompts_->Messages().size(), size_t(2));
   }
 
   void openAnsweredNoThenCancelledGivesUpNothing() {

@@ -7,6 +7,8 @@
 #include <QSplitterHandle>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "documents/LibINI.h"
@@ -348,6 +350,30 @@ class TestMainWindow : public TMainWindowFixture {
     QCOMPARE(prompts.Messages()[0].Text, text);
     // What reaches the terminal is readable UTF-8 text.
     QVERIFY(printed.join(QLatin1Char('\n')).contains(QStringLiteral("ファイル書き込み中にエラーが発生しました。")));
+  }
+
+  // An options file that is a link to a device or a pipe cannot be read: the
+  // box at close is captioned by that, not as a write.
+  void AnOptionsFileThatCannotBeReadIsShownAsAReadErrorAtClose() {
+    const std::string file = TestRoot() + "/config/Tabulo/Options";
+    const std::string fifo = TestRoot() + "/options-fifo";
+    QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& target : {std::string("/dev/zero"), fifo}) {
+      TFrmMain* w = Start();
+      QVERIFY(w);
+      forms::TFakePrompts prompts;
+      forms::TScopedPrompts scoped(prompts);
+      std::filesystem::remove(file);
+      std::filesystem::create_symlink(target, file);
+      window_->close();
+      window_.reset();
+      std::filesystem::remove(file);
+      QCOMPARE(prompts.Messages().size(), size_t(1));
+      QCOMPARE(prompts.Messages()[0].Caption, QStringLiteral("読み込みエラー"));
+      QCOMPARE(prompts.Messages()[0].Text,
+               QString::fromStdString(file) + QStringLiteral("\nファイル読み込み中にエラーが発生しました。"));
+    }
+    std::filesystem::remove(fifo);
   }
 };
 

@@ -28,22 +28,31 @@ TEST(LibFile, AppendBackslashAddsOneSeparator) {
   for (const auto& c : cases) EXPECT_EQ(AppendBackslash(c.in), c.want) << U8(c.in);
 }
 
-TEST(LibFile, TempDirComesFromTmpdir) {
-  const char* saved = std::getenv("TMPDIR");
-  const std::string keep = saved ? saved : "";
-  setenv("TMPDIR", "/var/tmp/x", 1);
-  EXPECT_EQ(GetTempDir(), "/var/tmp/x/");
-  setenv("TMPDIR", "/var/tmp/x/", 1);
-  EXPECT_EQ(GetTempDir(), "/var/tmp/x/");
-  unsetenv("TMPDIR");
-  EXPECT_EQ(GetTempDir(), "/tmp/");
-  setenv("TMPDIR", "", 1);
-  EXPECT_EQ(GetTempDir(), "/tmp/");
-  setenv("TMPDIR", "/tmp/\xF0\x9F\x98\x80", 1);  // no code page 932 form
-  EXPECT_EQ(GetTempDir(), "/tmp/");
-  setenv("TMPDIR", "/tmp/\xE8\xA1\xA8", 1);  // 表
-  EXPECT_EQ(GetTempDir(), "/tmp/\x95\x5C/");
-  setenv("TMPDIR", keep.c_str(), 1);
+// Temporary files go where only the user can reach them: the private runtime
+// folder, else a private folder of the user's in $TMPDIR; never the shared
+// temporary folder itself, where another user could take every name.
+TEST(LibFile, TempDirIsTheUsersPrivateFolder) {
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR"), temp = std::getenv("TMPDIR");
+  const std::string root = MakeTestDir("tempdir");
+  const std::string uid = std::to_string(geteuid());
+  EXPECT_EQ(GetTempDir(), runtime + "/");
+  unsetenv("XDG_RUNTIME_DIR");
+  setenv("TMPDIR", root.c_str(), 1);
+  EXPECT_EQ(GetTempDir(), root + "/tabulo-" + uid + "/");
+  struct stat st {};
+  ASSERT_EQ(lstat((root + "/tabulo-" + uid).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // A folder of that name that others may use is refused: no folder at all.
+  chmod((root + "/tabulo-" + uid).c_str(), 0777);
+  EXPECT_EQ(GetTempDir(), "");
+  EXPECT_EQ(GetTempFile(GetTempDir(), "XT$", ".$$$"), "");
+  // The folder's name in code page 932.
+  const std::string japanese = root + "/\xE8\xA1\xA8";  // 表
+  fs::create_directory(japanese);
+  setenv("TMPDIR", japanese.c_str(), 1);
+  EXPECT_EQ(GetTempDir(), root + "/\x95\x5C/tabulo-" + uid + "/");
+  setenv("TMPDIR", temp.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
 // Files of dir, by name.

@@ -140,7 +140,8 @@ TEST_F(LibRegistryTest, AFailedStoreIsRaisedByCloseKey) {
 }
 
 TEST_F(LibRegistryTest, WritesToAKeyThatCouldNotBeReadRaiseTheReadFailure) {
-  std::filesystem::create_directories(KeyFile());  // no file can be read there
+  MakeFolder();
+  std::filesystem::create_directory(KeyFile());  // no file can be read there
   TRegistry reg;
   EXPECT_FALSE(reg.OpenKey(kKey, true));
   const std::string unreadable = KeyFile() + SJ("\r\nファイル読み込み中にエラーが発生しました。");

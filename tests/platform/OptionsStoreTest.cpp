@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "tests/support/ConfigHomeTest.h"
@@ -111,7 +114,7 @@ TEST_F(OptionsStoreTest, ValuesKeepTheOrderOfFirstWriting) {
 }
 
 TEST_F(OptionsStoreTest, ValuesTheProgramDoesNotTouchSurviveASave) {
-  std::filesystem::create_directories(Folder());
+  MakeFolder();
   WriteWholeFile(KeyFile(), "T\tForeign\tkept\nN\tOld\t9\nT\tMine\tbefore\n");
   OptionsStore s = OpenOrFail(false);
   s.SetText("mine", "after");
@@ -167,7 +170,8 @@ TEST_F(OptionsStoreTest, AnyFileContentParsesWithoutHarmAndFormatsBackToTheSameV
 }
 
 TEST_F(OptionsStoreTest, AKeyThatIsNoRegularFileCannotBeOpened) {
-  std::filesystem::create_directories(KeyFile());  // a folder in the key's place
+  MakeFolder();
+  std::filesystem::create_directory(KeyFile());  // a folder in the key's place
   OptionsStore s;
   std::string error;
   EXPECT_FALSE(s.Open(kKey, true, error));
@@ -176,6 +180,90 @@ TEST_F(OptionsStoreTest, AKeyThatIsNoRegularFileCannotBeOpened) {
   std::filesystem::remove(KeyFile());
   ASSERT_EQ(mkfifo(KeyFile().c_str(), 0600), 0);  // must not hang
   EXPECT_FALSE(s.Open(kKey, true, error));
+}
+
+// A key file that is a link to a device or a pipe fails as a read; the box
+// that tells of it is captioned by what failed.
+TEST_F(OptionsStoreTest, AFailedReadIsCaptionedAsOne) {
+  MakeFolder();
+  const std::string fifo = home_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& target : {std::string("/dev/zero"), fifo}) {
+    std::filesystem::remove(KeyFile());
+    std::filesystem::create_symlink(target, KeyFile());
+    OptionsStore s;
+    std::string error;
+    EXPECT_FALSE(s.Open(kKey, true, error)) << target;
+    EXPECT_EQ(U8(error), KeyFile() + "\r\nファイル読み込み中にエラーが発生しました。");
+    EXPECT_EQ(U8(OptionsStore::FailureCaption(error)), "読み込みエラー") << target;
+  }
+  EXPECT_EQ(U8(OptionsStore::FailureCaption(SJ("/x/Options\r\nファイル書き込み中にエラーが発生しました。"))),
+            "書き込みエラー");
+}
+
+// The options folder is used only when it is the user's own and nobody else
+// may use it: a link to a folder others may write (whose planted values
+// would be read and where the options would be written), a folder open to
+// others, or another user's folder is refused, for reading and for writing.
+TEST_F(OptionsStoreTest, AnOptionsFolderOthersMayUseIsRefused) {
+  const std::string planted = home_ + "/shared";
+  std::filesystem::create_directories(planted);
+  WriteWholeFile(planted + "/Options", "T\tplanted\tvalue\n");
+  chmod(planted.c_str(), 0777);
+  if (geteuid() == 0) ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    bool needsRoot;
+  } cases[] = {
+      {"a link to a shared folder", [&] { std::filesystem::create_directory_symlink(planted, Folder()); }, false},
+      {"a folder others may write",
+       [&] {
+         std::filesystem::create_directory(Folder());
+         chmod(Folder().c_str(), 0777);
+         WriteWholeFile(KeyFile(), "T\tplanted\tvalue\n");
+       },
+       false},
+      {"a folder others may read",
+       [&] {
+         std::filesystem::create_directory(Folder());
+         chmod(Folder().c_str(), 0750);
+       },
+       false},
+      {"another user's folder",
+       [&] {
+         std::filesystem::create_directory(Folder());
+         chmod(Folder().c_str(), 0700);
+         WriteWholeFile(KeyFile(), "T\tplanted\tvalue\n");
+         ASSERT_EQ(chown(Folder().c_str(), 65534, 65534), 0);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    if (c.needsRoot && geteuid() != 0) continue;
+    std::filesystem::remove_all(Folder());
+    c.make();
+    OptionsStore s;
+    std::string error;
+    EXPECT_FALSE(s.Open(kKey, false, error)) << c.what;
+    EXPECT_EQ(U8(error), Folder() + "\r\n他のユーザーも使えるフォルダのため、設定の読み書きに使えません。") << c.what;
+    EXPECT_FALSE(s.Open(kKey, true, error)) << c.what;
+    EXPECT_EQ(U8(OptionsStore::FailureCaption(error)), "書き込みエラー") << c.what;
+    std::string text;
+    EXPECT_FALSE(s.GetText("planted", text)) << c.what;
+  }
+  EXPECT_EQ(ReadWholeFile(planted + "/Options"), "T\tplanted\tvalue\n");
+  std::filesystem::remove_all(Folder());
+
+  // Once the key is open, a folder put in its place is not written to.
+  OptionsStore s = OpenOrFail();
+  s.SetText("a", "1");
+  std::filesystem::rename(Folder(), home_ + "/moved");
+  std::filesystem::create_directory_symlink(planted, Folder());
+  std::string error;
+  EXPECT_FALSE(s.Save(error));
+  EXPECT_EQ(U8(OptionsStore::FailureCaption(error)), "書き込みエラー");
+  EXPECT_EQ(ReadWholeFile(planted + "/Options"), "T\tplanted\tvalue\n");
 }
 
 TEST_F(OptionsStoreTest, AnOverlongLineLosesOnlyItsOwnValue) {
@@ -191,7 +279,7 @@ TEST_F(OptionsStoreTest, AnOverlongLineLosesOnlyItsOwnValue) {
       {"a five megabyte history", "T\tbig\t" + std::string(5 * 1024 * 1024, 'y'), false},
       {"an overlong comment", "#" + std::string(5 * 1024 * 1024, '#'), false},
   };
-  std::filesystem::create_directories(Folder());
+  MakeFolder();
   for (const auto& c : cases) {
     WriteWholeFile(KeyFile(), "T\tfirst\tx\nN\tbig\t1\n" + c.line + "\nT\tlast\ty\n");
     OptionsStore s = OpenOrFail(false);
@@ -206,7 +294,7 @@ TEST_F(OptionsStoreTest, AnOverlongLineLosesOnlyItsOwnValue) {
 }
 
 TEST_F(OptionsStoreTest, ALargeFileOfOrdinaryLinesIsReadWhole) {
-  std::filesystem::create_directories(Folder());
+  MakeFolder();
   std::string content;
   const std::string filler(1000, 'z');
   for (int i = 0; content.size() < 6 * 1024 * 1024; ++i) content += "T\tv" + std::to_string(i) + "\t" + filler + "\n";
@@ -223,7 +311,7 @@ TEST_F(OptionsStoreTest, ALargeFileOfOrdinaryLinesIsReadWhole) {
 }
 
 TEST_F(OptionsStoreTest, AFileOfEndlessValuesKeepsABoundedSet) {
-  std::filesystem::create_directories(Folder());
+  MakeFolder();
   const std::string line(OptionsStore::kMaxLineBytes - 20, 'w');
   std::string content = "T\tfirst\tx\n";
   for (size_t kept = 0; kept <= 2 * OptionsStore::kMaxKeptBytes; kept += line.size())

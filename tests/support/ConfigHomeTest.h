@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/TestSupport.h"
@@ -20,6 +21,11 @@ class ConfigHomeTest : public ::testing::Test {
   void TearDown() override { setenv("XDG_CONFIG_HOME", saved_.c_str(), 1); }
   std::string Folder() const { return home_ + "/Tabulo"; }
   std::string KeyFile() const { return Folder() + "/Options"; }
+  // The options folder as the program makes it: only the user may use it.
+  void MakeFolder() const {
+    std::filesystem::create_directories(Folder());
+    std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
+  }
 
   std::string home_, saved_;
 };
