@@ -1,5 +1,4 @@
-// The private runtime folder checked or refused, the drawn socket name kept in it, the peer's user, and a start's
-// request.
+// The drawn socket name kept in the private runtime folder, the peer's user, and a start's request.
 #include "editor/core/InstancePlace.h"
 
 #include <fcntl.h>
@@ -11,41 +10,6 @@
 #include <cstring>
 
 namespace editor {
-
-bool IsPrivateFolder(const TFolderStatus& status, uid_t user) {
-  return status.Folder && status.Owner == user && (status.Mode & 077) == 0;
-}
-
-bool FolderStatusOf(const std::string& path, TFolderStatus& status) {
-  struct stat st {};
-  if (path.empty() || lstat(path.c_str(), &st) != 0) return false;
-  status.Folder = S_ISDIR(st.st_mode);
-  status.Owner = st.st_uid;
-  status.Mode = st.st_mode & 07777;
-  return true;
-}
-
-std::string InstanceFolder(const char* runtimeDir, const std::string& tempDir, uid_t user, std::string& refused) {
-  refused.clear();
-  // A runtime folder others may write to (one left from another user after
-  // su, or a shared one) could hold their lock and socket: not used.
-  TFolderStatus status;
-  if (runtimeDir && runtimeDir[0] == '/' && FolderStatusOf(runtimeDir, status) && IsPrivateFolder(status, user))
-    return runtimeDir;
-  std::string path = tempDir.empty() ? std::string("/tmp") : tempDir;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  path += "/tabulo-" + std::to_string(user);
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    refused = path;
-    return {};
-  }
-  // Refused when someone else made it or others may enter it.
-  if (!FolderStatusOf(path, status) || !IsPrivateFolder(status, user)) {
-    refused = path;
-    return {};
-  }
-  return path;
-}
 
 namespace {
 

@@ -20,6 +20,7 @@
 
 #include "editor/core/InstancePlace.h"
 #include "forms/Prompts.h"
+#include "platform/PrivateFolder.h"
 
 namespace editor {
 
@@ -79,7 +80,7 @@ QString InstanceFolder(QString& errorText) {
   std::string refused;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::string folder =
-      editor::InstanceFolder(runtime, QFile::encodeName(QDir::tempPath()).toStdString(), geteuid(), refused);
+      plat::RuntimeFolder(runtime, QFile::encodeName(QDir::tempPath()).toStdString(), geteuid(), refused);
   if (folder.empty())
     errorText = QFile::decodeName(refused.c_str()) + QStringLiteral(": このユーザー専用のフォルダーにできません");
   return QFile::decodeName(folder.c_str());

@@ -1,6 +1,6 @@
-// Where the running editor is found: which runtime folder is trusted, the
-// drawn socket name and the private file that keeps it, the peer's user and
-// the request a start makes of its argument.
+// Where the running editor is found: the drawn socket name and the private
+// file that keeps it, the peer's user and the request a start makes of its
+// argument.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,65 +18,6 @@
 #include "tests/support/TestSupport.h"
 
 using namespace editor;
-
-TEST(InstancePlace, OnlyTheUsersOwnClosedFolderIsPrivate) {
-  const uid_t me = 1000;
-  struct Case {
-    const char* what;
-    TFolderStatus status;
-    bool isPrivate;
-  };
-  const Case cases[] = {
-      {"owned, 0700", {true, me, 0700}, true},
-      {"owned, 0500", {true, me, 0500}, true},
-      {"open to all, as /tmp", {true, me, 01777}, false},
-      {"group may read", {true, me, 0740}, false},
-      {"others may pass", {true, me, 0701}, false},
-      {"another user's", {true, 0, 0700}, false},
-      {"no folder", {false, me, 0700}, false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(IsPrivateFolder(c.status, me), c.isPrivate) << c.what;
-}
-
-TEST(InstancePlace, TheRuntimeFolderOrTheCheckedFallback) {
-  const uid_t me = geteuid();
-  const std::string root = MakeTestDir("place");
-  const std::string runtime = root + "/runtime";
-  const std::string temp = root + "/tmp";
-  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
-  ASSERT_EQ(mkdir(temp.c_str(), 0755), 0);
-  const std::string fallback = temp + "/tabulo-" + std::to_string(me);
-  ASSERT_EQ(symlink(runtime.c_str(), (root + "/link").c_str()), 0);
-  std::string refused;
-
-  EXPECT_EQ(InstanceFolder(runtime.c_str(), temp, me, refused), runtime);
-  struct Case {
-    const char* what;
-    const char* runtimeDir;
-  };
-  const std::string link = root + "/link";
-  const Case fallbacks[] = {{"unset", nullptr},
-                            {"empty", ""},
-                            {"relative", "runtime"},
-                            {"missing", "/no/such/dir"},
-                            {"a link to a folder", link.c_str()}};
-  for (const Case& c : fallbacks) {
-    EXPECT_EQ(InstanceFolder(c.runtimeDir, temp, me, refused), fallback) << c.what;
-    EXPECT_TRUE(refused.empty());
-  }
-  struct stat st {};
-  ASSERT_EQ(stat(fallback.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  ASSERT_EQ(chmod(runtime.c_str(), 01777), 0);
-  EXPECT_EQ(InstanceFolder(runtime.c_str(), temp + "/", me, refused), fallback);
-
-  // A fallback others may enter, or that cannot be made, is refused too.
-  ASSERT_EQ(chmod(fallback.c_str(), 0755), 0);
-  EXPECT_EQ(InstanceFolder(runtime.c_str(), temp, me, refused), "");
-  EXPECT_EQ(refused, fallback);
-  EXPECT_EQ(InstanceFolder(nullptr, root + "/no-such-tmp", me, refused), "");
-  EXPECT_EQ(refused, root + "/no-such-tmp/tabulo-" + std::to_string(me));
-}
 
 TEST(InstancePlace, SocketNamesAreDrawnNotDerived) {
   TInstanceNameRandom random;

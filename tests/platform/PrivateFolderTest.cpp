@@ -138,15 +138,36 @@ TEST(PrivateFolder, TheRuntimeFolderOrTheCheckedFallback) {
   ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
   ASSERT_EQ(mkdir(temp.c_str(), 0755), 0);
   const std::string fallback = temp + "/tabulo-" + std::to_string(me);
+  ASSERT_EQ(symlink(runtime.c_str(), (root + "/link").c_str()), 0);
   std::string refused;
+
   EXPECT_EQ(plat::RuntimeFolder(runtime.c_str(), temp, me, refused), runtime);
+  struct Case {
+    const char* what;
+    const char* runtimeDir;
+  };
+  const std::string link = root + "/link";
+  const Case fallbacks[] = {{"unset", nullptr},
+                            {"empty", ""},
+                            {"relative", "runtime"},
+                            {"missing", "/no/such/dir"},
+                            {"a link to a folder", link.c_str()}};
+  for (const Case& c : fallbacks) {
+    EXPECT_EQ(plat::RuntimeFolder(c.runtimeDir, temp, me, refused), fallback) << c.what;
+    EXPECT_TRUE(refused.empty());
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(fallback.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(chmod(runtime.c_str(), 01777), 0);
   EXPECT_EQ(plat::RuntimeFolder(runtime.c_str(), temp + "/", me, refused), fallback);
-  EXPECT_EQ(plat::RuntimeFolder(nullptr, temp, me, refused), fallback);
-  EXPECT_TRUE(refused.empty());
+
+  // A fallback others may enter, or that cannot be made, is refused too.
   ASSERT_EQ(chmod(fallback.c_str(), 0755), 0);
-  EXPECT_EQ(plat::RuntimeFolder(nullptr, temp, me, refused), "");
+  EXPECT_EQ(plat::RuntimeFolder(runtime.c_str(), temp, me, refused), "");
   EXPECT_EQ(refused, fallback);
+  EXPECT_EQ(plat::RuntimeFolder(nullptr, root + "/no-such-tmp", me, refused), "");
+  EXPECT_EQ(refused, root + "/no-such-tmp/tabulo-" + std::to_string(me));
 }
 
 }  // namespace
