@@ -212,10 +212,18 @@ struct TINIDoc {
 // The settings of the current note: zero values and empty texts until filled.
 extern TINIDoc INIDoc;
 
+// What of a hidden call the reference text keeps.
+enum class TNoDispKeeps : uint8_t {
+  Branch,         // if(c, a, b): the argument the condition chose
+  FirstArgument,  // round(x, n): x
+  Argument,       // int(x): x
+};
+
 // The functions a note may hide in the reference text, in the order the
 // options store, the data file and the settings dialog keep them. Name is the
 // data-file element ("NoDispIF"); the option is "CONF_" + Name and the dialog
-// shows the function's name in capitals.
+// shows the function's name in capitals. The engine hides a call by its row
+// (Func, Keeps).
 struct TNoDispFunc {
   const char* Func;  // the function as a note names it
   const char* Name;
@@ -223,17 +231,28 @@ struct TNoDispFunc {
   bool TINIRec::*RecField;
   bool Default;   // of the option, and of a data file that does not hold it
   int32_t Since;  // code of the first data-file version that holds it
+  TNoDispKeeps Keeps;
 };
 inline constexpr std::array<TNoDispFunc, 8> NoDispFuncs = {{
-    {"if", "NoDispIF", &TINIDoc::NoDispIF, &TINIRec::CONF_NoDispIF, true, 0x0200},
-    {"round", "NoDispROUND", &TINIDoc::NoDispROUND, &TINIRec::CONF_NoDispROUND, true, 0x0200},
-    {"roundup", "NoDispROUNDUP", &TINIDoc::NoDispROUNDUP, &TINIRec::CONF_NoDispROUNDUP, true, 0x0200},
-    {"rounddown", "NoDispROUNDDOWN", &TINIDoc::NoDispROUNDDOWN, &TINIRec::CONF_NoDispROUNDDOWN, true, 0x0200},
-    {"int", "NoDispINT", &TINIDoc::NoDispINT, &TINIRec::CONF_NoDispINT, false, 0x0200},
-    {"fix", "NoDispFIX", &TINIDoc::NoDispFIX, &TINIRec::CONF_NoDispFIX, false, 0x0200},
-    {"frac", "NoDispFRAC", &TINIDoc::NoDispFRAC, &TINIRec::CONF_NoDispFRAC, false, 0x1040},
-    {"abs", "NoDispABS", &TINIDoc::NoDispABS, &TINIRec::CONF_NoDispABS, false, 0x0200},
+    {"if", "NoDispIF", &TINIDoc::NoDispIF, &TINIRec::CONF_NoDispIF, true, 0x0200, TNoDispKeeps::Branch},
+    {"round", "NoDispROUND", &TINIDoc::NoDispROUND, &TINIRec::CONF_NoDispROUND, true, 0x0200,
+     TNoDispKeeps::FirstArgument},
+    {"roundup", "NoDispROUNDUP", &TINIDoc::NoDispROUNDUP, &TINIRec::CONF_NoDispROUNDUP, true, 0x0200,
+     TNoDispKeeps::FirstArgument},
+    {"rounddown", "NoDispROUNDDOWN", &TINIDoc::NoDispROUNDDOWN, &TINIRec::CONF_NoDispROUNDDOWN, true, 0x0200,
+     TNoDispKeeps::FirstArgument},
+    {"int", "NoDispINT", &TINIDoc::NoDispINT, &TINIRec::CONF_NoDispINT, false, 0x0200, TNoDispKeeps::Argument},
+    {"fix", "NoDispFIX", &TINIDoc::NoDispFIX, &TINIRec::CONF_NoDispFIX, false, 0x0200, TNoDispKeeps::Argument},
+    {"frac", "NoDispFRAC", &TINIDoc::NoDispFRAC, &TINIRec::CONF_NoDispFRAC, false, 0x1040, TNoDispKeeps::Argument},
+    {"abs", "NoDispABS", &TINIDoc::NoDispABS, &TINIRec::CONF_NoDispABS, false, 0x0200, TNoDispKeeps::Argument},
 }};
+
+// The row of the function a note names Func; null when it cannot be hidden.
+constexpr const TNoDispFunc* FindNoDispFunc(std::string_view func) {
+  for (const TNoDispFunc& f : NoDispFuncs)
+    if (func == f.Func) return &f;
+  return nullptr;
+}
 
 // A new note's settings: the note defaults of the options, no password and
 // every add-in permission granted.

@@ -301,8 +301,6 @@ class TRPCore {
 
   // Tokenizer.
   std::string NextToken(std::string_view text);
-  // Appends Token's folded text (half-width, lower case) to Out.
-  void AppendFolded(std::string_view token, std::string& out);
   // The folded forms of the characters met so far.
   TRPFoldTable& FoldTable() { return *fold_; }
   void TokenizeLine(std::string_view line, TRPItems& items, int32_t& col, int32_t lineNo);
