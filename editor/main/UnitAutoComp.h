@@ -28,7 +28,6 @@ class TFrmAutoComp : public forms::TFormEx<QFrame> {
   TVarListView* LstHensu = nullptr;
 
   void SetEditor(TEditor* editor) { FEditor = editor; }
-  TEditor* Editor() const { return FEditor; }
   // Fills the list from the last calculation, sizes its columns and the
   // popup's width, and remembers where the popup opens.
   void MakeVarList(const QPoint& position);

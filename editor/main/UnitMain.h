@@ -78,7 +78,6 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   // The detached reference window (null until created).
   TFrmRPView* RPView() const { return FRPView; }
   const std::string& FileName() const { return FFileName; }
-  const std::string& DispName() const { return FDispName; }
 
   // ---- lifecycle (UnitMainLifecycle.cpp) ----
   // Stores the options once; runs at destruction, or earlier when the
