@@ -58,9 +58,6 @@ class PaneDocument {
   // end of the inserted text.
   TextPos Replace(TextPos from, TextPos to, std::string_view text);
 
-  // Splits a text at CR LF, lone CR and lone LF (a final break gives a last empty piece).
-  static std::vector<std::string> SplitLines(std::string_view text);
-
  private:
   int GapSize() const { return starts_[gapLine_ + 1] - gapStart_; }
   // Where line `i` begins in the text without the gap.

@@ -34,8 +34,6 @@ class TFrmAutoComp : public forms::TFormEx<QFrame> {
   // Puts the chosen name into the pane when `accept` (and a row is chosen),
   // then gives the focus back to the main window, which closes the popup.
   void SelectVar(bool accept);
-  // The rows as listed.
-  const TVarRows& Rows() const;
 
   // Restores the size kept in the options (width 250, height 200 when none).
   void RestoreSize();
