@@ -158,9 +158,6 @@ class TRPItems : public TRPList<TRPItem> {
   void DeleteItem(int i);            // removes the item; its storage is reused after Clear
   int Find(const TRPItem* keyItem);  // by Text; the caller keeps the list sorted
   void Sort();
-  // Sort for a list whose texts all differ, which any sort puts in the same
-  // order; quicker than Sort's exchanges on a long list.
-  void SortDistinct();
   void SetError(int32_t code);  // records Current as the error item, or clears with 0
   void Clear() override;
   // Clear, giving back the room Clear keeps for the next text.
@@ -301,8 +298,6 @@ class TRPCore {
 
   // Tokenizer.
   std::string NextToken(std::string_view text);
-  // Appends Token's folded text (half-width, lower case) to Out.
-  void AppendFolded(std::string_view token, std::string& out);
   // The folded forms of the characters met so far.
   TRPFoldTable& FoldTable() { return *fold_; }
   void TokenizeLine(std::string_view line, TRPItems& items, int32_t& col, int32_t lineNo);

@@ -90,6 +90,24 @@ void RPTakeAssigned(R& target, long double value, int32_t mode, int32_t digits) 
   target.State = 1;
 }
 
+// The item of the variable an assignment stores (Var) takes the assigned
+// name's record (a TRPItem, or an evaluator's own token with the same fields):
+// its texts, place, kind, mark and entry, then the assigned value with its
+// rounding pair. What a variable keeps of its assignment is decided here.
+template <class Name>
+void RPStoreAssigned(TRPItem& var, const Name& name, long double value, int32_t mode, int32_t digits) {
+  // Every field of the item is taken: a field added to TRPItem is taken here too.
+  static_assert(sizeof(TRPItem) == 112, "TRPItem changed: check RPStoreAssigned");
+  var.Text.assign(name.Text);
+  var.OrgText.assign(name.OrgText);
+  var.Col = name.Col;
+  var.Line = name.Line;
+  var.Func = name.Func;
+  var.Kind = name.Kind;
+  var.Mark = name.Mark;
+  RPTakeAssigned(var, value, mode, digits);
+}
+
 template <class Compute>
 void TRPCore::PutBasic(TRPItem* op, TRPBasicOp kind, Compute compute) {
   TRPItem* a;

@@ -76,7 +76,7 @@ void TRPCore::AssignValue(TRPItem* op, const TRPPairChoice& choosePair) {
   RPTakeAssigned(*target, value->Value, mode, digits);
   // The token keeps the assigned value for the reference text; the table
   // refers to a copy that lives in Results until the next calculation.
-  *result = *target;
+  RPStoreAssigned(*result, *target, value->Value, mode, digits);
   VarTable.Put(result);
   // The value of the statement is the assigned value, so a chain assigns it again.
   Stack.SetTop(result);

@@ -1,8 +1,8 @@
 #pragma once
-// The hiding step: the hidden parts of the calls of hidden functions (if, the
-// rounding functions, int, fix, frac, abs) in one statement. It works on any
-// token record with the fields of TRPItem, so that the engine and the one-pass
-// evaluator share it.
+// The hiding step: the hidden parts of the calls of hidden functions in one
+// statement; which functions may be hidden, and what of a call stays, is the
+// table NoDispFuncs (documents/LibINI.h). It works on any token record with
+// the fields of TRPItem, so that the engine and the one-pass evaluator share it.
 //
 // The step works on a statement in reverse-Polish order, where a bracketed
 // group leaves its arguments, their commas, then ")" and "(" and, for a call,
@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "documents/LibINI.h"
 #include "engine/LibRPCore.h"
 
 // A failure of the hiding step; the statement ends with -3.
@@ -40,17 +41,6 @@ auto* NeedComma(List& commas) {
 }
 
 }  // namespace rphiding
-
-// Whether Statement calls a function whose call is hidden: only then has the
-// hiding step anything to do.
-template <class Statement>
-bool RPHasHiddenCall(const Statement& statement) {
-  for (int j = 0; j < statement.Count(); ++j) {
-    const auto* item = statement.GetItem(j);
-    if (item->Kind == rkFunction && item->Func && !item->Func->Disp) return true;
-  }
-  return false;
-}
 
 // Marks the hidden parts of Statement's hidden calls. LiesBefore(a, b) tells
 // whether token a comes before token b in the note; Hide(a, b) marks every
@@ -94,14 +84,12 @@ void RPMarkHidden(const Statement& statement, List& stack, List& commas, LiesBef
     Item* ownClose = hasGroup ? close : nullptr;
     open = close = nullptr;
     if (item->Func->Disp) continue;
-    TRPProc proc = item->Func->Proc;
-    bool isIf = proc == &TRPCore::FnIf;
-    bool isRound = proc == &TRPCore::FnRound || proc == &TRPCore::FnRoundUp || proc == &TRPCore::FnRoundDown;
-    bool isSingle =
-        proc == &TRPCore::FnInt || proc == &TRPCore::FnFix || proc == &TRPCore::FnFrac || proc == &TRPCore::FnAbs;
-    if (!isIf && !isRound && !isSingle) continue;
+    // The table of hidden functions says what of the call stays; a function
+    // it does not list is never hidden.
+    const TNoDispFunc* row = FindNoDispFunc(item->Func->Name);
+    if (!row) continue;
     if (!hasGroup) throw EHidePosition();
-    if (isIf) {
+    if (row->Keeps == TNoDispKeeps::Branch) {
       Item* third = NeedComma(commas);   // the comma before the third argument
       Item* second = NeedComma(commas);  // the comma before the second argument
       // The evaluator leaves the condition's value in the if token.
@@ -112,7 +100,7 @@ void RPMarkHidden(const Statement& statement, List& stack, List& commas, LiesBef
         hide(item, third);
         hide(ownClose, ownClose);
       }
-    } else if (isRound) {
+    } else if (row->Keeps == TNoDispKeeps::FirstArgument) {
       Item* digits = NeedComma(commas);  // the comma before the number of digits
       hide(item, ownOpen);
       hide(digits, ownClose);

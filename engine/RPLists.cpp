@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/LibRPCore.h"
-#include "engine/RPPrefixSort.h"
 
 #include "foundation/LibFind.h"
 #include "foundation/LibSort.h"
@@ -113,10 +112,6 @@ int TRPItems::Find(const TRPItem* keyItem) {
 
 void TRPItems::Sort() {
   SortByText(*this, [](const TRPItem* item) -> std::string_view { return item->Text; });
-}
-
-void TRPItems::SortDistinct() {
-  RPSortDistinctTexts(list_, [](const TRPItem* item) -> std::string_view { return item->Text; });
 }
 
 void TRPItems::SetError(int32_t code) {

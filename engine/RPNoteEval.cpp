@@ -205,25 +205,18 @@ void TRPNoteEval::Assign() {
   // copies the value out. It is the copy of the assigned name's token the
   // engine's result item is.
   TRPItem*& var = engine_.VarTable.Slot(name);
-  // A new item's texts are empty, and take the name by the shorter append.
   const bool made = !var;
-  if (made) {
+  if (made)
     var = name.empty() ? unnamed_.NewItem() : name[0] == '%' ? engine_.PctVars.NewItem() : engine_.Vars.NewItem();
-    var->Text.append(name);
-    var->Kind = rkIdent;
-  }
   const TRPNoteToken* origin = target.Token ? target.Token : target.Origin;
   if (origin) {
-    if (made)
-      var->OrgText.append(origin->OrgText);
-    else
-      var->OrgText.assign(origin->OrgText);
-    var->Col = origin->Col;
-    var->Line = origin->Line;
-    var->Func = origin->Func;
-    var->Mark = origin->Mark;
+    RPStoreAssigned(*var, *origin, assigned, mode, digits);
+  } else {
+    // A name an engine operation left has no token and no text: the item of
+    // the unnamed variable takes the value alone.
+    if (made) var->Kind = rkIdent;
+    RPTakeAssigned(*var, assigned, mode, digits);
   }
-  RPTakeAssigned(*var, assigned, mode, digits);
   // The statement's value is the assigned one, so a chain assigns it again.
   value = TValue{assigned, nullptr, origin, mode, digits, 1, rkIdent};
 }

@@ -6,7 +6,7 @@ namespace {
 
 using namespace rpsteps;
 
-// Phase 1: the written items in statements. Statements are not bound to lines.
+// The split: the written items in statements. Statements are not bound to lines.
 // The items are fed in order, all at once or a line at a time as they are
 // made; Done is called with each statement as soon as it is complete: the
 // decisions here look only at the statement being filled and at the item put last.
@@ -48,18 +48,19 @@ class TStatementSplitter {
   TRPLinks* current_ = &empty_;  // the statement being filled
 };
 
-// Statements from items: phase 1 and, for each statement as it is complete,
-// steps A to C and phase 3. The items may come all at once or a line at a
-// time while they are made, so that each line is split while it is at hand.
+// Statements from items: the split and, for each statement as it is complete,
+// its steps (PrepareStatement) and its conversion to reverse-Polish order.
+// The items may come all at once or a line at a time while they are made, so
+// that each line is split while it is at hand.
 class TStatementBuilder {
  public:
   TStatementBuilder(TRPCore& core, TRPItems& items, TRPLines& work, TRPLines& lines)
       : core_(core), items_(items), lines_(lines), splitter_(work) {
     work.Clear();
     lines.Clear();
-    // Phase 3: reverse-Polish order by an operator stack on which operands
-    // wait too, until an item of lower or equal priority arrives. It runs
-    // only when every statement passed steps A to C, and stops at the first
+    // The conversion: reverse-Polish order by an operator stack on which
+    // operands wait too, until an item of lower or equal priority arrives. It
+    // runs only when every statement passed its steps, and stops at the first
     // statement it cannot convert; each statement is converted right after
     // its own steps, while its items are at hand.
     if (const TRPFunc* operand = core.Funcs.Find("")) sentinelFunc_ = *operand;
@@ -68,7 +69,7 @@ class TStatementBuilder {
     compare_ = core.Funcs.Find("==");
   }
 
-  // Splits the items from First on; nothing once a statement failed steps A to C.
+  // Splits the items from First on; nothing once a statement failed its steps.
   void Feed(int first) {
     if (failed_) return;
     Guard([&] { splitter_.Feed(items_, first, [this](TRPLinks& st) { Complete(st); }); });
@@ -88,7 +89,7 @@ class TStatementBuilder {
     try {
       work();
     } catch (...) {
-      // A statement that fails steps A to C leaves nothing converted.
+      // A statement that fails its steps leaves nothing converted.
       code_ = RPERR_PARSE;
       lines_.Clear();
       failed_ = true;
@@ -123,7 +124,7 @@ class TStatementBuilder {
   TRPLinks ops_;
   int32_t code_ = 0;
   bool converting_ = true;
-  bool failed_ = false;          // a statement failed steps A to C
+  bool failed_ = false;          // a statement failed its steps
   TRPItem* failedAt_ = nullptr;  // Current when the conversion failed
 };
 

@@ -71,7 +71,7 @@ class TStatementSplit {
   int32_t prevLine_ = -1;
 };
 
-// Step A: "$ name = expression" becomes "expression = name". Returns the
+// The "$" form: "$ name = expression" becomes "expression = name". Returns the
 // position where "= name" went in, or -1.
 template <class Statement>
 int RewriteStatementMark(Statement& st) {
@@ -121,9 +121,9 @@ bool IsSignPosition(const Statement& st, int j) {
   return left == rkLet || left == rkBinary || left == rkOpen || left == rkCompare || left == rkComma;
 }
 
-// Step C: names right of the first "=", at First, are shown by name when at
-// most one value stands left of it (Count: the values left of it, signs
-// aside, as step B finds them).
+// The targets: names right of the first "=", at First, are shown by name when
+// at most one value stands left of it (Count: the values left of it, signs
+// aside, as the sign walk finds them).
 template <class Statement>
 void MarkTargets(Statement& st, int first, int count) {
   for (int j = first + 1; j < st.Count() && count <= 1; ++j) {
@@ -136,18 +136,19 @@ void MarkTargets(Statement& st, int first, int count) {
   }
 }
 
-// Steps A to C of a complete statement. Compare is the table's "==" entry;
+// The steps of a complete statement before its conversion: the "$" form, the
+// sign walk and the targets. Compare is the table's "==" entry;
 // SetSign(item) turns a "+" or "-" into a sign; OnItem(item) is told of each
 // item as it is worked on, so that a failure can be pinned to it.
 template <class Statement, class SetSign, class OnItem>
 void PrepareStatement(Statement& st, TRPFunc* compare, SetSign setSign, OnItem onItem) {
   // Most statements have no "$" to rewrite.
   const int inserted = st.Count() > 0 && st.GetItem(0)->Kind == rkStatement ? RewriteStatementMark(st) : -1;
-  // Step B, right to left: once something other than a name or "=" has been
-  // seen, every "=" further left compares; a + or - in an operand's place is
-  // a sign. The same walk finds the first "=" left (the one put in by step A
-  // when none is left of it) and the values left of it for step C: the values
-  // walked over but the ones from that "=" on.
+  // The sign walk, right to left: once something other than a name or "="
+  // has been seen, every "=" further left compares; a + or - in an operand's
+  // place is a sign. The same walk finds the first "=" left (the one the "$"
+  // form put in when none is left of it) and the values left of it for the
+  // targets: the values walked over but the ones from that "=" on.
   bool compares = false;
   int first = inserted;
   int values = 0;      // values walked over

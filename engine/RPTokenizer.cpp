@@ -1,4 +1,4 @@
-// The tokenizer: lines cut at delimiters and blanks, numbers and names told apart, folded texts kept.
+// The tokenizer: lines cut at delimiters and blanks, numbers and names told apart; and the fold table TRPFoldTable.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -223,7 +223,7 @@ void TRPCore::TokenizeLine(std::string_view line, TRPItems& items, int32_t& col,
   });
 }
 
-void TRPCore::AppendFolded(std::string_view token, std::string& out) { fold_->Append(token, out); }
+// ---- TRPFoldTable (engine/RPFoldTable.h): filled as the tokenizer meets characters
 
 const TRPFoldTable::TChar& TRPFoldTable::Fill(unsigned char lead, unsigned char trail) {
   std::unique_ptr<TBlock>& block = blocks_[lead];

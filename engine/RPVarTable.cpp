@@ -152,12 +152,6 @@ void TRPVarTable::Forget() {
   }
 }
 
-int TRPVarTable::Count() const {
-  int count = 0;
-  for (const TName& n : names_) count += n.Item != nullptr;
-  return count;
-}
-
 void TRPVarTable::SortEntries(std::vector<TEntry>& entries) {
   // Names are unique, so the order is complete.
   RPSortDistinctTexts(entries, [](const TEntry& e) { return e.first; });

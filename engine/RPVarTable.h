@@ -34,11 +34,10 @@ class TRPVarTable {
   void Clear();
   // Empties the table for one that is filled again with mostly the same
   // names, as the next evaluation of a note is: the names stay, as empty
-  // entries that Find, Count and the walks pass over, so that they are not
+  // entries that Find and the walks pass over, so that they are not
   // made again one by one. A table holding far more names than it had
   // variables is emptied for good.
   void Forget();
-  int Count() const;
 
   // The entries whose item Keep accepts, in byte order of their names
   // (compared as unsigned bytes). The names stay valid until the table changes.

@@ -82,17 +82,6 @@ TCharStep StepAt(const QString& text, qsizetype i) {
 
 }  // namespace
 
-qsizetype Cp932OffsetToQtPos(const QString& text, int offset) {
-  int bytes = 0;
-  for (qsizetype i = 0; i < text.size();) {
-    const TCharStep step = StepAt(text, i);
-    if (bytes + step.Bytes > offset) return i;
-    bytes += step.Bytes;
-    i += step.Units;
-  }
-  return text.size();
-}
-
 int QtPosToCp932Offset(const QString& text, qsizetype pos) {
   int bytes = 0;
   for (qsizetype i = 0; i < text.size();) {

@@ -19,13 +19,10 @@ QString FromCp932(std::string_view sjis);
 // page 932 cannot hold, or -1 when every character fits.
 qsizetype FirstNonCp932Char(const QString& text);
 
-// Offsets in the code page 932 form of a text, where every line break (CR LF,
-// a lone LF or a lone CR) counts 2 bytes, against positions in the QString.
-// An offset inside a character or a line break goes to the position before
-// it; offsets past the end give the end.
-qsizetype Cp932OffsetToQtPos(const QString& text, int offset);
-// The byte offset at a QString position; a position inside a surrogate pair
-// or between the CR and LF of a break counts as the position before it.
+// The byte offset at a QString position in the code page 932 form of a text,
+// where every line break (CR LF, a lone LF or a lone CR) counts 2 bytes; a
+// position inside a surrogate pair or between the CR and LF of a break counts
+// as the position before it.
 int QtPosToCp932Offset(const QString& text, qsizetype pos);
 
 }  // namespace forms

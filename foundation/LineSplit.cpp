@@ -1,4 +1,4 @@
-// The list of a text's CR LF lines.
+// The list of a text's lines, cut at CR LF, a lone LF or a lone CR.
 #include "foundation/LineSplit.h"
 
 std::vector<std::string_view> SplitLines(std::string_view text, TLastLine last) {

@@ -1,4 +1,4 @@
-// Cutting a text into its CR LF lines.
+// Cutting a text into its lines, at CR LF, a lone LF or a lone CR.
 #pragma once
 // A line ends at CR LF, at a lone LF or at a lone CR (so CR CR LF ends two
 // lines). The lines are views into the text, without their ends; nothing is

@@ -16,8 +16,11 @@ allowed() {
     documents) echo "platform foundation documents" ;;
     addin) echo "platform foundation engine documents addin" ;;
     forms) echo "platform foundation forms" ;;
-    editor/core) echo "platform foundation engine documents editor/core" ;;
-    editor) echo "platform foundation engine documents forms editor" ;;
+    editor/core) echo "platform foundation engine documents/LibINI.h editor/core" ;;
+    editor/main) echo "platform foundation engine documents forms editor" ;;
+    # The pane, the dialogs and printing serve the main window and never
+    # reach back into it.
+    editor) echo "platform foundation engine documents forms editor/core editor/pane editor/dialogs editor/printing" ;;
     setup) echo "platform foundation forms setup" ;;
     *) echo "*" ;;
   esac
@@ -28,8 +31,10 @@ while IFS= read -r file; do
   layer=${file%%/*}
   # The engine's number room is a layer of its own below the rest of it.
   [[ "$file" == engine/number/* ]] && layer=engine/number
-  # The editor's core is the Qt-free layer below its windows.
+  # The editor's core is the Qt-free layer below its windows; the main
+  # window's room is the one above the other rooms of the editor.
   [[ "$file" == editor/core/* ]] && layer=editor/core
+  [[ "$file" == editor/main/* ]] && layer=editor/main
   rules=$(allowed "$layer")
   [ "$rules" = "*" ] && continue
   while IFS= read -r inc; do

@@ -70,7 +70,6 @@ void PaneCore::AfterSetText() {
   modified_ = false;
   caret_ = anchor_ = {};
   desiredCell_ = -1;
-  lastEditFirst_ = 0;
 }
 
 void PaneCore::SetSelStart(int offset) {
@@ -227,7 +226,6 @@ void PaneCore::ReplaceRaw(TextPos from, TextPos to, std::string_view text, TextP
   int removedLines = to.line - from.line + 1;
   end = doc_.Replace(from, to, text);
   layout_.UpdateLines(doc_, from.line, removedLines, end.line - from.line + 1);
-  lastEditFirst_ = from.line;
 }
 
 TextPos PaneCore::Edit(TextPos from, TextPos to, std::string_view text) {

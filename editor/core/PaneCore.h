@@ -46,7 +46,6 @@ class PaneCore {
   void SetWrapOption(const PaneWrapOption& option);
   const PaneWrapOption& WrapOption() const { return wrap_; }
   void SetCaretOption(const PaneCaretOption& option);
-  const PaneCaretOption& CaretOption() const { return caretOpt_; }
   void SetUndoLimit(int limit) { undo_.SetLimit(limit); }
   int UndoLimit() const { return undo_.Limit(); }
 
@@ -62,7 +61,6 @@ class PaneCore {
   std::string_view TextView() { return doc_.TextView(); }
   // As SetText, keeping the text's storage where it can.
   void TakeText(std::string&& text);
-  int LineCount() const { return doc_.LineCount(); }
 
   // Caret and selection. The selection runs between the anchor and the caret.
   TextPos Caret() const { return caret_; }
@@ -113,10 +111,6 @@ class PaneCore {
   // becomes the selection.
   bool Search(std::string_view pattern, uint16_t options);
 
-  // Lines of the last edit, as PaneLayout::UpdateLines counts them, for
-  // painters that cache per line.
-  int LastEditFirstLine() const { return lastEditFirst_; }
-
  private:
   void AfterSetText();
   TextPos Edit(TextPos from, TextPos to, std::string_view text);
@@ -135,7 +129,6 @@ class PaneCore {
   bool modified_ = false;
   TextPos caret_, anchor_;
   int desiredCell_ = -1;
-  int lastEditFirst_ = 0;
 };
 
 }  // namespace editor

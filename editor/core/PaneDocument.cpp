@@ -12,11 +12,6 @@
 
 namespace editor {
 
-std::vector<std::string> PaneDocument::SplitLines(std::string_view text) {
-  const std::vector<std::string_view> lines = ::SplitLines(text, TLastLine::Keep);
-  return std::vector<std::string>(lines.begin(), lines.end());
-}
-
 std::string PaneDocument::Text() const {
   if (IsEmpty()) return {};
   std::string out;

@@ -27,8 +27,6 @@ class PaneDocument {
     const int end = (i == gapLine_ ? gapStart_ : starts_[i + 1]) - 2;
     return std::string_view(bytes_.data() + starts_[i], static_cast<size_t>(end - starts_[i]));
   }
-  // Lines of the text: 0 for an empty text, else the buffer lines.
-  int LineCount() const { return IsEmpty() ? 0 : BufferLines(); }
   bool IsEmpty() const { return BufferLines() == 1 && Line(0).empty() && !oneEmptyLine_; }
 
   // The whole text: every line followed by CR LF. Setting it splits at CR LF,
@@ -59,9 +57,6 @@ class PaneDocument {
   // Replaces [from, to) by `text` (breaks as CR LF, CR or LF) and returns the
   // end of the inserted text.
   TextPos Replace(TextPos from, TextPos to, std::string_view text);
-
-  // Splits a text at CR LF, lone CR and lone LF (a final break gives a last empty piece).
-  static std::vector<std::string> SplitLines(std::string_view text);
 
  private:
   int GapSize() const { return starts_[gapLine_ + 1] - gapStart_; }

@@ -26,7 +26,6 @@ class PaneUndo {
   // Moves a step to the other list and returns it; call only when allowed.
   PaneEdit TakeUndo();
   PaneEdit TakeRedo();
-  int UndoCount() const { return static_cast<int>(undo_.size()); }
 
  private:
   int limit_ = 64;

@@ -1,4 +1,4 @@
-// The engine's rounding from the note's settings, and the panes' font, size, colours and wrapping from the options.
+// The panes' font, size, colours and wrapping from the options (the environment settings).
 #include "editor/core/SettingsApply.h"
 
 #include <algorithm>

@@ -80,8 +80,6 @@ void TFrmAutoComp::StoreSize() {
   INIRec.INIT_CompHeight = IntToText(height());
 }
 
-const TVarRows& TFrmAutoComp::Rows() const { return FRows->Rows(); }
-
 void TFrmAutoComp::MakeVarList(const QPoint& position) {
   FPopupLeft = position.x();
   FPopupTop = position.y();

@@ -28,15 +28,12 @@ class TFrmAutoComp : public forms::TFormEx<QFrame> {
   TVarListView* LstHensu = nullptr;
 
   void SetEditor(TEditor* editor) { FEditor = editor; }
-  TEditor* Editor() const { return FEditor; }
   // Fills the list from the last calculation, sizes its columns and the
   // popup's width, and remembers where the popup opens.
   void MakeVarList(const QPoint& position);
   // Puts the chosen name into the pane when `accept` (and a row is chosen),
   // then gives the focus back to the main window, which closes the popup.
   void SelectVar(bool accept);
-  // The rows as listed.
-  const TVarRows& Rows() const;
 
   // Restores the size kept in the options (width 250, height 200 when none),
   // and keeps the size in the options.

@@ -79,7 +79,6 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   // The detached reference window (null until created).
   TFrmRPView* RPView() const { return FRPView; }
   const std::string& FileName() const { return FFileName; }
-  const std::string& DispName() const { return FDispName; }
   // The file the note was read from or last saved to.
   TFileIdentity& NoteFile() { return FNoteFile; }
 

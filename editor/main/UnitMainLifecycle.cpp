@@ -28,7 +28,7 @@ constexpr int MinHeight = 320;
 
 }  // namespace
 
-void TFrmMain::UpdateTitle() { setWindowTitle(forms::FromCp932(FDispName) + QStringLiteral(" - タブロ")); }
+void TFrmMain::UpdateTitle() { setWindowTitle(forms::FromCp932(TitleOf(FDispName))); }
 
 // Steps 11 to 14 of the creation: the window's bounds and the view mode.
 void TFrmMain::RestoreBounds() {

@@ -13,8 +13,7 @@ namespace editor {
 TFrmRPView::TFrmRPView(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::WindowSystemMenuHint),
-      memView_(new TEditor(this)),
-      ownerForm_(owner) {
+      memView_(new TEditor(this)) {
   setObjectName(QStringLiteral("FrmRPView"));
   setWindowTitle(QStringLiteral("算式参照"));
   QFont f(QStringLiteral("ＭＳ Ｐゴシック"));

@@ -18,7 +18,6 @@ class TFrmRPView : public QWidget {
   explicit TFrmRPView(QWidget* owner);
 
   TEditor* MemView() const { return memView_; }
-  QWidget* OwnerForm() const { return ownerForm_; }
 
   // The main window's input and reference panes (not owned).
   void SetMainEditors(TEditor* inpEditor, TEditor* dspEditor);
@@ -46,7 +45,6 @@ class TFrmRPView : public QWidget {
   bool MemViewMouseWheel(TEditor* pane, QWheelEvent* event);
 
   TEditor* memView_;
-  QWidget* ownerForm_;
   TEditor* inpEditor_ = nullptr;
   TEditor* dspEditor_ = nullptr;
 };

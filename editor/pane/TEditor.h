@@ -144,7 +144,6 @@ class TEditor : public QAbstractScrollArea {
   // As SetText, keeping the text's storage where it can (no second copy of a
   // long reference text).
   void TakeText(std::string&& text);
-  int LineCount() const { return core_.LineCount(); }
 
   // Selection as offsets (a line break counts 2). Setting the start moves the
   // caret there and clears the selection; setting the length selects from the

@@ -7,6 +7,9 @@
 namespace editor {
 namespace {
 
+// Lines of the text: 0 for an empty text, else the buffer lines.
+int LineCount(const PaneDocument& doc) { return doc.IsEmpty() ? 0 : doc.BufferLines(); }
+
 TEST(PaneDocument, WholeTextReadsEveryLineWithABreakAndNeverGrows) {
   struct Case {
     std::string in, out;
@@ -32,14 +35,14 @@ TEST(PaneDocument, WholeTextReadsEveryLineWithABreakAndNeverGrows) {
     PaneDocument doc;
     doc.SetText(c.in);
     EXPECT_EQ(doc.Text(), c.out) << c.in;
-    EXPECT_EQ(doc.LineCount(), c.lines) << c.in;
+    EXPECT_EQ(LineCount(doc), c.lines) << c.in;
     PaneDocument again;
     again.SetText(doc.Text());
     EXPECT_EQ(again.Text(), c.out) << "second round of " << c.in;
     PaneDocument taken;  // keeps the storage of a text of CR LF breaks only, copies any other
     taken.TakeText(std::string(c.in));
     EXPECT_EQ(taken.Text(), c.out) << "taken " << c.in;
-    EXPECT_EQ(taken.LineCount(), c.lines) << "taken " << c.in;
+    EXPECT_EQ(LineCount(taken), c.lines) << "taken " << c.in;
     EXPECT_EQ(taken.TextView(), c.out) << "taken " << c.in;
   }
 }

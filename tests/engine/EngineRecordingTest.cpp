@@ -132,7 +132,7 @@ class EngineRecordingTest : public ::testing::Test {
   TINIDoc saved_;
 };
 
-// The notes in four parts, which the test runner may run side by side.
+// The notes in four shards, which the test runner may run side by side.
 class EngineRecordingNotes : public EngineRecordingTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EngineRecordingNotes, AsRecorded) {
@@ -154,7 +154,7 @@ TEST_P(EngineRecordingNotes, AsRecorded) {
   FreeCalcEngine();
 }
 
-INSTANTIATE_TEST_SUITE_P(Part, EngineRecordingNotes, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Shard, EngineRecordingNotes, ::testing::Range(0, 4));
 
 TEST_F(EngineRecordingTest, ValueTextsAndDigitsAsRecorded) {
   const TRecording& rec = Recording();

@@ -99,8 +99,8 @@ TEST(RPEvaluatorTest, AssignmentStoresTheValueInTargetAndTable) {
   ASSERT_EQ(out.code, 0);
   EXPECT_EQ(out.value, 1);
   // One entry per name, sorted, each the result item of the last assignment.
-  ASSERT_EQ(engine.VarTable.Count(), 3);
   const auto entries = engine.VarTable.SortedEntries();
+  ASSERT_EQ(entries.size(), 3u);
   auto entry = entries.begin();
   EXPECT_EQ(entry->second->Text, "a");
   EXPECT_EQ((++entry)->second->Text, "b");

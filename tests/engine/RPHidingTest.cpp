@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/engine/EngineTestUtil.h"
+#include "documents/LibINI.h"
 #include "engine/LibRPCore.h"
 
 namespace {
@@ -68,6 +69,38 @@ TEST(RPHidingTest, HiddenCallsLeaveTheArgumentThatMakesTheResult) {
     EXPECT_EQ(r.MarkCode, 0) << c.note;
     EXPECT_EQ(r.Lines, std::vector<std::string>{c.shown}) << c.note;
   }
+}
+
+// The table of hidden functions decides what each hides: every row names an
+// entry of the operator table, and a call of it keeps what the row says. A
+// function the table does not list is never hidden.
+TEST(RPHidingTest, EveryRowOfTheHiddenFunctionsTableHidesItsCalls) {
+  for (const TNoDispFunc& row : NoDispFuncs) {
+    const std::string f = row.Func;
+    SCOPED_TRACE(f);
+    ASSERT_NE(TRPCore().Funcs.Find(f), nullptr);
+    std::string note, kept;
+    switch (row.Keeps) {
+      case TNoDispKeeps::Branch:
+        note = f + "(1, 10, 20) = x";
+        kept = " 10 = ";
+        break;
+      case TNoDispKeeps::FirstArgument:
+        note = f + "(2.5, 0) = x";
+        kept = "2.5 = ";
+        break;
+      case TNoDispKeeps::Argument:
+        note = f + "(2.5) = x";
+        kept = "2.5 = ";
+        break;
+    }
+    Reference r = RunNote(note, {row.Func});
+    EXPECT_EQ(r.MarkCode, 0);
+    ASSERT_EQ(r.Lines.size(), 1u);
+    EXPECT_EQ(r.Lines[0].substr(0, kept.size()), kept);
+  }
+  Reference r = RunNote("sqrt(4) = w", {"sqrt"});
+  EXPECT_EQ(r.Lines, std::vector<std::string>{"sqrt(4) = 2"});
 }
 
 // A call inside another one: each hidden call hides only its own name, its own

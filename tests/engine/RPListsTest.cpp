@@ -8,6 +8,7 @@
 
 #include "tests/engine/EngineTestUtil.h"
 #include "engine/LibRPCore.h"
+#include "engine/RPPrefixSort.h"
 
 namespace {
 
@@ -54,19 +55,39 @@ TEST(RPListsTest, SortOrdersByUnsignedBytes) {
   EXPECT_EQ(empty.Find(&key), -1);
 }
 
+// Items sorted as the engine sorts a list whose texts all differ (its
+// variables): by RPSortDistinctTexts.
+void SortDistinct(std::vector<TRPItem*>& items) {
+  RPSortDistinctTexts(items, [](const TRPItem* item) -> std::string_view { return item->Text; });
+}
+
+std::vector<std::string> TextsOf(const std::vector<TRPItem*>& items) {
+  std::vector<std::string> out;
+  for (const TRPItem* item : items) out.push_back(item->Text);
+  return out;
+}
+
 // SortDistinct of Texts gives the order Sort gives; Distinct (when given) keeps
-// the list SortDistinct made. Returns that order.
-std::vector<std::string> ExpectSortDistinctAsSort(const std::vector<std::string>& texts, TRPItems* distinct = nullptr) {
-  TRPItems sorted, own;
-  TRPItems& list = distinct ? *distinct : own;
+// the list SortDistinct made, over items of Owner. Returns that order.
+std::vector<std::string> ExpectSortDistinctAsSort(const std::vector<std::string>& texts, TRPItems& owner,
+                                                  std::vector<TRPItem*>& distinct) {
+  TRPItems sorted;
   for (const std::string& t : texts) {
     sorted.NewItem()->Text = t;
-    list.NewItem()->Text = t;
+    TRPItem* item = owner.NewItem();
+    item->Text = t;
+    distinct.push_back(item);
   }
   sorted.Sort();
-  list.SortDistinct();
-  EXPECT_EQ(TextsOf(list), TextsOf(sorted));
+  SortDistinct(distinct);
+  EXPECT_EQ(TextsOf(distinct), TextsOf(sorted));
   return TextsOf(sorted);
+}
+
+std::vector<std::string> ExpectSortDistinctAsSort(const std::vector<std::string>& texts) {
+  TRPItems owner;
+  std::vector<TRPItem*> distinct;
+  return ExpectSortDistinctAsSort(texts, owner, distinct);
 }
 
 TEST(RPListsTest, SortDistinctOrdersAsSortDoes) {
@@ -107,9 +128,10 @@ TEST(RPListsTest, SortDistinctOrdersLongListsAsSortDoes) {
   texts.push_back(std::string("quantity_subtotal\0", 18));
   texts.push_back("quantity");
   // A sorted list is left as it is.
-  TRPItems distinct;
-  const std::vector<std::string> sorted = ExpectSortDistinctAsSort(texts, &distinct);
-  distinct.SortDistinct();
+  TRPItems owner;
+  std::vector<TRPItem*> distinct;
+  const std::vector<std::string> sorted = ExpectSortDistinctAsSort(texts, owner, distinct);
+  SortDistinct(distinct);
   EXPECT_EQ(TextsOf(distinct), sorted);
 }
 

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The variables the table holds: the entries the sorted walk gives.
+int Count(const TRPVarTable& table) { return static_cast<int>(table.SortedEntries().size()); }
+
 TEST(RPVarTableTest, NamesFoundAcrossGrowthAndForgotten) {
   TRPItems items;
   TRPVarTable table;
@@ -23,7 +26,7 @@ TEST(RPVarTableTest, NamesFoundAcrossGrowthAndForgotten) {
     slot = item;
   }
   auto var = [&made](int i) { return made[static_cast<size_t>(i)]; };
-  EXPECT_EQ(table.Count(), 5000);
+  EXPECT_EQ(Count(table), 5000);
   for (int i = 0; i < 5000; i += 7) EXPECT_EQ(table.Find(var(i)->Text), var(i));
   EXPECT_EQ(table.Find("v5000"), nullptr);
   EXPECT_EQ(table.Find("v"), nullptr);
@@ -33,13 +36,13 @@ TEST(RPVarTableTest, NamesFoundAcrossGrowthAndForgotten) {
   other->Text = "v12";
   table.Put(other);
   EXPECT_EQ(table.Find("v12"), other);
-  EXPECT_EQ(table.Count(), 5000);
+  EXPECT_EQ(Count(table), 5000);
 
   // Entered again mostly in the order of before, with a stretch reversed
   // and new names in between, each read back a few names later: every
   // name keeps one entry.
   table.Forget();
-  EXPECT_EQ(table.Count(), 0);
+  EXPECT_EQ(Count(table), 0);
   EXPECT_EQ(table.Find("v12"), nullptr);
   EXPECT_TRUE(table.SortedEntries().empty());
   for (int i = 0; i < 5000; ++i) {
@@ -50,7 +53,7 @@ TEST(RPVarTableTest, NamesFoundAcrossGrowthAndForgotten) {
     if (i % 1000 == 0) table.Slot("new" + std::to_string(i)) = other;
     if (i >= 3 && (i < 100 || i >= 203)) EXPECT_EQ(table.Find(var(i - 3)->Text), var(i - 3));
   }
-  EXPECT_EQ(table.Count(), 5005);
+  EXPECT_EQ(Count(table), 5005);
   for (int i = 0; i < 5000; i += 3) EXPECT_EQ(table.Find(var(i)->Text), var(i));
   EXPECT_EQ(table.Find("new2000"), other);
 
@@ -68,13 +71,13 @@ TEST(RPVarTableTest, NamesFoundAcrossGrowthAndForgotten) {
 
   // Forgetting a table of far more names than variables empties it for good.
   table.Forget();
-  EXPECT_EQ(table.Count(), 0);
+  EXPECT_EQ(Count(table), 0);
   EXPECT_EQ(table.Find("v9"), nullptr);
   table.Slot("x") = other;
   EXPECT_EQ(table.Find("x"), other);
   table.Clear();
   EXPECT_EQ(table.Find("x"), nullptr);
-  EXPECT_EQ(table.Count(), 0);
+  EXPECT_EQ(Count(table), 0);
 }
 
 // Names of every length up to three words, each beside names that differ from
@@ -101,7 +104,7 @@ TEST(RPVarTableTest, NamesDifferingInOneByteAreDistinct) {
       made.push_back(item);
     }
   }
-  EXPECT_EQ(table.Count(), static_cast<int>(made.size()));
+  EXPECT_EQ(Count(table), static_cast<int>(made.size()));
   for (const TRPItem* item : made) EXPECT_EQ(table.Find(item->Text), item) << item->Text;
   EXPECT_EQ(table.Find(std::string(25, 'a')), nullptr);
   EXPECT_EQ(table.Find(std::string(12, 'c')), nullptr);
