@@ -20,17 +20,6 @@ namespace {
 
 constexpr uint32_t kFold = LCMAP_HALFWIDTH | LCMAP_LOWERCASE;
 
-// A text's bytes in hexadecimal, for failure messages about arbitrary bytes.
-std::string Hex(std::string_view s) {
-  std::string out;
-  char buf[4];
-  for (unsigned char c : s) {
-    std::snprintf(buf, sizeof buf, "%02X ", c);
-    out += buf;
-  }
-  return out;
-}
-
 // Every lead byte followed by every byte: the pairs the table folds as one
 // character (the mapping takes any byte after a lead byte as its trail).
 std::vector<std::string> EveryPair() {

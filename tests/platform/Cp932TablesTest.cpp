@@ -46,16 +46,6 @@ class Iconv {
 
 std::string Utf8(uint32_t cp) { return plat::Utf8Of(cp); }
 
-std::string Hex(std::string_view bytes) {
-  std::string s;
-  char buf[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(buf, sizeof buf, "%02X ", c);
-    s += buf;
-  }
-  return s;
-}
-
 class Cp932Tables : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(decoder_.Valid() && encoder_.Valid()); }

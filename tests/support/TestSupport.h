@@ -9,6 +9,8 @@
 std::string SJ(std::string_view utf8);
 // The UTF-8 form of code page 932 bytes, for readable failure messages.
 std::string U8(std::string_view sjis);
+// Bytes in hexadecimal ("81 40 "), for failure messages about arbitrary bytes.
+std::string Hex(std::string_view bytes);
 
 // The private folder of this test process; XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
 // XDG_CACHE_HOME and TMPDIR point into it, so no test touches the user's real files.
