@@ -23,6 +23,7 @@ static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended l
 class TRPCore;
 struct TRPCoreMemos;
 struct TRPItem;
+class TRPRoundedMemo;
 enum class TRPBasicOp : uint8_t;
 
 // Token kinds (TRPItem::Kind and TRPFunc::Kind).
@@ -360,6 +361,10 @@ class TRPCore {
   TRPItems Results;      // result items of the operations
   TRPVarTable VarTable;  // variables by folded name
 
+  // The correctly rounded function results this engine has worked out
+  // (engine/number/RPRoundedFuncs.h); made at the first function call.
+  TRPRoundedMemo& FunctionResults();
+
  protected:
   // The steps of the assignment "=": ChoosePair gives the rounding pair the
   // target takes from the value item (the base takes the value's own pair).
@@ -383,6 +388,7 @@ class TRPCore {
   // Only ever holds results of pure functions, so the const members may fill it.
   std::unique_ptr<TRPCoreMemos> memos_;
   std::unique_ptr<TRPFoldTable> fold_ = std::make_unique<TRPFoldTable>();
+  std::unique_ptr<TRPRoundedMemo> functionResults_;
 };
 
 // The lines of a reference text, made from the tokens of a note added one by
