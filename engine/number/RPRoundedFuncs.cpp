@@ -120,7 +120,8 @@ long double TRPRoundedMemo::Value(TRPMathFn fn, long double x, long double y) {
   SplitBits(y, key.Y, key.YHigh);
   if (!slots_.empty()) {
     const TSlot* set = &slots_[SetOf(key) * kWays];
-    for (uint32_t w = 0; w < kWays; ++w) {
+    // A set is filled from its front, so the first empty slot ends it.
+    for (uint32_t w = 0; w < kWays && set[w].Fn != 0; ++w) {
       const TSlot& s = set[w];
       if (s.Fn == key.Fn && s.X == key.X && s.XHigh == key.XHigh && s.Y == key.Y && s.YHigh == key.YHigh)
         return JoinBits(s.Result, s.ResultHigh);
@@ -145,6 +146,10 @@ uint32_t TRPRoundedMemo::SetOf(const TSlot& key) const {
 void TRPRoundedMemo::Insert(const TSlot& slot) {
   if (slots_.empty() || (count_ >= slots_.size() / 2 && slots_.size() < kMaxSlots)) Grow();
   TSlot* set = &slots_[SetOf(slot) * kWays];
+  while (set[kWays - 1].Fn != 0 && slots_.size() < kMaxSlots) {
+    Grow();
+    set = &slots_[SetOf(slot) * kWays];
+  }
   if (set[kWays - 1].Fn != 0) --count_;
   for (uint32_t w = kWays - 1; w > 0; --w) set[w] = set[w - 1];
   set[0] = slot;
@@ -153,7 +158,7 @@ void TRPRoundedMemo::Insert(const TSlot& slot) {
 
 void TRPRoundedMemo::Grow() {
   std::vector<TSlot> old = std::move(slots_);
-  setBits_ = old.empty() ? 4 : setBits_ + 1;
+  setBits_ = old.empty() ? 3 : setBits_ + 1;
   slots_.assign(size_t{kWays} << setBits_, TSlot{});
   count_ = 0;
   // The older results of each set first, so that the newer stay in front.

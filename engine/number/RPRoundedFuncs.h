@@ -41,12 +41,13 @@ long double RPRoundedValue(TRPMathFn fn, long double x, long double y = 0);
 void RPFreeRoundedCaches();
 
 // RPRoundedValue, remembered: a bounded table keyed by the function and the
-// bits of its operands. It starts small, grows with the distinct calls up to
-// kMaxSlots results, and from then on a new result replaces an older one of
-// the same set. The results are those of RPRoundedValue, bit for bit.
+// bits of its operands, in sets of kWays results. It starts small and grows
+// with the distinct calls (before any set would overflow) up to kMaxSlots
+// results; from then on a new result replaces the oldest of its set. The
+// results are those of RPRoundedValue, bit for bit.
 class TRPRoundedMemo {
  public:
-  static constexpr uint32_t kWays = 4;  // results per set
+  static constexpr uint32_t kWays = 8;  // results per set
   static constexpr uint32_t kMaxSlots = 1u << 16;
 
   long double Value(TRPMathFn fn, long double x, long double y = 0);
@@ -63,7 +64,8 @@ class TRPRoundedMemo {
     uint8_t Fn = 0;
   };
   uint32_t SetOf(const TSlot& key) const;
-  // Puts Slot first in its set; the set's last result drops out when it is full.
+  // Puts Slot first in its set; the set's last result drops out when it is
+  // full and the table cannot grow.
   void Insert(const TSlot& slot);
   void Grow();
 
