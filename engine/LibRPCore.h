@@ -364,6 +364,9 @@ class TRPCore {
   // The correctly rounded function results this engine has worked out
   // (engine/number/RPRoundedFuncs.h); made at the first function call.
   TRPRoundedMemo& FunctionResults();
+  // From now on the function results are kept in Other's table: an engine
+  // object that works a note again beside Other, on the same thread.
+  void ShareFunctionResults(TRPCore& other);
 
  protected:
   // The steps of the assignment "=": ChoosePair gives the rounding pair the
@@ -388,7 +391,7 @@ class TRPCore {
   // Only ever holds results of pure functions, so the const members may fill it.
   std::unique_ptr<TRPCoreMemos> memos_;
   std::unique_ptr<TRPFoldTable> fold_ = std::make_unique<TRPFoldTable>();
-  std::unique_ptr<TRPRoundedMemo> functionResults_;
+  std::shared_ptr<TRPRoundedMemo> functionResults_;
 };
 
 // The lines of a reference text, made from the tokens of a note added one by

@@ -1,7 +1,6 @@
 // TRPCore's creation and its table of operators and functions, by folded name, kind, priority and member to call.
 #include "engine/LibRPCore.h"
 #include "engine/RPValueMemo.h"
-#include "engine/number/RPRoundedFuncs.h"
 #include "platform/SysText.h"
 
 TRPCore::TRPCore() : memos_(std::make_unique<TRPCoreMemos>()) { InitFuncs(); }

@@ -73,8 +73,13 @@ long double Limit5e99() {
 }  // namespace
 
 TRPRoundedMemo& TRPCore::FunctionResults() {
-  if (!functionResults_) functionResults_ = std::make_unique<TRPRoundedMemo>();
+  if (!functionResults_) functionResults_ = std::make_shared<TRPRoundedMemo>();
   return *functionResults_;
+}
+
+void TRPCore::ShareFunctionResults(TRPCore& other) {
+  other.FunctionResults();
+  functionResults_ = other.functionResults_;
 }
 
 void TRPCore::OpPower(TRPItem* op) {
