@@ -1,6 +1,7 @@
 // ExportScope: one lock for all exports, the host's floating-point settings kept; the unexpected-failure message.
 #include "addin/ExportGuard.h"
 
+#include "engine/number/RPRoundedFuncs.h"
 #include "platform/SysText.h"
 #include "addin/TextResultBuffer.h"
 
@@ -20,6 +21,9 @@ ExportScope::ExportScope() : lock_(ExportLock()) {
 }
 
 ExportScope::~ExportScope() {
+  // The functions' caches are kept per thread: the host's thread may end
+  // after this call, and would take them with it unfreed.
+  RPFreeRoundedCaches();
   if (saved_) std::fesetenv(&env_);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The frame around every export call: calls from several threads of the host
 // run one after the other, the host's floating-point environment is left as it
-// was, and nothing thrown inside crosses into the host.
+// was, nothing of the call stays in the calling thread, and nothing thrown
+// inside crosses into the host.
 #include <cfenv>
 #include <cstdint>
 #include <mutex>
 
 // While it lives: holds the process-wide export lock and runs with the default
-// floating-point environment; the caller's environment comes back at its end.
+// floating-point environment; the caller's environment comes back at its end,
+// and the caches the functions keep in the calling thread are freed.
 class ExportScope {
  public:
   ExportScope();

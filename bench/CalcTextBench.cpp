@@ -1,6 +1,8 @@
 // Whole-note evaluation through CalcText, as the editor runs it after every
 // change: generated notes of 1,000 to 100,000 lines in both arithmetic modes,
-// and a chain of one assignment a line, each using the line before's name.
+// a chain of one assignment a line, each using the line before's name, and a
+// note with a function call on every line, evaluated again (as after an edit)
+// and on a fresh engine object (the first evaluation).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,6 +51,42 @@ BENCHMARK(BM_CalcText<MakeChainNote>)
     ->Name("BM_CalcTextChain")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_CalcText<MakeFunctionNote>)
+    ->Name("BM_CalcTextFunctions")
+    ->ArgNames({"lines", "binary"})
+    ->ArgsProduct({{20000}, {0, 1}})
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
+
+// The first evaluation of a note: the engine object is made afresh (outside
+// the timing) before each.
+void BM_CalcTextFunctionsFirst(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const bool binary = state.range(1) != 0;
+  TINIDoc saved = INIDoc;
+  INIDoc = BenchSettings(binary);
+  const std::string text = MakeFunctionNote(lines);
+  std::string result, error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CreateCalcEngine();
+    state.ResumeTiming();
+    bool ok = CalcText(text, result, error, false, 1000);
+    if (!ok) state.SkipWithError("the generated note does not evaluate");
+    benchmark::DoNotOptimize(result.data());
+  }
+  state.counters["per_line"] = benchmark::Counter(
+      static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(binary ? "binary" : "decimal");
+  FreeCalcEngine();
+  INIDoc = saved;
+}
+BENCHMARK(BM_CalcTextFunctionsFirst)
+    ->ArgNames({"lines", "binary"})
+    ->ArgsProduct({{20000}, {0, 1}})
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond);
 

@@ -23,6 +23,7 @@ static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended l
 class TRPCore;
 struct TRPCoreMemos;
 struct TRPItem;
+class TRPRoundedMemo;
 enum class TRPBasicOp : uint8_t;
 
 // Token kinds (TRPItem::Kind and TRPFunc::Kind).
@@ -355,6 +356,13 @@ class TRPCore {
   TRPItems Results;      // result items of the operations
   TRPVarTable VarTable;  // variables by folded name
 
+  // The correctly rounded function results this engine has worked out
+  // (engine/number/RPRoundedFuncs.h); made at the first function call.
+  TRPRoundedMemo& FunctionResults();
+  // From now on the function results are kept in Other's table: an engine
+  // object that works a note again beside Other, on the same thread.
+  void ShareFunctionResults(TRPCore& other);
+
  protected:
   // The steps of the assignment "=": ChoosePair gives the rounding pair the
   // target takes from the value item (the base takes the value's own pair).
@@ -378,6 +386,7 @@ class TRPCore {
   // Only ever holds results of pure functions, so the const members may fill it.
   std::unique_ptr<TRPCoreMemos> memos_;
   std::unique_ptr<TRPFoldTable> fold_ = std::make_unique<TRPFoldTable>();
+  std::shared_ptr<TRPRoundedMemo> functionResults_;
 };
 
 // The lines of a reference text, made from the tokens of a note added one by

@@ -222,6 +222,8 @@ bool Evaluate(std::string_view text, std::string& errorText, const std::function
 void MakeOnePassState() {
   const std::unique_ptr<TOnePassNote> note = std::move(onePassNote);
   TRPSF engine(note->Doc);
+  // The calculation's function results are at hand: none is worked out again.
+  engine.ShareFunctionResults(*CalcEngine);
   engine.RoundMode = note->RoundMode;
   engine.RoundDigits = note->RoundDigits;
   const int count = std::min(engine.Funcs.Count(), static_cast<int>(note->Shown.size()));

@@ -1,13 +1,17 @@
 // Power, roots, logarithms, the exponential, the trigonometric and hyperbolic
 // functions, the angle conversions and the constant pi. Angles are degrees.
 // Every function refuses an argument outside its range before computing and
-// checks its result, so no floating-point trap is needed.
+// checks its result, so no floating-point trap is needed. The transcendental
+// results are correctly rounded (engine/number/RPRoundedFuncs.h), so a note
+// gives the same values on every processor.
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "engine/LibRPCore.h"
 #include "engine/RPOpSupport.h"
+#include "engine/number/RPRoundedFuncs.h"
 
 namespace {
 
@@ -43,13 +47,13 @@ long double IntPower(long double x, int64_t n) {
 // The general power: fixed answers for a zero exponent and a zero base, whole
 // exponents by IntPower, everything else through the logarithm, which refuses
 // a negative base and divides by zero for a zero base.
-long double Power(long double x, long double y) {
+long double Power(TRPRoundedMemo& results, long double x, long double y) {
   if (y == 0) return 1.0L;
   if (x == 0 && y > 0) return 0.0L;
   if (y == truncl(y) && fabsl(y) <= 2147483647.0L) return IntPower(x, static_cast<int64_t>(y));
   if (x < 0) throw EMathError(RPErrorText(RPERR_MATH));
   if (x == 0) throw EZeroDivide();
-  return RPCheckFinite(powl(x, y));
+  return RPCheckFinite(results.Value(TRPMathFn::Pow, x, y));
 }
 
 // The range limits are 80-bit powers of ten, worked out once.
@@ -68,10 +72,20 @@ long double Limit5e99() {
 
 }  // namespace
 
+TRPRoundedMemo& TRPCore::FunctionResults() {
+  if (!functionResults_) functionResults_ = std::make_shared<TRPRoundedMemo>();
+  return *functionResults_;
+}
+
+void TRPCore::ShareFunctionResults(TRPCore& other) {
+  other.FunctionResults();
+  functionResults_ = other.functionResults_;
+}
+
 void TRPCore::OpPower(TRPItem* op) {
   TRPItem *a, *b;
   TakeBinary(a, b);
-  RPPutResult(*this, op, Power(a->Value, b->Value));
+  RPPutResult(*this, op, Power(FunctionResults(), a->Value, b->Value));
 }
 
 void TRPCore::FnSqrt(TRPItem* op) {
@@ -85,37 +99,37 @@ void TRPCore::FnSqrt(TRPItem* op) {
 void TRPCore::FnCbr(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) >= Limit1e100()) RefuseRange(*this, a);
-  RPPutResult(*this, op, Power(a->Value, kOneThird));
+  RPPutResult(*this, op, Power(FunctionResults(), a->Value, kOneThird));
 }
 
 void TRPCore::FnLog(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (a->Value <= 0 || a->Value >= Limit1e100()) RefuseRange(*this, a);
-  RPPutResult(*this, op, log10l(a->Value));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::Log10, a->Value));
 }
 
 void TRPCore::FnLn(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (a->Value <= 0 || a->Value >= Limit1e100()) RefuseRange(*this, a);
-  RPPutResult(*this, op, logl(a->Value));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::Ln, a->Value));
 }
 
 void TRPCore::FnExp(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (a->Value <= -Limit1e100() || a->Value > kExpLimit) RefuseRange(*this, a);
-  RPPutResult(*this, op, expl(a->Value));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::Exp, a->Value));
 }
 
 void TRPCore::FnSin(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) >= kTrigLimit) RefuseRange(*this, a);
-  RPPutResult(*this, op, sinl(a->Value * kRadPerDeg));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::Sin, a->Value * kRadPerDeg));
 }
 
 void TRPCore::FnCos(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) >= kTrigLimit) RefuseRange(*this, a);
-  RPPutResult(*this, op, cosl(a->Value * kRadPerDeg));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::Cos, a->Value * kRadPerDeg));
 }
 
 // Odd multiples of 90 have no tangent. The test truncates the argument to a
@@ -124,61 +138,61 @@ void TRPCore::FnTan(TRPItem* op) {
   TRPItem* a = TakeUnary();
   long double quarters = a->Value / 90.0L;
   if (quarters == truncl(quarters) && (RPTrunc64(a->Value) / 90) % 2 != 0) RefuseRange(*this, a);
-  RPPutResult(*this, op, tanl(a->Value * kRadPerDeg));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::Tan, a->Value * kRadPerDeg));
 }
 
 void TRPCore::FnArcSin(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) > 1) RefuseRange(*this, a);
-  RPPutResult(*this, op, asinl(a->Value) * kDegPerRad);
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::ArcSin, a->Value) * kDegPerRad);
 }
 
 void TRPCore::FnArcCos(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) > 1) RefuseRange(*this, a);
-  RPPutResult(*this, op, acosl(a->Value) * kDegPerRad);
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::ArcCos, a->Value) * kDegPerRad);
 }
 
 void TRPCore::FnArcTan(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) >= Limit1e100()) RefuseRange(*this, a);
-  RPPutResult(*this, op, atanl(a->Value) * kDegPerRad);
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::ArcTan, a->Value) * kDegPerRad);
 }
 
 void TRPCore::FnSinh(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) > kExpLimit) RefuseRange(*this, a);
-  RPPutResult(*this, op, sinhl(a->Value));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::Sinh, a->Value));
 }
 
 void TRPCore::FnCosh(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) > kExpLimit) RefuseRange(*this, a);
-  RPPutResult(*this, op, coshl(a->Value));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::Cosh, a->Value));
 }
 
 void TRPCore::FnTanh(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) >= Limit1e100()) RefuseRange(*this, a);
-  RPPutResult(*this, op, tanhl(a->Value));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::Tanh, a->Value));
 }
 
 void TRPCore::FnArcSinh(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) >= Limit5e99()) RefuseRange(*this, a);
-  RPPutResult(*this, op, asinhl(a->Value));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::ArcSinh, a->Value));
 }
 
 void TRPCore::FnArcCosh(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (a->Value < 1 || a->Value >= Limit5e99()) RefuseRange(*this, a);
-  RPPutResult(*this, op, acoshl(a->Value));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::ArcCosh, a->Value));
 }
 
 void TRPCore::FnArcTanh(TRPItem* op) {
   TRPItem* a = TakeUnary();
   if (fabsl(a->Value) >= 1) RefuseRange(*this, a);
-  RPPutResult(*this, op, atanhl(a->Value));
+  RPPutResult(*this, op, FunctionResults().Value(TRPMathFn::ArcTanh, a->Value));
 }
 
 void TRPCore::FnDeg(TRPItem* op) {

@@ -283,8 +283,11 @@ TEST_F(AddinDataFile, ANoteOfTooManyElementsGivesTheReadersMessage) {
   EXPECT_EQ(text, SJ("ファイル読み込み中にエラーが発生しました。"));
 }
 
+// The functions keep caches per thread (the transcendental ones through
+// MPFR); each call frees them, so threads that end leave nothing behind for
+// the leak checker of the sanitizer build.
 TEST_F(AddinDataFile, CallsFromSeveralThreadsGiveTheSameResults) {
-  const std::string a = WriteNote("2 ^ 10 = x\r\nx / 4 = y\r\n");
+  const std::string a = WriteNote("2 ^ 10 = x\r\nx / 4 + sin(1000) + exp(10) + ln(3) ^ 1.5 = y\r\n");
   const std::string b = WriteNote("sqrt(2) = x\r\n<P>\r\nx * x = y\r\n");
   std::string expectA, expectB;
   int32_t len = 0;

@@ -2,7 +2,9 @@
 // the engine's answers. EngineRecorder FILE; not run by the tests.
 //
 // The recording in tests/engine/data was made from the engine as it stood
-// before its restructuring and is the judge of its results. Recording it
+// before its restructuring and is the judge of its results. It was made
+// again once when the transcendental functions became correctly rounded:
+// only cases with a function result that moved to the nearest value changed. Recording it
 // again from today's engine is only for a deliberate change of results (or a
 // wider corpus after checking that today's engine still agrees with the old
 // recording): it makes the test agree with whatever the engine does now.
