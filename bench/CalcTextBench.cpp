@@ -16,6 +16,17 @@
 
 namespace {
 
+// Shared machines are noisy: with --benchmark_repetitions the fastest run is
+// reported beside the mean and median.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// The time a line and the arithmetic mode, beside each run's figures.
+void PerLine(benchmark::State& state, int lines, bool binary) {
+  state.counters["per_line"] = benchmark::Counter(
+      static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(binary ? "binary" : "decimal");
+}
+
 template <std::string (*Note)(int)>
 void BM_CalcText(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
@@ -31,34 +42,30 @@ void BM_CalcText(benchmark::State& state) {
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(result.data());
   }
-  state.counters["per_line"] = benchmark::Counter(
-      static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetLabel(binary ? "binary" : "decimal");
+  PerLine(state, lines, binary);
   FreeCalcEngine();
   INIDoc = saved;
 }
 
-// Shared machines are noisy: with --benchmark_repetitions the fastest run is
-// reported beside the mean and median.
 BENCHMARK(BM_CalcText<MakeNote>)
     ->Name("BM_CalcText")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_CalcText<MakeChainNote>)
     ->Name("BM_CalcTextChain")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_CalcText<MakeFunctionNote>)
     ->Name("BM_CalcTextFunctions")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{20000}, {0, 1}})
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
 // The first evaluation of a note: the engine object is made afresh (outside
@@ -78,16 +85,14 @@ void BM_CalcTextFunctionsFirst(benchmark::State& state) {
     if (!ok) state.SkipWithError("the generated note does not evaluate");
     benchmark::DoNotOptimize(result.data());
   }
-  state.counters["per_line"] = benchmark::Counter(
-      static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetLabel(binary ? "binary" : "decimal");
+  PerLine(state, lines, binary);
   FreeCalcEngine();
   INIDoc = saved;
 }
 BENCHMARK(BM_CalcTextFunctionsFirst)
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{20000}, {0, 1}})
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
