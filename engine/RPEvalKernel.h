@@ -3,6 +3,8 @@
 // the statement loop, the lookup of a name's value, and + - * /, comparisons
 // and signs on operand values.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/LibRPCore.h"
 #include "engine/RPErrors.h"
@@ -94,12 +96,21 @@ void RPTakeAssigned(R& target, long double value, int32_t mode, int32_t digits) 
 // name's record (a TRPItem, or an evaluator's own token with the same fields):
 // its texts, place, kind, mark and entry, then the assigned value with its
 // rounding pair. What a variable keeps of its assignment is decided here.
+// A new variable's texts are empty and take the name by the shorter append;
+// one assigned again mostly has them already, and is not copied to then.
+inline void RPTakeText(std::string& to, std::string_view from) {
+  if (to.empty())
+    to.append(from);
+  else if (std::string_view(to) != from)
+    to.assign(from);
+}
+
 template <class Name>
 void RPStoreAssigned(TRPItem& var, const Name& name, long double value, int32_t mode, int32_t digits) {
   // Every field of the item is taken: a field added to TRPItem is taken here too.
   static_assert(sizeof(TRPItem) == 112, "TRPItem changed: check RPStoreAssigned");
-  var.Text.assign(name.Text);
-  var.OrgText.assign(name.OrgText);
+  RPTakeText(var.Text, name.Text);
+  RPTakeText(var.OrgText, name.OrgText);
   var.Col = name.Col;
   var.Line = name.Line;
   var.Func = name.Func;

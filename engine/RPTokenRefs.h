@@ -21,7 +21,7 @@ class TRPTokenRefs {
   void Reset(int n) {
     if (n > limit_ - begin_) Allocate(static_cast<size_t>(n) * 2);
     end_ = begin_;
-    room_ = begin_ + n;
+    NoteRoom(begin_ + n);
   }
   void Clear() { end_ = begin_; }
   void Swap(TRPTokenRefs& other) {
@@ -29,19 +29,21 @@ class TRPTokenRefs {
     std::swap(begin_, other.begin_);
     std::swap(end_, other.end_);
     std::swap(limit_, other.limit_);
+#ifndef NDEBUG
     std::swap(room_, other.room_);
+#endif
   }
   // A push that makes more room when the list is full, for a list filled
   // without a bound known ahead.
   void Append(T* item) {
     if (end_ == limit_) Grow(Count() < 8 ? 16 : 2 * static_cast<size_t>(Count()));
     *end_++ = item;
-    room_ = limit_;
+    NoteRoom(limit_);
   }
   // Makes room for N more pointers after the ones held, which stay.
   void Reserve(int n) {
     if (n > limit_ - end_) Grow(2 * static_cast<size_t>(Count() + n));
-    room_ = end_ + n;
+    NoteRoom(end_ + n);
   }
   // Moves every pointer by Delta places, when the array they point into moves.
   void Shift(std::ptrdiff_t delta) {
@@ -76,7 +78,8 @@ class TRPTokenRefs {
   void Allocate(size_t n) {
     list_ = std::make_unique<T*[]>(n + 1);  // all null
     begin_ = end_ = list_.get() + 1;
-    limit_ = room_ = begin_ + n;
+    limit_ = begin_ + n;
+    NoteRoom(limit_);
   }
   void Grow(size_t n) {
     const size_t count = static_cast<size_t>(end_ - begin_);
@@ -91,9 +94,14 @@ class TRPTokenRefs {
   T** begin_ = nullptr;
   T** end_ = nullptr;
   T** limit_ = nullptr;  // the end of the room
+#ifndef NDEBUG
   // The end of the room the last Reset or Reserve promised: the unchecked
-  // pushes stay below it.
+  // pushes stay below it. Kept by debug builds only, which check them.
   T** room_ = nullptr;
+  void NoteRoom(T** end) { room_ = end; }
+#else
+  void NoteRoom(T**) {}
+#endif
 };
 
 // A list's pushes and pops through pointers of its own, put back into the
