@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "documents/LibINI.h"
 #include "platform/SysText.h"
@@ -92,41 +93,16 @@ inline std::string MakeChainNote(int Lines) {
 // (or a power with a fraction exponent) on an argument of its own:
 // "ln(1234.37) + v1233 / 1000 = v1234". The values stay small.
 inline std::string MakeFunctionNote(int Lines) {
+  // Line I calls the entry I % 10: its text before and after the number.
+  static constexpr std::pair<const char*, const char*> kCalls[] = {
+      {"log(", ".5)"},   {"ln(", ".37)"},          {"sin(", ".5)"},         {"cos(", ".25)"},      {"arctan(", ".75)"},
+      {"", ".5 ^ 0.75"}, {"tanh(", ".5 / 10000)"}, {"exp(", ".5 / 10000)"}, {"arcsinh(", ".125)"}, {"cbr(", ".5)"},
+  };
   std::string text = "1 = v0\r\n";
   for (int i = 1; i < Lines; ++i) {
     const std::string n = std::to_string(i);
-    switch (i % 10) {
-      case 0:
-        text += "log(" + n + ".5)";
-        break;
-      case 1:
-        text += "ln(" + n + ".37)";
-        break;
-      case 2:
-        text += "sin(" + n + ".5)";
-        break;
-      case 3:
-        text += "cos(" + n + ".25)";
-        break;
-      case 4:
-        text += "arctan(" + n + ".75)";
-        break;
-      case 5:
-        text += n + ".5 ^ 0.75";
-        break;
-      case 6:
-        text += "tanh(" + n + ".5 / 10000)";
-        break;
-      case 7:
-        text += "exp(" + n + ".5 / 10000)";
-        break;
-      case 8:
-        text += "arcsinh(" + n + ".125)";
-        break;
-      default:
-        text += "cbr(" + n + ".5)";
-        break;
-    }
+    const auto& [before, after] = kCalls[i % 10];
+    text += before + n + after;
     text += " + v" + std::to_string(i - 1) + " / 1000 = v" + n + "\r\n";
   }
   return text;
