@@ -6,9 +6,7 @@
 
 #include "tests/engine/EngineTestUtil.h"
 #include "engine/LibRPCore.h"
-#include "engine/RPFoldTable.h"
 #include "engine/RPTokenPasses.h"
-#include "foundation/LibStr.h"
 
 namespace {
 
@@ -145,37 +143,6 @@ TEST(RPTokenizerTest, FoldedTexts) {
   TRPFunc* sqrt = engine.Funcs.Find("sqrt");
   engine.Tokenize(NoteLines("SQRT Sqrt ｓｑｒｔ"), items);
   for (int i : {0, 2, 4}) EXPECT_EQ(items.GetItem(i)->Func, sqrt) << i;
-}
-
-// The fold table works character by character what the locale mapping works
-// on the whole text, and tells the texts it leaves alone.
-TEST(RPTokenizerTest, FoldTableFoldsAsTheMapping) {
-  TRPFoldTable table;
-  const std::string cases[] = {
-      SJ("小計"),
-      SJ("“"),
-      SJ("ガギヴ"),
-      SJ("ＡＢＣｘ"),
-      SJ("Ab小Ｃd"),
-      SJ("ｶﾞ"),
-      SJ("　"),
-      SJ("単価と数量"),
-      "abc",
-      "ABC",
-      "",
-      // A lone lead byte at the end, a lead byte before a byte that is no trail.
-      "a\x83",
-      "\x81 x",
-      "X\x88",
-  };
-  for (int round = 0; round < 2; ++round)  // worked out, then read back
-    for (const std::string& token : cases) {
-      const std::string expected = MapString(token, LCMAP_HALFWIDTH | LCMAP_LOWERCASE);
-      std::string folded = "<";
-      table.Append(token, folded);
-      EXPECT_EQ(folded, "<" + expected) << U8(token);
-      EXPECT_EQ(table.Keeps(token), expected == token) << U8(token);
-    }
 }
 
 TEST(RPTokenizerTest, NumberTokensCarryValueAndWrittenDecimals) {

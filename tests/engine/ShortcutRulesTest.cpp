@@ -34,7 +34,8 @@ std::vector<std::string> EveryPair() {
 }  // namespace
 
 // The table folds each character once and keeps it; the locale mapping folds
-// the whole text. The two agree on every character, alone and within tokens.
+// the whole text. The two agree on every character, alone and within tokens,
+// and the table tells the texts it leaves alone.
 TEST(ShortcutRules, FoldTableFoldsEveryCharacterAsTheMapping) {
   const std::vector<std::string> pairs = EveryPair();
   TRPFoldTable table;
@@ -49,6 +50,26 @@ TEST(ShortcutRules, FoldTableFoldsEveryCharacterAsTheMapping) {
                   << (keeps ? "kept" : "not kept");
     ++failures;
   };
+  // Worked examples: words, wide letters, voiced kana, mixed widths.
+  const std::string examples[] = {
+      SJ("小計"),
+      SJ("“"),
+      SJ("ガギヴ"),
+      SJ("ＡＢＣｘ"),
+      SJ("Ab小Ｃd"),
+      SJ("ｶﾞ"),
+      SJ("　"),
+      SJ("単価と数量"),
+      "abc",
+      "ABC",
+      "",
+      // A lone lead byte at the end, a lead byte before a byte that is no trail.
+      "a\x83",
+      "\x81 x",
+      "X\x88",
+  };
+  for (int round = 0; round < 2; ++round)  // worked out, then read back
+    for (const std::string& token : examples) check(token);
   for (int round = 0; round < 2 && failures < 10; ++round) {  // worked out, then read back
     for (size_t i = 0; i < pairs.size() && failures < 10; ++i) check(pairs[i]);
     // Every byte alone, a lone lead byte among them.
