@@ -1,5 +1,6 @@
 // The tokenizer: lines cut at delimiters and blanks, numbers and names told apart; and the fold table TRPFoldTable.
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -232,6 +233,7 @@ const TRPFoldTable::TChar& TRPFoldTable::Fill(unsigned char lead, unsigned char 
   const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
   const std::string folded = FoldText(std::string_view(pair, 2));
   // A character folds to one or two one-byte characters or to one two-byte character.
+  assert(!folded.empty() && folded.size() <= 2);
   ch.Len = static_cast<uint8_t>(std::min<size_t>(folded.size(), 2));
   folded.copy(ch.Bytes, ch.Len);
   ch.Same = folded == std::string_view(pair, 2);
