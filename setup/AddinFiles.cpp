@@ -8,10 +8,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/UniqueFile.h"
 #include "setup/SetupTexts.h"
 #include "setup/SystemErrors.h"
 
@@ -21,13 +21,16 @@ namespace {
 // Makes a new file beside the target, writes and flushes it. 0, or the errno
 // of the failure with nothing left behind.
 int WriteBeside(const QByteArray& target, const QByteArray& bytes, QByteArray& temp) {
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = target + ".tmp" + QByteArray::number(::getpid()) + "-" + QByteArray::number(attempt);
-    fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return errno;
-  }
-  if (fd < 0) return EEXIST;
+  int attempt = 0;
+  std::string name;
+  const int fd = plat::CreateUniqueFile(
+      [&] {
+        return (target + ".tmp" + QByteArray::number(::getpid()) + "-" + QByteArray::number(attempt++)).toStdString();
+      },
+      0666, name);
+  // The open's own errno; EEXIST once every name was taken.
+  if (fd < 0) return errno;
+  temp = QByteArray::fromStdString(name);
   int failure = 0;
   for (qsizetype done = 0; failure == 0 && done < bytes.size();) {
     const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));

@@ -113,7 +113,7 @@ TSetupResult TAddinSetup::Install() {
     changes.Written << StagedPath(target.Path);
     if (!files_.WriteFile(StagedPath(target.Path), target.Bytes, error)) return Undo(changes, error);
   }
-  const bool earlier = files_.Exists(paths.Workbook);
+  changes.Earlier = files_.Exists(paths.Workbook);
 
   // The earlier files are kept aside until the new add-in is registered.
   Phase(TSetupPhase::Register);
@@ -133,7 +133,7 @@ TSetupResult TAddinSetup::Install() {
   // nothing lost when the registration fails.
   const TSwitch switched = SwitchAddin(true, paths.Workbook, error);
   if (switched != TSwitch::Done) {
-    if (switched == TSwitch::SwitchFailed) (earlier ? changes.EarlierWorkbook : changes.NewWorkbook) = paths.Workbook;
+    if (switched == TSwitch::SwitchFailed) changes.FailedWorkbook = paths.Workbook;
     return Undo(changes, error);
   }
   // Also what an interrupted install left there.
@@ -152,12 +152,9 @@ TSetupResult TAddinSetup::Undo(const TChanges& changes, const QString& error) {
   // A failed replacement can leave the earlier extension half registered
   // (unopkg puts it back but not its parts): it is registered again over its
   // own files. With none, what a failed registration may have left is taken back.
-  if (!changes.EarlierWorkbook.isEmpty())
-    restored = SwitchAddin(true, changes.EarlierWorkbook, ignored) == TSwitch::Done && restored;
-  else if (!changes.NewWorkbook.isEmpty())
-    restored = SwitchAddin(false, changes.NewWorkbook, ignored) == TSwitch::Done && restored;
-  for (auto folder = changes.Folders.crbegin(); folder != changes.Folders.crend(); ++folder)
-    files_.RemoveFolderIfEmpty(*folder);
+  if (!changes.FailedWorkbook.isEmpty())
+    restored = SwitchAddin(changes.Earlier, changes.FailedWorkbook, ignored) == TSwitch::Done && restored;
+  RemoveFoldersIfEmpty(changes.Folders);
   TSetupResult result = Failure(error);
   if (!restored) result.Message += QStringLiteral("\n") + NotRestoredMessage();
   return result;
@@ -170,17 +167,21 @@ TSetupResult TAddinSetup::Uninstall() {
   QString error;
   // While the add-in is still registered its files stay, so it keeps working.
   if (SwitchAddin(false, paths.Workbook, error) != TSwitch::Done) return Failure(error);
-  QStringList folders = RecordedFolders(paths);
+  const QStringList folders = RecordedFolders(paths);
   // Both files, what an interrupted install left beside them, and the record.
   QStringList doomed{paths.Library, paths.Workbook};
   for (const QString& path : {paths.Library, paths.Workbook}) doomed << BackupPath(path) << StagedPath(path);
   doomed << FolderRecordPath(paths.Workbook);
   for (const QString& path : doomed)
     if (!files_.DeleteFileIfExists(path, error)) return Failure(error);
-  // The innermost first; a folder that is not empty stays.
+  RemoveFoldersIfEmpty(folders);
+  return {true, false, {}};
+}
+
+void TAddinSetup::RemoveFoldersIfEmpty(QStringList folders) {
+  // A folder inside another has the longer path.
   std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
   for (const QString& folder : folders) files_.RemoveFolderIfEmpty(folder);
-  return {true, false, {}};
 }
 
 QStringList TAddinSetup::RecordedFolders(const TPaths& paths) {

@@ -56,13 +56,13 @@ class TAddinSetup {
   };
   // What an install has changed so far.
   struct TChanges {
-    QStringList Folders;                     // folders this run made, the outermost of each first
+    QStringList Folders;                     // folders this run made
     QStringList Written;                     // files of this run with no earlier file at their place
     QList<QPair<QString, QString>> Backups;  // an earlier file moved aside, and its place
-    // Once registering the new add-in failed: the workbook of the earlier one,
-    // to register again, or with none earlier the new one's, to take back.
-    QString EarlierWorkbook;
-    QString NewWorkbook;
+    // Once registering the new add-in failed: the workbook, registered again
+    // when an earlier add-in's files are back in place, else taken back.
+    QString FailedWorkbook;
+    bool Earlier = false;
   };
 
   // What install and uninstall both do first: the user checked, the spreadsheet
@@ -75,6 +75,8 @@ class TAddinSetup {
   // an uninstall removes those, and only those, once they are empty.
   QStringList RecordedFolders(const TPaths& paths);
   void RecordFolders(const TPaths& paths, const QStringList& made);
+  // The innermost first; a folder that is not empty stays.
+  void RemoveFoldersIfEmpty(QStringList folders);
   void Phase(TSetupPhase phase) {
     if (OnPhase) OnPhase(phase);
   }

@@ -62,7 +62,7 @@ bool DamagedExtension(const QByteArray& extension, const QString& dir, QByteArra
 QString ListExtensions(const QString& profile) {
   return RunProgram(QStandardPaths::findExecutable("unopkg"),
                     {"list", "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded)},
-                    180 * 1000)
+                    TLibreOfficeCalc::kUnopkgTimeoutMs)
       .Output;
 }
 
