@@ -100,8 +100,7 @@ void ForEachCopy(int folderFd, const std::string& target,
   std::vector<std::pair<std::string, struct stat>> found;
   while (const dirent* entry = ::readdir(dir)) {
     struct stat st;
-    if (IsCopyName(entry->d_name, copy) && ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+    if (IsCopyName(entry->d_name, copy) && plat::IsOwnFileAt(folderFd, entry->d_name, st))
       found.emplace_back(entry->d_name, st);
   }
   ::closedir(dir);
@@ -244,8 +243,7 @@ TReplacingFile::TReplacingFile(const std::string& nativeTarget) : target_(native
     // A read-only file is not replaced behind the user's back.
     if (::access(target_.c_str(), W_OK) != 0) throw EFCreateError("Cannot create file: not writable");
     // A path through linked folders is saved where it leads.
-    char resolved[PATH_MAX];
-    if (::realpath(target_.c_str(), resolved) != nullptr) target_ = resolved;
+    target_ = ResolvedPath(target_);
   }
   folder_ = FolderOf(target_);
 

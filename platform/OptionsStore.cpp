@@ -209,7 +209,8 @@ int OpenFolder(const std::string& folder, const std::string& file, bool make, st
     if (make) error = WriteFailure(file);
     return -1;
   }
-  const int fd = OpenPrivateFolder(folder, make);
+  // The folder is there by now (made above when missing): only checked here.
+  const int fd = OpenPrivateFolder(folder, false);
   if (fd < 0) error = RefusedFolder(folder);
   return fd;
 }

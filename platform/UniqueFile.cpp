@@ -81,13 +81,15 @@ int RemoveStaleTemporaries(const std::string& folder) {
     const pid_t owner = TemporaryOwner(entry->d_name);
     if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
     struct stat st;
-    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != ::geteuid())
-      continue;
+    if (!IsOwnFileAt(::dirfd(dir), entry->d_name, st)) continue;
     if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
   }
   ::closedir(dir);
   return removed;
+}
+
+bool IsOwnFileAt(int folder, const char* name, struct stat& st) {
+  return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 void SyncFolder(const std::string& folder) {

@@ -3,6 +3,7 @@
 // O_CREAT|O_EXCL|O_NOFOLLOW, so an existing file or a planted link is never
 // opened or replaced; it only costs another draw.
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,11 @@ std::string TemporaryNameIn(const std::string& folder, unsigned random);
 // Removes the user's temporary files of that form in the native folder whose
 // process, on this machine, is gone. Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& folder);
+
+// True when `name` in the folder open as `folder` is a regular file (not a
+// link) of the effective user, whose status is then in st: only such files
+// are ever removed from a folder on the user's behalf.
+bool IsOwnFileAt(int folder, const char* name, struct stat& st);
 
 // Makes a rename in the native folder durable; a failure is ignored (the
 // data is on the disk already).
