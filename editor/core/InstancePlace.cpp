@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace editor {
 
@@ -35,9 +34,7 @@ bool IsInstanceSocketName(std::string_view name, uid_t user) {
   const std::string prefix = NamePrefix(user);
   if (name.size() != prefix.size() + 2 * TInstanceNameRandom().size() || name.substr(0, prefix.size()) != prefix)
     return false;
-  for (const char c : name.substr(prefix.size()))
-    if (!std::strchr(HexDigits, c) || c == '\0') return false;
-  return true;
+  return name.find_first_not_of(HexDigits, prefix.size()) == std::string_view::npos;
 }
 
 bool WriteInstanceAddress(const std::string& folder, const std::string& name) {
