@@ -42,7 +42,8 @@ TFileIdentity TDocumentHost::FileIdentity(const std::string& path) {
   TFileIdentity identity;
   std::string native;
   struct stat st {};
-  if (plat::NativePath(path, native) && ::stat(native.c_str(), &st) == 0) identity = {true, st.st_dev, st.st_ino};
+  if (plat::NativePath(path, native) && ::stat(native.c_str(), &st) == 0)
+    identity = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   return identity;
 }
 
@@ -131,7 +132,8 @@ bool TDocumentCommands::SaveQuestion() {
 bool TDocumentCommands::SaveFile() {
   if (fileName_.empty()) return SaveFileAs();
   // Another file put under the note's name (a link planted in a shared
-  // folder, say) is not written over unasked.
+  // folder, say), or the note's file changed by someone else (grown by its
+  // owner, say), is not written over unasked.
   const TFileIdentity& opened = host_.NoteFile();
   const TFileIdentity now = host_.FileIdentity(fileName_);
   if (opened.Known && now.Known && now != opened &&
@@ -160,6 +162,8 @@ bool TDocumentCommands::SaveDataFile(const std::string& path) {
     return false;
   }
   SetName(path);
+  // The file as this save left it, size and time included: the next save
+  // compares with it.
   host_.NoteFile() = host_.FileIdentity(path);
   host_.SetModified(false);
   host_.ShowModifiedStatus();
@@ -167,7 +171,8 @@ bool TDocumentCommands::SaveDataFile(const std::string& path) {
 }
 
 void TDocumentCommands::OpenDataFile(const std::string& path) {
-  // Taken before the read: a file put in its place later is never taken for it.
+  // Taken before the read: a file put in its place or changed later, even
+  // while it is read, is never taken for the one read.
   const TFileIdentity identity = host_.FileIdentity(path);
   TINIDoc doc;
   std::string text;

@@ -23,11 +23,15 @@ namespace editor {
 enum class TDocDialog { Open, Save, Library };
 enum class TSaveAnswer { Yes, No, Cancel };
 
-// A file as the system knows it, whatever path leads to it.
+// A file as the system knows it, whatever path leads to it, with its size and
+// last change: two identities are equal only for the same file unchanged.
 struct TFileIdentity {
   bool Known = false;  // false: no file
   dev_t Device = 0;
   ino_t Inode = 0;
+  off_t Size = 0;
+  time_t ModifiedSeconds = 0;
+  long ModifiedNanoseconds = 0;
   bool operator==(const TFileIdentity&) const = default;
 };
 
@@ -91,7 +95,8 @@ std::string TitleOf(const std::string& dispName);
 // The save question's text for a note of that display name.
 std::string SaveQuestionText(const std::string& dispName);
 // The question before a save over a path that no longer leads to the file
-// the note came from (another file was put in its place).
+// the note came from (another file was put in its place), or whose file was
+// changed by someone else.
 std::string ReplacedFileQuestionText(const std::string& dispName);
 
 // The folder part of a path, with its trailing "/".
@@ -171,8 +176,8 @@ class TDocumentCommands {
   // The save question; false when the command that asked must stop.
   bool SaveQuestion();
   // Saves under the note's name; when that name now leads to another file
-  // than the one the note was read from or last written to, only after the
-  // user agreed.
+  // than the one the note was read from or last written to, or that file's
+  // size or modification time changed since, only after the user agreed.
   bool SaveFile();
   bool SaveFileAs();
   bool SaveDataFile(const std::string& path);

@@ -46,8 +46,10 @@ class TFakeHost : public TDocumentHost {
   std::map<std::string, std::string> libraryFiles;
   std::set<std::string> unreadable, unwritable, existingFolders;
   // The file each path leads to; a written path gets a new one, as a file
-  // renamed over it.
+  // renamed over it, except one written in place, which keeps its device and
+  // inode and changes its size and time.
   std::map<std::string, TFileIdentity> identities;
+  std::set<std::string> inPlace;
   ino_t nextInode = 100;
   TFileIdentity noteFile;
   std::string writtenVersion;
@@ -137,7 +139,13 @@ class TFakeHost : public TDocumentHost {
       return false;
     }
     dataFiles[path] = {doc, t};
-    identities[path] = {true, 1, nextInode++};
+    TFileIdentity& written = identities[path];
+    if (written.Known && inPlace.count(path)) {
+      written.Size = static_cast<off_t>(t.size());
+      ++written.ModifiedNanoseconds;
+    } else {
+      written = {true, 1, nextInode++};
+    }
     return true;
   }
   bool ReadLibraryFile(const std::string& path, std::string& t, std::string& errorText) override {
@@ -467,6 +475,81 @@ TEST_F(DocumentCommandsTest, ASaveAsksBeforeWritingOverAnotherFilePutInThePlaceO
   Edited("/m/other.kqd");
   EXPECT_TRUE(commands.Save());
   EXPECT_EQ(host.yesNoQuestions.size(), 4u);
+}
+
+// The note's file changed by someone else since it was read (grown by its
+// owner, touched), with the same device and inode: 上書き保存 asks the same
+// question, and No writes nothing. Save as to a new name is not asked.
+TEST_F(DocumentCommandsTest, ASaveAsksBeforeWritingOverTheNotesFileChangedByAnother) {
+  const std::string question =
+      "保存確認: /n/plain.kqd\r\n は開いたときとは別のファイルに置き換えられています。上書きしますか？";
+  const TFileIdentity read{true, 1, 10, 100, 1'700'000'000, 500};
+  struct Case {
+    const char* change;
+    std::function<void(TFileIdentity&)> apply;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"unchanged", [](TFileIdentity&) {}, false},
+      {"grown", [](TFileIdentity& f) { f.Size = off_t(2) << 30; }, true},
+      {"shrunk to nothing", [](TFileIdentity& f) { f.Size = 0; }, true},
+      {"modified a second later", [](TFileIdentity& f) { ++f.ModifiedSeconds; }, true},
+      {"modified in the same second", [](TFileIdentity& f) { ++f.ModifiedNanoseconds; }, true},
+      {"another inode", [](TFileIdentity& f) { ++f.Inode; }, true},
+      {"another device", [](TFileIdentity& f) { ++f.Device; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    host.yesNoQuestions.clear();
+    host.dataFiles["/n/plain.kqd"].Text = "a=1\r\n";
+    host.identities["/n/plain.kqd"] = read;
+    commands.OpenCommandLine(Given("/n/plain.kqd"));
+    host.text = "x=3\r\n";
+    host.modified = true;
+    c.apply(host.identities["/n/plain.kqd"]);
+
+    host.yesNoAnswers = {false};
+    EXPECT_EQ(commands.Save(), !c.asks);
+    EXPECT_EQ(host.yesNoQuestions, c.asks ? std::vector<std::string>{question} : std::vector<std::string>{});
+    EXPECT_EQ(host.dataFiles["/n/plain.kqd"].Text, c.asks ? "a=1\r\n" : "x=3\r\n");
+    EXPECT_EQ(host.modified, c.asks);
+    if (!c.asks) continue;
+
+    // Save as to a new name writes there without the question.
+    host.dialogAnswers = {"/m/" + std::string(c.change) + ".kqd"};
+    EXPECT_TRUE(commands.SaveAs());
+    EXPECT_EQ(host.yesNoQuestions.size(), 1u);
+    EXPECT_EQ(host.dataFiles["/m/" + std::string(c.change) + ".kqd"].Text, "x=3\r\n");
+    EXPECT_EQ(host.dataFiles["/n/plain.kqd"].Text, "a=1\r\n");
+  }
+}
+
+// The user's own saves change the file's size and time: each one is the state
+// the next save compares with, so none of them asks; a change by someone else
+// after one of them still does, and Yes writes it.
+TEST_F(DocumentCommandsTest, TheNotesOwnSavesDoNotMakeTheNextSaveAsk) {
+  host.inPlace = {"/n/plain.kqd"};
+  host.identities["/n/plain.kqd"] = {true, 1, 10, 5, 1'700'000'000, 0};
+  commands.OpenCommandLine(Given("/n/plain.kqd"));
+  for (const char* text : {"x=3\r\n", "x=30000\r\n", "x\r\n"}) {
+    host.text = text;
+    host.modified = true;
+    EXPECT_TRUE(commands.Save()) << text;
+    EXPECT_EQ(host.dataFiles["/n/plain.kqd"].Text, text);
+  }
+  EXPECT_EQ(host.identities["/n/plain.kqd"].Inode, 10u) << "written in place";
+  EXPECT_TRUE(host.yesNoQuestions.empty());
+
+  host.identities["/n/plain.kqd"].Size = off_t(2) << 30;
+  host.text = "y=1\r\n";
+  host.modified = true;
+  host.yesNoAnswers = {true};
+  EXPECT_TRUE(commands.Save());
+  EXPECT_EQ(host.yesNoQuestions.size(), 1u);
+  EXPECT_EQ(host.dataFiles["/n/plain.kqd"].Text, "y=1\r\n");
+  host.modified = true;
+  EXPECT_TRUE(commands.Save());
+  EXPECT_EQ(host.yesNoQuestions.size(), 1u);
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveKeepsNameTitleTextAndModifiedFlag) {
