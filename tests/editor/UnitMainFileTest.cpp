@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "documents/LibTabulo.h"
 #include "editor/main/MainDocumentHost.h"
@@ -225,6 +227,72 @@ class TestUnitMainFile : public QObject {
     Edit("c=3");
     Action(&W(), "MIUpdate")->trigger();
     QCOMPARE(prompts_->Messages().size(), size_t(2));
+  }
+
+  // The note's file changed in place by someone else after it was read (its
+  // owner grows it with truncate, or touches it; the inode stays): 上書き保存
+  // asks the same question, No being the default, and No writes nothing. The
+  // user's own saves, in place too (the note has a second name), change size
+  // and time without making the next save ask.
+  void aSaveOverTheNotesFileChangedByAnotherAsksFirst() {
+    TINIDoc doc;
+    INIRecToINIDoc(INIRec, doc);
+    const std::string path = DataFile("shared.kqd", "a=1\r\n", doc);
+    std::filesystem::create_hard_link(path, dir_ + "/second-name.kqd");
+    const auto fileStat = [&] {
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0) qFatal("cannot stat %s", path.c_str());
+      return st;
+    };
+    const ino_t inode = fileStat().st_ino;
+    W().OpenDataFile(path);
+    for (const char* text : {"b=2", "b=2222222222", "b"}) {
+      Edit(text);
+      Action(&W(), "MIUpdate")->trigger();
+      QVERIFY(!W().MemInp->Modified());
+    }
+    QCOMPARE(fileStat().st_ino, inode);
+    QCOMPARE(prompts_->Messages().size(), size_t(0));
+
+    QCOMPARE(::truncate(path.c_str(), off_t(1) << 20), 0);
+    Edit("c=3");
+    Action(&W(), "MIUpdate")->trigger();  // unanswered: the default button
+    QCOMPARE(prompts_->Messages().size(), size_t(1));
+    const forms::TMessageRequest question = LastMessage();
+    QCOMPARE(question.Caption, QStringLiteral("保存確認"));
+    QCOMPARE(question.Text,
+             Q(path) + QStringLiteral("\n は開いたときとは別のファイルに置き換えられています。上書きしますか？"));
+    QCOMPARE(question.Buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(question.DefaultButton, QMessageBox::No);
+    QCOMPARE(fileStat().st_size, off_t(1) << 20);
+    QVERIFY(W().MemInp->Modified());
+
+    prompts_->QueueMessage(QMessageBox::Yes);
+    Action(&W(), "MIUpdate")->trigger();
+    QVERIFY(!W().MemInp->Modified());
+    TINIDoc back;
+    std::string text, errorText;
+    QVERIFY(ReadDataFile(path, back, text, errorText));
+    QCOMPARE(text, std::string("c=3\r\n"));
+
+    // Touched, size unchanged, within the same second where the file system
+    // keeps finer times.
+    const struct stat saved = fileStat();
+    timespec times[2] = {{0, UTIME_OMIT}, saved.st_mtim};
+    times[1].tv_nsec = (times[1].tv_nsec + 1) % 1'000'000'000;
+    QCOMPARE(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    if (fileStat().st_mtim.tv_nsec == saved.st_mtim.tv_nsec) {
+      times[1] = saved.st_mtim;
+      --times[1].tv_sec;
+      QCOMPARE(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    Edit("d=4");
+    prompts_->QueueMessage(QMessageBox::No);
+    Action(&W(), "MIUpdate")->trigger();
+    QCOMPARE(prompts_->Messages().size(), size_t(3));
+    QVERIFY(W().MemInp->Modified());
+    QVERIFY(ReadDataFile(path, back, text, errorText));
+    QCOMPARE(text, std::string("c=3\r\n"));
   }
 
   void openAnsweredNoThenCancelledGivesUpNothing() {
