@@ -6,6 +6,8 @@
 #include <libxml/tree.h>
 #include <libxml/uri.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -78,7 +80,13 @@ TDomNode TXMLTag::LoadFromFile(const std::string& fileName) {
   file.ReadBuffer(header, sizeof header);
   TFileStream* source = &file;
   if (IsPackedHeader(header)) {
-    UnpackStream(file, PackedLength(header), work.Stream());
+    const int64_t length = PackedLength(header);
+    work.Fill([&](TStream& dest) {
+      // A second run, in the private folder, inflates the packed data again from its start.
+      if (::lseek(file.Handle(), kPackedHeaderSize, SEEK_SET) != static_cast<off_t>(kPackedHeaderSize))
+        throw EReadError("Stream read error");
+      UnpackStream(file, length, dest);
+    });
     source = &work.Stream();
   } else if (file.Size() > kPackedMaxLength) {
     // A plain file is held to the packed form's limit; the parser checks it

@@ -56,7 +56,7 @@ void TXMLTag::SaveToFile(const std::string& fileName) {
   std::string native;
   if (!plat::NativePath(fileName, native)) throw EFCreateError("Cannot create file");
   TWorkFile work;
-  WriteXmlText(document_, encoding_, work.Stream());
+  work.Fill([&](TStream& dest) { WriteXmlText(document_, encoding_, dest); });
   int64_t length = work.Stream().Size();
   // A file that could not be read back is not written at all.
   if (length <= 0 || length > kPackedMaxLength) throw EWriteError("XML text too large for a packed file");

@@ -1,11 +1,12 @@
 // TWorkFile: an unnamed work file, else one made in the private folder, opened without following links and unlinked at
-// once.
+// once; written again in the private folder when the shared folder's file cannot be written.
 #include "documents/WorkFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <exception>
 #include <string>
 
 #include "foundation/LibFile.h"
@@ -13,14 +14,50 @@
 #include "platform/PrivateFolder.h"
 #include "platform/UniqueFile.h"
 
-TWorkFile::TWorkFile() : stream_(OpenWorkFile()) {}
-
-int TWorkFile::OpenWorkFile() {
+TWorkFile::TWorkFile() {
   // A file without a name: no other user can open it or take its name, and
   // nothing is left whatever happens to the process.
-  for (const std::string& folder : {plat::SharedTempFolder(), plat::UserRuntimeFolder()}) {
-    if (folder.empty()) continue;
-    const int fd = plat::CreateUnnamedFile(folder, 0600);
+  const std::string shared = plat::SharedTempFolder();
+  const int fd = shared.empty() ? -1 : plat::CreateUnnamedFile(shared, 0600);
+  inSharedFolder_ = fd >= 0;
+  stream_.emplace(inSharedFolder_ ? fd : OpenPrivateWorkFile());
+}
+
+void TWorkFile::TWorkStream::Write(const void* buffer, size_t count) {
+  try {
+    TFileStream::Write(buffer, count);
+  } catch (...) {
+    writeFailed_ = true;
+    throw;
+  }
+}
+
+void TWorkFile::Fill(const std::function<void(TStream&)>& write) {
+  std::exception_ptr sharedFailure;
+  try {
+    write(*stream_);
+    return;
+  } catch (...) {
+    if (!inSharedFolder_ || !stream_->WriteFailed()) throw;
+    sharedFailure = std::current_exception();
+  }
+  // Closed first, so that what it took goes back to the shared folder.
+  stream_.reset();
+  int fd;
+  try {
+    fd = OpenPrivateWorkFile();
+  } catch (const EFCreateError&) {
+    std::rethrow_exception(sharedFailure);
+  }
+  stream_.emplace(fd);
+  inSharedFolder_ = false;
+  write(*stream_);
+}
+
+int TWorkFile::OpenPrivateWorkFile() {
+  const std::string runtime = plat::UserRuntimeFolder();
+  if (!runtime.empty()) {
+    const int fd = plat::CreateUnnamedFile(runtime, 0600);
     if (fd >= 0) return fd;
   }
   // A file system without unnamed files: a named one where only the user can make names.

@@ -5,6 +5,9 @@
 // such files, a new file "XT$<hex>.$$$" in the private runtime folder, whose
 // name is removed as soon as it is open. Only this process reads it, and it is
 // gone whatever happens to the process; no name another user takes can stop it.
+#include <functional>
+#include <optional>
+
 #include "documents/ByteStream.h"
 
 class TWorkFile {
@@ -14,10 +17,30 @@ class TWorkFile {
   TWorkFile(const TWorkFile&) = delete;
   TWorkFile& operator=(const TWorkFile&) = delete;
 
-  TFileStream& Stream() { return stream_; }
+  // Writes the still empty work file through write. Another user can fill the
+  // shared temporary folder, where a file is made without any room: when a
+  // write into a work file there fails, write runs once more from the start on
+  // a new work file in the private folder, and only that failure is raised (or
+  // the first one when no private work file can be made). Any other failure
+  // of write is raised at once.
+  void Fill(const std::function<void(TStream&)>& write);
+
+  TFileStream& Stream() { return *stream_; }
 
  private:
-  static int OpenWorkFile();
+  // Notes whether a write into the file failed.
+  class TWorkStream : public TFileStream {
+   public:
+    using TFileStream::TFileStream;
+    void Write(const void* buffer, size_t count) override;
+    bool WriteFailed() const { return writeFailed_; }
 
-  TFileStream stream_;
+   private:
+    bool writeFailed_ = false;
+  };
+
+  static int OpenPrivateWorkFile();
+
+  std::optional<TWorkStream> stream_;
+  bool inSharedFolder_ = false;
 };

@@ -9,6 +9,7 @@
 #include "tests/addin/AddinLibrary.h"
 #include "documents/LibINI.h"
 #include "documents/LibTabulo.h"
+#include "tests/documents/FullTempFolders.h"
 #include "tests/documents/XmlFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -86,6 +87,34 @@ TEST_F(AddinDataFile, TakenWorkFileNamesStopNoRead) {
   std::string message;
   EXPECT_EQ(Ans(file, "a", value, message), 0) << U8(message);
   EXPECT_EQ(value, 3);
+}
+
+// Another user who fills the shared temporary folder stops neither a save
+// nor a read; only with the private folder full as well do they fail, with
+// the usual messages.
+TEST_F(AddinDataFile, AFullSharedTemporaryFolderStopsNoSaveAndNoRead) {
+  const std::string before = WriteNote("2 * 3 = b\r\n");
+  {
+    TFullTempFolders full;
+    if (!full.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    std::string text;
+    int32_t len = 0;
+    EXPECT_EQ(Dsp(before, 0, text, len), 0) << U8(text);
+    EXPECT_EQ(U8(text), "2 * 3 = 6\r\n");
+    const std::string file = WriteNote("1 + 2 = a\r\n");
+    EXPECT_EQ(Dsp(file, 0, text, len), 0) << U8(text);
+    EXPECT_EQ(U8(text), "1 + 2 = 3\r\n");
+  }
+  TFullTempFolders full(true);
+  ASSERT_TRUE(full.Mounted());
+  TINIDoc doc;
+  std::string error;
+  EXPECT_FALSE(WriteDataFile(before, doc, SJ("1 = c\r\n"), error));
+  EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。");
+  std::string text;
+  int32_t len = 0;
+  EXPECT_EQ(Dsp(before, 0, text, len), -1);
+  EXPECT_EQ(U8(text), "ファイル読み込み中にエラーが発生しました。");
 }
 
 TEST_F(AddinDataFile, ValuesOfVariables) {

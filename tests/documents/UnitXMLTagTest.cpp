@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/TestSupport.h"
+#include "tests/documents/FullTempFolders.h"
 #include "tests/documents/XmlFixtures.h"
 
 namespace {
@@ -401,6 +402,36 @@ TEST_F(XMLTagFileTest, TakenNamesNeverStopALoadOrASave) {
   saveAndLoad("the private folder's name taken");
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   std::filesystem::remove(fallback);
+}
+
+// A shared temporary folder without a free byte (no room is needed to make a
+// file there, only to write it) stops no save and no load: the work is done
+// again in the private folder.
+TEST_F(XMLTagFileTest, AFullSharedTemporaryFolderStopsNoSaveAndNoLoad) {
+  TFullTempFolders full;
+  if (!full.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+  const std::string text = SJ("表") + std::string(200000, 'a');  // more than the full folder's whole size
+  EXPECT_EQ(RoundTrip(text), text) << "a save, then a load of the packed file";
+  WriteWholeFile(Path("plain.kqd"),
+                 "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><ROOT><E>" + SJ("表") + "</E></ROOT>");
+  TXMLTag plain;
+  plain.LoadFromFile(Path("plain.kqd"));
+  EXPECT_EQ(plain.ReadString(plain.FindRoot(), "E", ""), SJ("表"));
+}
+
+// With the private folder full as well, saves and packed loads fail as any
+// failed write does, and the target is left alone.
+TEST_F(XMLTagFileTest, WithBothTemporaryFoldersFullSavesAndPackedLoadsFail) {
+  const std::string xmlText = "<ROOT><E>" + SJ("表") + "</E></ROOT>";
+  WriteWholeFile(Path("packed.kqd"), PackedBytes(xmlText));
+  TFullTempFolders full(true);
+  if (!full.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+  TXMLTag xml;
+  xml.WriteText(xml.NewDocument(), std::string(1000, 'a'), "E");
+  EXPECT_THROW(xml.SaveToFile(Path("packed.kqd")), EWriteError);
+  EXPECT_EQ(ReadWholeFile(Path("packed.kqd")), PackedBytes(xmlText));
+  TXMLTag back;
+  EXPECT_THROW(back.LoadFromFile(Path("packed.kqd")), EXMLEncryptionFormatError);
 }
 
 TEST_F(XMLTagFileTest, InternalEntitiesResolveIntoOneTextNode) {
