@@ -16,8 +16,11 @@ namespace {
 
 constexpr int kVersionTimeoutMs = 60 * 1000;
 
-QString RunFailure(const TProgramRun& run) {
+QString RunFailure(const TProgramRun& run, const char* program) {
   QString text = run.Failure;
+  // The scripts that start LibreOffice's programs pass a crash on as 128 + the signal.
+  if (text.isEmpty() && run.ExitCode > 128 && run.ExitCode <= 128 + 64)
+    text = SetupText("%1 が異常終了しました。").arg(QString::fromUtf8(program));
   if (!run.Output.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + run.Output;
   return text;
 }
@@ -81,7 +84,7 @@ bool TLibreOfficeCalc::Probe(TSpreadsheetInfo& info, QString& error) {
   if (!FindUnopkg(unopkg, error)) return false;
   const TProgramRun run = RunProgram(soffice, {QStringLiteral("--version")}, kVersionTimeoutMs);
   if (run.ExitCode != 0 || !run.Output.startsWith(QStringLiteral("LibreOffice"))) {
-    error = RunFailure(run);
+    error = RunFailure(run, "soffice");
     return false;
   }
   const QString profile = ProfileFolder();
@@ -111,7 +114,7 @@ bool TLibreOfficeCalc::SetAddinInstalled(bool installed, const QString& workbook
   if (!RunUnopkg(command, run, error)) return false;
   if (run.ExitCode == 0) return true;
   error = SetupText(installed ? "タブロ{S}アドインを登録できません。" : "タブロ{S}アドインの登録を解除できません。") +
-          QStringLiteral("\n") + RunFailure(run);
+          QStringLiteral("\n") + RunFailure(run, "unopkg");
   if (installed || timedOut_ > 0) return false;
   // Removing an extension that is not there fails too: that is the state wanted.
   bool registered = true;
@@ -137,7 +140,7 @@ bool TLibreOfficeCalc::ListAddin(bool& registered, QStringList& states, QString&
   TProgramRun run;
   if (!RunUnopkg({QStringLiteral("list")}, run, error)) return false;
   if (run.ExitCode != 0) {
-    error = RunFailure(run);
+    error = RunFailure(run, "unopkg");
     return false;
   }
   const QString identifier = QStringLiteral("Identifier: ") + QString::fromUtf8(kExtensionId);

@@ -243,7 +243,10 @@ class TestLibreOfficeCalc : public QObject {
         << "none" << false << QStringList{"add", "add"} << "1 秒以内に終わりませんでした。";
     QTest::newRow("add crashes holding the lock")
         << "kill -SEGV $$"
-        << "none" << false << QStringList{"add", "add"} << "異常終了しました。";
+        << "none" << false << QStringList{"add", "add"} << "unopkg が異常終了しました。";
+    QTest::newRow("its program crashes under the script")
+        << "sh -c 'kill -SEGV $$' || exit $?"
+        << "none" << false << QStringList{"add", "add"} << "unopkg が異常終了しました。";
     QTest::newRow("a lock left before") << ""
                                         << "stale" << true << QStringList{"add"} << "";
     QTest::newRow("a running LibreOffice holds it")
