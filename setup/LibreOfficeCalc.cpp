@@ -69,7 +69,7 @@ bool TLibreOfficeCalc::RunUnopkg(const QStringList& command, TProgramRun& run, Q
 
 bool TLibreOfficeCalc::ProfileFree(QString& error) const {
   const QString profile = ProfileFolder();
-  return profile.isEmpty() || ClearStaleLock(profile, error) == TLockCheck::Free;
+  return profile.isEmpty() || ClearStaleLock(profile, error);
 }
 
 bool TLibreOfficeCalc::Probe(TSpreadsheetInfo& info, QString& error) {

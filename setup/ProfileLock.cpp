@@ -83,10 +83,10 @@ QStringList OfficeProcessesOn(const QList<TProcess>& processes, const QString& p
   return found;
 }
 
-TLockCheck ClearStaleLock(const QString& profile, QString& error) {
+bool ClearStaleLock(const QString& profile, QString& error) {
   const QString path = LockFilePath(profile);
   QFile file(path);
-  if (!file.exists() && !QFileInfo(path).isSymLink()) return TLockCheck::Free;
+  if (!file.exists() && !QFileInfo(path).isSymLink()) return true;
   QByteArray lock;
   if (file.open(QIODevice::ReadOnly)) lock = file.readAll();
   file.close();
@@ -98,7 +98,7 @@ TLockCheck ClearStaleLock(const QString& profile, QString& error) {
                 "が使用しています。\nその LibreOffice を終了してから、もう一度実行してください。"
                 "使用されていないことが確かな場合は、ファイル %4 を削除してから実行してください。")
                 .arg(QDir::cleanPath(profile), user, host, path);
-    return TLockCheck::InUse;
+    return false;
   }
   const QStringList running = OfficeProcessesOn(RunningProcessesOfUser(), profile);
   if (!running.isEmpty()) {
@@ -107,7 +107,7 @@ TLockCheck ClearStaleLock(const QString& profile, QString& error) {
                 "LibreOffice (Calc、Writer などのすべてのウィンドウ) を終了してから、もう一度実行してください。\n"
                 "実行中のプログラム: %2")
                 .arg(QDir::cleanPath(profile), running.join(QStringLiteral(", ")));
-    return TLockCheck::InUse;
+    return false;
   }
   // A LibreOffice that started meanwhile has written a lock of its own: that one stays.
   QFile again(path);
@@ -115,9 +115,9 @@ TLockCheck ClearStaleLock(const QString& profile, QString& error) {
     again.close();
     return ClearStaleLock(profile, error);
   }
-  if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) return TLockCheck::Free;
+  if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) return true;
   error = SetupText("LibreOffice のロックファイル %1 を削除できません。\n%2").arg(path, ErrorReason(errno));
-  return TLockCheck::Failed;
+  return false;
 }
 
 }  // namespace setup

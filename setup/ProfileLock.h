@@ -27,13 +27,10 @@ QString ProcessProfile(const QStringList& arguments, const QMap<QString, QString
 // may (one whose profile cannot be told), each as "name (pid)".
 QStringList OfficeProcessesOn(const QList<TProcess>& processes, const QString& profile);
 
-enum class TLockCheck {
-  Free,    // no lock, or one nothing running held, removed now
-  InUse,   // a running LibreOffice, or one on another computer, may hold it
-  Failed,  // it could not be read or removed
-};
-// Checks the profile's lock and removes it when nothing running may hold it.
-// Not Free: the reason in error, naming what to close when it is in use.
-TLockCheck ClearStaleLock(const QString& profile, QString& error);
+// True when the profile is free: no lock, or one that nothing running may
+// hold, removed now. False, with the reason, when a running LibreOffice or
+// one on another computer may hold it (the reason names what to close), or
+// when it cannot be removed.
+bool ClearStaleLock(const QString& profile, QString& error);
 
 }  // namespace setup
