@@ -18,8 +18,11 @@
 namespace setup {
 namespace {
 
+// WriteBeside's failure when every name for the new file was taken.
+constexpr int kNoFreeName = -1;
+
 // Makes a new file beside the target, writes and flushes it. 0, or the errno
-// of the failure with nothing left behind.
+// of the failure (kNoFreeName) with nothing left behind.
 int WriteBeside(const QByteArray& target, const QByteArray& bytes, QByteArray& temp) {
   int attempt = 0;
   std::string name;
@@ -29,7 +32,7 @@ int WriteBeside(const QByteArray& target, const QByteArray& bytes, QByteArray& t
       },
       0666, name);
   // The open's own errno; EEXIST once every name was taken.
-  if (fd < 0) return errno;
+  if (fd < 0) return errno == EEXIST ? kNoFreeName : errno;
   temp = QByteArray::fromStdString(name);
   int failure = 0;
   for (qsizetype done = 0; failure == 0 && done < bytes.size();) {
@@ -58,6 +61,12 @@ QString WorkbookPath(const QString& spreadsheetPath) {
   return AppendSlash(spreadsheetPath) + QString::fromUtf8(kWorkbookFolder) + QString::fromUtf8(kWorkbookFileName);
 }
 
+QString WriteFailureMessage(const QString& path, const QString& shownPath, int errnum) {
+  const bool inTheWay = errnum == EISDIR || errnum == ENOTEMPTY || errnum == EEXIST;
+  const QString named = shownPath.isEmpty() || inTheWay ? path : shownPath;
+  return SetupText("ファイル %1 を作成できません。\n%2").arg(named, ErrorReason(errnum));
+}
+
 bool TDiskFiles::MakeFolder(const QString& folder, QStringList& made, QString& error) {
   const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
   // The missing levels, innermost first, then made from the outside in.
@@ -84,7 +93,7 @@ bool TDiskFiles::MakeFolder(const QString& folder, QStringList& made, QString& e
 
 void TDiskFiles::RemoveFolderIfEmpty(const QString& folder) { ::rmdir(QFile::encodeName(folder).constData()); }
 
-bool TDiskFiles::WriteFile(const QString& path, const QByteArray& bytes, QString& error) {
+bool TDiskFiles::WriteFile(const QString& path, const QByteArray& bytes, QString& error, const QString& shownPath) {
   // The new file is renamed over the target: a library mapped by a running
   // spreadsheet keeps its old pages.
   const QByteArray target = QFile::encodeName(path);
@@ -95,7 +104,11 @@ bool TDiskFiles::WriteFile(const QString& path, const QByteArray& bytes, QString
     ::unlink(temp.constData());
   }
   if (failure == 0) return true;
-  error = SetupText("ファイル %1 を作成できません。\n%2").arg(path, ErrorReason(failure));
+  if (failure == kNoFreeName)
+    error =
+        SetupText("ファイル %1 を作成できません。\n%2").arg(shownPath.isEmpty() ? path : shownPath, NoFreeNameReason());
+  else
+    error = WriteFailureMessage(path, shownPath, failure);
   return false;
 }
 

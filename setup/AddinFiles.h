@@ -14,6 +14,10 @@ QString LibraryPath(const QString& systemDir);
 // The spreadsheet's add-in folder + "Library/" + the workbook's file name.
 QString WorkbookPath(const QString& spreadsheetPath);
 
+// Why a file was not written, for the user: the file shownPath is named, as the
+// one the user knows, unless a folder stands at path itself.
+QString WriteFailureMessage(const QString& path, const QString& shownPath, int errnum);
+
 class TAddinFiles {
  public:
   virtual ~TAddinFiles() = default;
@@ -25,8 +29,11 @@ class TAddinFiles {
   virtual void RemoveFolderIfEmpty(const QString& folder) = 0;
   // Writes a file that a running program may have mapped: a new file in the same
   // folder renamed over the old one, never a change in place. The folder must
-  // be there. False, with the reason, when the file was not replaced.
-  virtual bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) = 0;
+  // be there. False, with the reason, when the file was not replaced; the
+  // reason names shownPath when path is only a step towards that file (the
+  // new file beside its place), else path.
+  virtual bool WriteFile(const QString& path, const QByteArray& bytes, QString& error,
+                         const QString& shownPath = {}) = 0;
   // False when the file cannot be read (missing among it).
   virtual bool ReadFile(const QString& path, QByteArray& bytes) = 0;
   // Deletes the file when it is there; true when it is gone afterwards, else
@@ -43,7 +50,7 @@ class TDiskFiles : public TAddinFiles {
  public:
   bool MakeFolder(const QString& folder, QStringList& made, QString& error) override;
   void RemoveFolderIfEmpty(const QString& folder) override;
-  bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) override;
+  bool WriteFile(const QString& path, const QByteArray& bytes, QString& error, const QString& shownPath = {}) override;
   bool ReadFile(const QString& path, QByteArray& bytes) override;
   bool DeleteFileIfExists(const QString& path, QString& error) override;
   bool RenameFile(const QString& from, const QString& to, QString& error) override;

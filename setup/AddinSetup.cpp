@@ -110,8 +110,9 @@ TSetupResult TAddinSetup::Install() {
   TChanges changes;
   for (const TTarget& target : targets) {
     if (!files_.MakeFolder(QFileInfo(target.Path).path(), changes.Folders, error)) return Undo(changes, error);
+    // A failed write leaves nothing, and what stands at the new file's name stays.
+    if (!files_.WriteFile(StagedPath(target.Path), target.Bytes, error, target.Path)) return Undo(changes, error);
     changes.Written << StagedPath(target.Path);
-    if (!files_.WriteFile(StagedPath(target.Path), target.Bytes, error)) return Undo(changes, error);
   }
   changes.Earlier = files_.Exists(paths.Workbook);
 
@@ -144,20 +145,35 @@ TSetupResult TAddinSetup::Install() {
 }
 
 TSetupResult TAddinSetup::Undo(const TChanges& changes, const QString& error) {
-  bool restored = true;
+  bool filesBack = true;
   QString ignored;
-  for (const QString& path : changes.Written) restored = files_.DeleteFileIfExists(path, ignored) && restored;
+  for (const QString& path : changes.Written) filesBack = files_.DeleteFileIfExists(path, ignored) && filesBack;
   for (const auto& backup : changes.Backups)
-    restored = files_.RenameFile(backup.first, backup.second, ignored) && restored;
+    filesBack = files_.RenameFile(backup.first, backup.second, ignored) && filesBack;
   // A failed replacement can leave the earlier extension half registered
   // (unopkg puts it back but not its parts): it is registered again over its
   // own files. With none, what a failed registration may have left is taken back.
-  if (!changes.FailedWorkbook.isEmpty())
-    restored = SwitchAddin(changes.Earlier, changes.FailedWorkbook, ignored) == TSwitch::Done && restored;
+  TRestore registration = TRestore::Done;
+  if (!changes.FailedWorkbook.isEmpty() &&
+      SwitchAddin(changes.Earlier, changes.FailedWorkbook, ignored) != TSwitch::Done)
+    // Registering it again can fail for the same reason as the new one, which
+    // then may have left the earlier add-in as it was: the spreadsheet tells.
+    registration = changes.Earlier ? EarlierAddinState() : TRestore::Failed;
   RemoveFoldersIfEmpty(changes.Folders);
   TSetupResult result = Failure(error);
-  if (!restored) result.Message += QStringLiteral("\n") + NotRestoredMessage();
+  if (!filesBack || registration == TRestore::Failed)
+    result.Message += QStringLiteral("\n") + NotRestoredMessage();
+  else if (registration == TRestore::Unknown)
+    result.Message += QStringLiteral("\n") + RestoreUnknownMessage();
   return result;
+}
+
+TAddinSetup::TRestore TAddinSetup::EarlierAddinState() {
+  bool working = false;
+  QString ignored;
+  const bool told = spreadsheet_.IsAddinWorking(working, ignored);
+  spreadsheet_.Quit();
+  return !told ? TRestore::Unknown : working ? TRestore::Done : TRestore::Failed;
 }
 
 TSetupResult TAddinSetup::Uninstall() {

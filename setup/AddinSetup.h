@@ -50,6 +50,7 @@ class TAddinSetup {
 
  private:
   enum class TSwitch { Done, OpenFailed, SwitchFailed };
+  enum class TRestore { Done, Failed, Unknown };
   struct TPaths {
     QString Library;
     QString Workbook;
@@ -70,7 +71,10 @@ class TAddinSetup {
   bool Prepare(TPaths& paths, TSetupResult& failure);
   bool Probe(TSpreadsheetInfo& info);
   TSwitch SwitchAddin(bool installed, const QString& workbookPath, QString& error);
+  // Puts back what the install changed; the message says when that failed, or
+  // when whether it worked cannot be told.
   TSetupResult Undo(const TChanges& changes, const QString& error);
+  TRestore EarlierAddinState();
   // The folders an install made are kept in a record beside the workbook, so
   // an uninstall removes those, and only those, once they are empty.
   QStringList RecordedFolders(const TPaths& paths);

@@ -1,4 +1,5 @@
-// TLibreOfficeCalc: soffice's version and program folder, and unopkg adding, removing and listing the extension.
+// TLibreOfficeCalc: soffice's version and program folder, and unopkg adding, removing and listing the extension
+// on a profile that no running LibreOffice holds.
 #include "setup/LibreOfficeCalc.h"
 
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "setup/ProfileLock.h"
 #include "setup/RunProgram.h"
 #include "setup/SetupTexts.h"
 
@@ -14,8 +16,11 @@ namespace {
 
 constexpr int kVersionTimeoutMs = 60 * 1000;
 
-QString RunFailure(const TProgramRun& run) {
+QString RunFailure(const TProgramRun& run, const char* program) {
   QString text = run.Failure;
+  // The scripts that start LibreOffice's programs pass a crash on as 128 + the signal.
+  if (text.isEmpty() && run.ExitCode > 128 && run.ExitCode <= 128 + 64)
+    text = SetupText("%1 が異常終了しました。").arg(QString::fromUtf8(program));
   if (!run.Output.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + run.Output;
   return text;
 }
@@ -53,12 +58,22 @@ bool TLibreOfficeCalc::RunUnopkg(const QStringList& command, TProgramRun& run, Q
     run.Failure = hung_;
     return true;
   }
+  if (!ProfileFree(error)) return false;
   run = RunProgram(unopkg, command + ProfileArguments(), unopkgTimeoutMs_);
-  if (run.TimedOut) hung_ = run.Failure;
+  // Whatever the run left, or a judgement of a lock still held, shows at the next run.
+  QString ignored;
+  ProfileFree(ignored);
+  if (run.TimedOut && ++timedOut_ > 1) hung_ = run.Failure;
   return true;
 }
 
+bool TLibreOfficeCalc::ProfileFree(QString& error) const {
+  const QString profile = ProfileFolder();
+  return profile.isEmpty() || ClearStaleLock(profile, error);
+}
+
 bool TLibreOfficeCalc::Probe(TSpreadsheetInfo& info, QString& error) {
+  timedOut_ = 0;
   hung_.clear();
   const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
   QString unopkg;
@@ -69,7 +84,7 @@ bool TLibreOfficeCalc::Probe(TSpreadsheetInfo& info, QString& error) {
   if (!FindUnopkg(unopkg, error)) return false;
   const TProgramRun run = RunProgram(soffice, {QStringLiteral("--version")}, kVersionTimeoutMs);
   if (run.ExitCode != 0 || !run.Output.startsWith(QStringLiteral("LibreOffice"))) {
-    error = RunFailure(run);
+    error = RunFailure(run, "soffice");
     return false;
   }
   const QString profile = ProfileFolder();
@@ -88,7 +103,7 @@ bool TLibreOfficeCalc::Probe(TSpreadsheetInfo& info, QString& error) {
   return true;
 }
 
-bool TLibreOfficeCalc::OpenBlankDocument(QString&) { return true; }
+bool TLibreOfficeCalc::OpenBlankDocument(QString& error) { return ProfileFree(error); }
 
 bool TLibreOfficeCalc::SetAddinInstalled(bool installed, const QString& workbookPath, QString& error) {
   const QString id = QString::fromUtf8(kExtensionId);
@@ -99,8 +114,8 @@ bool TLibreOfficeCalc::SetAddinInstalled(bool installed, const QString& workbook
   if (!RunUnopkg(command, run, error)) return false;
   if (run.ExitCode == 0) return true;
   error = SetupText(installed ? "タブロ{S}アドインを登録できません。" : "タブロ{S}アドインの登録を解除できません。") +
-          QStringLiteral("\n") + RunFailure(run);
-  if (installed || !hung_.isEmpty()) return false;
+          QStringLiteral("\n") + RunFailure(run, "unopkg");
+  if (installed || timedOut_ > 0) return false;
   // Removing an extension that is not there fails too: that is the state wanted.
   bool registered = true;
   QString listError;
@@ -108,16 +123,37 @@ bool TLibreOfficeCalc::SetAddinInstalled(bool installed, const QString& workbook
 }
 
 bool TLibreOfficeCalc::IsAddinRegistered(bool& registered, QString& error) {
+  QStringList states;
+  return ListAddin(registered, states, error);
+}
+
+bool TLibreOfficeCalc::IsAddinWorking(bool& working, QString& error) {
+  bool registered = false;
+  QStringList states;
+  if (!ListAddin(registered, states, error)) return false;
+  // The extension itself and each of its parts.
+  working = registered && !states.isEmpty() && states.count(QStringLiteral("yes")) == states.size();
+  return true;
+}
+
+bool TLibreOfficeCalc::ListAddin(bool& registered, QStringList& states, QString& error) {
   TProgramRun run;
   if (!RunUnopkg({QStringLiteral("list")}, run, error)) return false;
   if (run.ExitCode != 0) {
-    error = RunFailure(run);
+    error = RunFailure(run, "unopkg");
     return false;
   }
-  const QString line = QStringLiteral("Identifier: ") + QString::fromUtf8(kExtensionId);
+  const QString identifier = QStringLiteral("Identifier: ") + QString::fromUtf8(kExtensionId);
+  const QString state = QStringLiteral("is registered:");
   registered = false;
-  for (const QString& l : run.Output.split(u'\n'))
-    if (l.trimmed() == line) registered = true;
+  states.clear();
+  bool inside = false;
+  for (const QString& line : run.Output.split(u'\n')) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QStringLiteral("Identifier:"))) inside = trimmed == identifier;
+    registered = registered || inside;
+    if (inside && trimmed.startsWith(state)) states << trimmed.mid(state.size()).trimmed();
+  }
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // LibreOffice Calc through its programs on the PATH: `soffice` tells the version
 // and the program folder, `unopkg` registers and removes the add-in's extension
-// for the current user. Every call runs with a time limit and leaves nothing running.
+// for the current user. Every call runs with a time limit and leaves nothing running,
+// nor the profile's lock of a unopkg that was killed or crashed.
 #include <QString>
 #include <QStringList>
 
@@ -25,11 +26,14 @@ class TLibreOfficeCalc : public TSpreadsheet {
       : userInstallation_(std::move(userInstallation)), unopkgTimeoutMs_(unopkgTimeoutMs) {}
 
   bool Probe(TSpreadsheetInfo& info, QString& error) override;
-  // The extension manager needs no open document: nothing to do.
+  // The extension manager needs no open document, but a profile that a running
+  // LibreOffice holds: false, with what to close, when one does.
   bool OpenBlankDocument(QString& error) override;
   bool SetAddinInstalled(bool installed, const QString& workbookPath, QString& error) override;
   // Every call has ended by the time it returns: nothing to end.
   void Quit() override {}
+  // Listed with every part registered.
+  bool IsAddinWorking(bool& working, QString& error) override;
 
   // Whether the add-in's extension is registered in the profile.
   bool IsAddinRegistered(bool& registered, QString& error);
@@ -39,15 +43,25 @@ class TLibreOfficeCalc : public TSpreadsheet {
 
  private:
   bool FindUnopkg(QString& unopkg, QString& error) const;
+  // Whether the extension is listed, and the "is registered" state of it and
+  // of each of its parts.
+  bool ListAddin(bool& registered, QStringList& states, QString& error);
   QStringList ProfileArguments() const;
-  // An unopkg that ran out of time is not started again until the next probe
-  // (the next install or uninstall): the user would wait another time limit
-  // for a program that hangs. Such a run fails at once with the same reason.
+  // Removes the lock of a unopkg that no longer runs; false, with the reason,
+  // when a running LibreOffice holds the profile.
+  bool ProfileFree(QString& error) const;
+  // Before each run the profile must be free, and after it the lock of a run
+  // that was killed or crashed goes. After a run that ran out of time, one more
+  // is started until the next probe (the next install or uninstall), the one
+  // that puts the earlier add-in back; after the second the user would wait yet
+  // another time limit for a program that hangs, so later runs fail at once
+  // with the same reason.
   bool RunUnopkg(const QStringList& command, TProgramRun& run, QString& error);
 
   QString userInstallation_;
   int unopkgTimeoutMs_;
-  QString hung_;  // why unopkg is not started again; empty while it may be
+  int timedOut_ = 0;  // runs that ran out of time since the probe
+  QString hung_;      // why unopkg is not started again; empty while it may be
 };
 
 }  // namespace setup

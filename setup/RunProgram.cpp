@@ -1,14 +1,17 @@
 // RunProgram: a QProcess in its own process group, output merged, killed as a group when the time limit passes.
 #include "setup/RunProgram.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "setup/Processes.h"
 #include "setup/SetupTexts.h"
 
 namespace setup {
@@ -44,6 +47,12 @@ TProgramRun RunProgram(const QString& program, const QStringList& arguments, int
     run.TimedOut = true;
     ::kill(-static_cast<pid_t>(group), SIGKILL);
     process.waitForFinished(5000);
+    // Its helpers are gone too before the caller looks at what they left.
+    QDeadlineTimer gone(5000);
+    while (GroupRuns(static_cast<pid_t>(group)) && !gone.hasExpired()) {
+      ::kill(-static_cast<pid_t>(group), SIGKILL);
+      QThread::msleep(10);
+    }
     run.Failure = SetupText("%1 が %2 秒以内に終わりませんでした。").arg(program).arg(timeoutMs / 1000);
   }
   run.Output = QString::fromLocal8Bit(process.readAll()).trimmed();

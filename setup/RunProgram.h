@@ -17,7 +17,8 @@ struct TProgramRun {
 };
 
 // The program gets no input and runs in a process group of its own; when the
-// time runs out the whole group is killed, so no helper it started stays behind.
+// time runs out the whole group is killed, and the call returns once none of
+// it runs (a few seconds at most), so no helper it started stays behind.
 // Pending events other than user input are handled while it runs (the window
 // keeps painting).
 TProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs);

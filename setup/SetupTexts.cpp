@@ -12,6 +12,7 @@ QString RootRefusedMessage() {
   return SetupText("このセットアップは root では実行できません。{S}を使用するユーザーで実行してください。");
 }
 QString NotRestoredMessage() { return SetupText("インストール前の状態に戻せませんでした。"); }
+QString RestoreUnknownMessage() { return SetupText("インストール前の状態に戻せたかどうかを確認できませんでした。"); }
 QString NotCompletedTitle() { return SetupText("インストールを完了できませんでした。"); }
 QString InstallSpreadsheetSubTitle() { return SetupText("{S}をインストールしてください。"); }
 QString NotInstalledSubTitle() { return SetupText("タブロ{S}アドインはインストールされませんでした。"); }

@@ -24,6 +24,7 @@ inline constexpr const char* kFolderRecordFileName = "TabuloAddin.folders";
 QString SpreadsheetMissingMessage();
 QString RootRefusedMessage();
 QString NotRestoredMessage();
+QString RestoreUnknownMessage();
 QString NotCompletedTitle();
 QString InstallSpreadsheetSubTitle();
 QString NotInstalledSubTitle();

@@ -1,7 +1,8 @@
 #pragma once
 // The spreadsheet application as the setup program sees it. Each use is a
 // session of its own that ends with Quit, as an automation instance would:
-// probe, or open a blank document and switch the add-in on or off.
+// probe, or open a blank document and switch the add-in on or off, or ask
+// whether the add-in works.
 #include <QString>
 
 namespace setup {
@@ -24,6 +25,9 @@ class TSpreadsheet {
   // On: registers the add-in's workbook file for the current user. Off: removes
   // the add-in; true also when none was registered.
   virtual bool SetAddinInstalled(bool installed, const QString& workbookPath, QString& error) = 0;
+  // Whether the add-in is registered with every part of it in use. False, with
+  // the reason, when that cannot be told.
+  virtual bool IsAddinWorking(bool& working, QString& error) = 0;
   // Ends the session; nothing of it is left running.
   virtual void Quit() = 0;
 };

@@ -24,8 +24,9 @@ QString ErrorReason(int errnum) {
     case ENOTEMPTY:
       return SetupText("同じ名前のフォルダがあります。");
     case ENOTDIR:
-    case EEXIST:
       return SetupText("フォルダの位置に同じ名前のファイルがあります。");
+    case EEXIST:
+      return SetupText("同じ名前のファイルまたはフォルダが既にあります。");
     case ENAMETOOLONG:
       return SetupText("パスが長すぎます。");
     case ELOOP:
@@ -36,5 +37,7 @@ QString ErrorReason(int errnum) {
       return SetupText("システムエラー %1 (%2)").arg(errnum).arg(QString::fromLocal8Bit(std::strerror(errnum)));
   }
 }
+
+QString NoFreeNameReason() { return SetupText("作業用のファイルに使える名前がすべて使用されています。"); }
 
 }  // namespace setup

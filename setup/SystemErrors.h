@@ -8,5 +8,7 @@ namespace setup {
 
 // The reason for an errno value.
 QString ErrorReason(int errnum);
+// The reason when every name tried for a new file was taken.
+QString NoFreeNameReason();
 
 }  // namespace setup

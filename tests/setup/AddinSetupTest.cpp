@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/UniqueFile.h"
 #include "setup/AddinSetup.h"
 #include "setup/SetupTexts.h"
 #include "setup/SystemErrors.h"
@@ -174,10 +175,8 @@ class TestAddinSetup : public QObject {
     QTest::newRow("switching on") << "on" << false << "cannot register";
     QTest::newRow("system folder relative") << "systemdir" << true << "TABULO_SYSTEM_DIR";
     // Every registration fails: the earlier add-in, never unregistered, stays
-    // with its files; as registering it again failed too, the message says
-    // the earlier state could not be confirmed.
-    QTest::newRow("switching on, earlier add-in")
-        << "on" << true << "cannot register\nインストール前の状態に戻せませんでした。";
+    // with its files and works, so nothing is said about putting it back.
+    QTest::newRow("switching on, earlier add-in") << "on" << true << "cannot register";
   }
   void installFailures() {
     QFETCH(QString, failure);
@@ -252,6 +251,89 @@ class TestAddinSetup : public QObject {
       QVERIFY2(FileBytes(workbook_) == (earlier ? "old extension" : ""), where.constData());
       QVERIFY2(calc.Registered == (earlier ? "old extension" : ""), where.constData());
     }
+  }
+
+  // After the new add-in failed to register, the message says that the earlier
+  // state could not be restored only when it was not: files not back, or the
+  // earlier add-in registered again in vain and not working; and when that
+  // cannot be told, it says so.
+  void restoreIsReportedAsItWent_data() {
+    QTest::addColumn<bool>("againFails");      // registering the earlier add-in again fails too
+    QTest::addColumn<bool>("addBreaks");       // the failed registration broke the earlier add-in
+    QTest::addColumn<bool>("checkFails");      // the spreadsheet cannot tell whether it works
+    QTest::addColumn<bool>("fileStaysAside");  // the earlier library cannot be put back
+    QTest::addColumn<QString>("said");         // the line after the failure; empty for none
+    QTest::newRow("registered again") << false << true << false << false << "";
+    QTest::newRow("not again, but untouched") << true << false << false << false << "";
+    QTest::newRow("not again, and broken") << true << true << false << false << NotRestoredMessage();
+    QTest::newRow("not again, cannot tell") << true << true << true << false << RestoreUnknownMessage();
+    QTest::newRow("registered again, library aside") << false << true << false << true << NotRestoredMessage();
+  }
+  void restoreIsReportedAsItWent() {
+    QFETCH(bool, againFails);
+    QFETCH(bool, addBreaks);
+    QFETCH(bool, checkFails);
+    QFETCH(bool, fileStaysAside);
+    QFETCH(QString, said);
+    TFakeSpreadsheet calc(log_);
+    PutEarlierAddin(calc);
+    calc.Installed = true;
+    calc.Info.Path = calcPath_;
+    const int switchOn = FullInstall(true).indexOf("SwitchOn " + workbook_);
+    calc.FailAtCall = switchOn;
+    calc.SwitchOnFails = againFails;
+    calc.FailedAddBreaks = addBreaks;
+    calc.CheckFails = checkFails;
+    TLoggedFiles files(log_);
+    if (fileStaysAside) files.FailAtCall = switchOn + 2;  // after the session's Quit
+    TMemoryResources resources;
+    const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Install();
+    QVERIFY(!result.Ok);
+    QCOMPARE(result.Message, said.isEmpty() ? QString("cannot register") : "cannot register\n" + said);
+    QCOMPARE(log_.contains("IsAddinWorking"), againFails);
+    if (!fileStaysAside) QCOMPARE(FileBytes(library_), QByteArray("old library"));
+    QCOMPARE(FileBytes(workbook_), QByteArray("old extension"));
+  }
+
+  // A file that cannot be written is named as the user knows it, never by the
+  // new file written beside it, unless a folder stands at that new file's name.
+  void writeFailureNamesTheFile_data() {
+    QTest::addColumn<QString>("failing");  // the file whose new file fails
+    QTest::addColumn<int>("errnum");       // 0: a folder at its new file's name
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("library, disk full") << "library" << ENOSPC << "library"
+                                        << "ディスクの空き容量が足りません。";
+    QTest::newRow("extension, quota") << "workbook" << EDQUOT << "workbook"
+                                      << "ディスクの空き容量が足りません。";
+    QTest::newRow("library, read-only") << "library" << EROFS << "library"
+                                        << "読み取り専用のファイルシステムです。";
+    QTest::newRow("a folder at the new library's name") << "library" << 0 << "library.new"
+                                                        << "同じ名前のフォルダがあります。";
+  }
+  void writeFailureNamesTheFile() {
+    QFETCH(QString, failing);
+    QFETCH(int, errnum);
+    QFETCH(QString, named);
+    QFETCH(QString, reason);
+    TFakeSpreadsheet calc(log_);
+    PutEarlierAddin(calc);
+    calc.Installed = true;
+    calc.Info.Path = calcPath_;
+    const QString path = failing == "library" ? library_ : workbook_;
+    TLoggedFiles files(log_);
+    if (errnum != 0) {
+      files.FailAtCall = FullInstall(true).indexOf("Write " + path + ".new");
+      files.WriteErrno = errnum;
+    } else {
+      QVERIFY(QDir().mkpath(path + ".new/inside"));
+    }
+    TMemoryResources resources;
+    const TSetupResult result = TAddinSetup(calc, resources, files, kUserUid).Install();
+    QVERIFY(!result.Ok);
+    const QString shown = named.endsWith(".new") ? path + ".new" : path;
+    QCOMPARE(result.Message, "ファイル " + shown + " を作成できません。\n" + reason);
+    QCOMPARE(FileBytes(library_), QByteArray("old library"));
   }
 
   // Root is refused before the spreadsheet is asked anything or a file written.
@@ -405,6 +487,7 @@ class TestAddinSetup : public QObject {
     QTest::newRow("missing") << ENOENT << "ファイルまたはフォルダが見つかりません。";
     QTest::newRow("a folder in the way") << EISDIR << "同じ名前のフォルダがあります。";
     QTest::newRow("a file in the folder's way") << ENOTDIR << "フォルダの位置に同じ名前のファイルがあります。";
+    QTest::newRow("a name taken") << EEXIST << "同じ名前のファイルまたはフォルダが既にあります。";
   }
   void reasonsInJapanese() {
     QFETCH(int, errnum);
@@ -427,6 +510,8 @@ class TestAddinSetup : public QObject {
                                      << "同じ名前のフォルダがあります。";
     QTest::newRow("write without permission") << "write locked"
                                               << "アクセス権がありません。";
+    QTest::newRow("write with every new file's name taken") << "names taken"
+                                                            << "作業用のファイルに使える名前がすべて使用されています。";
   }
   void diskFailuresSayWhy() {
     QFETCH(QString, what);
@@ -447,6 +532,12 @@ class TestAddinSetup : public QObject {
       QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
       ok = files.WriteFile(folder + "/x", "x", error);
       QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (what == "names taken") {
+      for (int n = 0; n < plat::kUniqueFileTries; ++n)
+        PutFile(folder + "/x.tmp" + QString::number(::getpid()) + "-" + QString::number(n), "taken");
+      ok = files.WriteFile(folder + "/x", "x", error);
+      for (const QString& name : QDir(folder).entryList(QDir::Files)) QFile::remove(folder + "/" + name);
     }
     if (what == "folder") ok = files.MakeFolder(file + "/sub", made, error);
     if (what == "rename") ok = files.RenameFile(dir_ + "/nothing", dir_ + "/x", error);

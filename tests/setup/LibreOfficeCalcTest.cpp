@@ -66,6 +66,69 @@ QString ListExtensions(const QString& profile) {
       .Output;
 }
 
+// soffice and unopkg stand-ins in a folder of their own on the PATH, over a
+// private profile, with an earlier add-in installed and registered: unopkg
+// registers by copying the extension, and logs each command it is run with.
+struct TStandIns {
+  QString Root, Bin, Profile, Registered, Library, Workbook, Lock;
+  QByteArray Path;
+
+  // add, others: the shell commands of "add" and of "remove" and "list"; empty
+  // for ones that work; "@ROOT@" and "@LOCK@" in them stand for Root and Lock.
+  // A unopkg that finds the profile locked refuses, as the real one does.
+  bool Make(QString add, const QString& others) {
+    static int n = 0;
+    Root = QString::fromStdString(MakeTestDir("standin" + std::to_string(++n)));
+    Bin = Root + "/bin";
+    Profile = Root + "/profile";
+    Registered = Root + "/registered";
+    Library = Root + "/sys/libTabuloAddin.so";
+    Workbook = Profile + "/user/Library/TabuloAddin.oxt";
+    Lock = Profile + "/.lock";
+    add.replace("@ROOT@", Root).replace("@LOCK@", Lock);
+    if (!QDir().mkpath(Bin) || !QDir().mkpath(Root + "/sys") || !QDir().mkpath(Profile + "/user/Library")) return false;
+    PutFile(Bin + "/soffice", "#!/bin/sh\necho 'LibreOffice 7.4.7.2 40(Build:2)'\n");
+    PutFile(Bin + "/libsclo.so", "");
+    const QString remove = others.isEmpty() ? "rm -f '" + Registered + "'" : others;
+    const QString list =
+        others.isEmpty()
+            ? "[ -f '" + Registered + "' ] && printf 'Identifier: org.tabulo.calc\\n  is registered: yes\\n'; exit 0"
+            : others;
+    PutFile(Bin + "/unopkg", ("#!/bin/sh\necho \"$1\" >> '" + Root + "/runs'\n" + "if [ -e '" + Lock +
+                              "' ]; then echo 'the lock file indicates that it is already running'; exit 1; fi\n" +
+                              "case \"$1\" in\n  add) " + (add.isEmpty() ? "cp \"$4\" '" + Registered + "'" : add) +
+                              " ;;\n  remove) " + remove + " ;;\n  list) " + list + " ;;\nesac\n")
+                                 .toUtf8());
+    for (const char* program : {"soffice", "unopkg"})
+      if (!QFile::setPermissions(Bin + "/" + program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    Path = qgetenv("PATH");
+    qputenv("PATH", (Bin + ":").toUtf8() + Path);
+    qputenv("TABULO_SYSTEM_DIR", (Root + "/sys").toUtf8());
+    PutFile(Library, "old library");
+    PutFile(Workbook, "old extension");
+    PutFile(Registered, "old extension");
+    return true;
+  }
+  ~TStandIns() {
+    if (!Path.isEmpty()) qputenv("PATH", Path);
+  }
+  // The lock LibreOffice writes, of this user on this computer unless told otherwise.
+  static QString LockText(const QString& host = "$(uname -n)") {
+    return "[Lockdata]\nUser=$(id -un)\nHost=" + host + "\nStamp=ABC\nTime=now\nIPCServer=false\n";
+  }
+  // A shell command that writes the profile's lock.
+  static QString TakeLock(const QString& host = "$(uname -n)") {
+    return "printf '%s' \"" + LockText(host) + "\" > '@LOCK@'";
+  }
+  QStringList Runs() const { return QString::fromUtf8(FileBytes(Root + "/runs")).split('\n', Qt::SkipEmptyParts); }
+};
+
+// The script of a unopkg add that misbehaves the first time only.
+QString FirstAddOnly(const QString& misbehave) {
+  return "if [ ! -e '@ROOT@/added' ]; then : > '@ROOT@/added'; " + misbehave + "; fi; cp \"$4\" '@ROOT@/registered'";
+}
+
 }  // namespace
 
 class TestLibreOfficeCalc : public QObject {
@@ -114,65 +177,134 @@ class TestLibreOfficeCalc : public QObject {
 
  private slots:
   // unopkg stand-ins that fail or hang: the earlier add-in stays registered
-  // with its files (it is never unregistered before the new one is in), and
-  // after a run that hung no further unopkg is started, so the wizard waits
-  // one time limit at most.
+  // with its files (it is never unregistered before the new one is in). After
+  // a failed run it is registered again and, when that fails too, asked for;
+  // after a run that hung one more is started, the one that registers the
+  // earlier add-in again, and no further one, so the wizard waits two time
+  // limits at most.
   void unopkgThatFailsOrHangs_data() {
     QTest::addColumn<QString>("add");
     QTest::addColumn<QString>("others");  // remove and list
     QTest::addColumn<bool>("uninstall");
     QTest::addColumn<QStringList>("runs");
+    QTest::addColumn<QString>("said");  // what the message ends with
     const QString fails = "exit 1", hangs = "exec sleep 30";
     const QString works = "";
-    QTest::newRow("add fails") << fails << works << false << QStringList{"add", "add"};
-    QTest::newRow("every run fails") << fails << fails << false << QStringList{"add", "add"};
-    QTest::newRow("add hangs") << hangs << works << false << QStringList{"add"};
-    QTest::newRow("every run hangs") << hangs << hangs << false << QStringList{"add"};
-    QTest::newRow("remove hangs") << works << hangs << true << QStringList{"remove"};
+    QTest::newRow("add fails") << fails << works << false << QStringList{"add", "add", "list"} << "";
+    QTest::newRow("every run fails") << fails << fails << false << QStringList{"add", "add", "list"}
+                                     << RestoreUnknownMessage();
+    QTest::newRow("add hangs") << hangs << works << false << QStringList{"add", "add"} << RestoreUnknownMessage();
+    QTest::newRow("every run hangs") << hangs << hangs << false << QStringList{"add", "add"} << RestoreUnknownMessage();
+    QTest::newRow("remove hangs") << works << hangs << true << QStringList{"remove"}
+                                  << "1 秒以内に終わりませんでした。";
   }
   void unopkgThatFailsOrHangs() {
     QFETCH(QString, add);
     QFETCH(QString, others);
     QFETCH(bool, uninstall);
     QFETCH(QStringList, runs);
-    static int n = 0;
-    const QString root = QString::fromStdString(MakeTestDir("standin" + std::to_string(++n)));
-    const QString bin = root + "/bin", registered = root + "/registered";
-    QVERIFY(QDir().mkpath(bin));
-    PutFile(bin + "/soffice", "#!/bin/sh\necho 'LibreOffice 7.4.7.2 40(Build:2)'\n");
-    PutFile(bin + "/libsclo.so", "");
-    // Registers by copying the extension; lists what is registered.
-    const QString remove = others.isEmpty() ? "rm -f '" + registered + "'" : others;
-    const QString list =
-        others.isEmpty() ? "[ -f '" + registered + "' ] && echo 'Identifier: org.tabulo.calc'; exit 0" : others;
-    PutFile(bin + "/unopkg", ("#!/bin/sh\necho \"$1\" >> '" + root + "/runs'\ncase \"$1\" in\n  add) " +
-                              (add.isEmpty() ? "cp \"$4\" '" + registered + "'" : add) + " ;;\n  remove) " + remove +
-                              " ;;\n  list) " + list + " ;;\nesac\n")
-                                 .toUtf8());
-    for (const char* program : {"soffice", "unopkg"})
-      QVERIFY(QFile::setPermissions(bin + "/" + program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", (bin + ":").toUtf8() + path);
-    qputenv("TABULO_SYSTEM_DIR", (root + "/sys").toUtf8());
-    const QString library = root + "/sys/libTabuloAddin.so";
-    const QString workbook = root + "/profile/user/Library/TabuloAddin.oxt";
-    QVERIFY(QDir().mkpath(root + "/sys") && QDir().mkpath(root + "/profile/user/Library"));
-    PutFile(library, "old library");
-    PutFile(workbook, "old extension");
-    PutFile(registered, "old extension");
-
-    TLibreOfficeCalc calc(root + "/profile", 1000);
+    QFETCH(QString, said);
+    TStandIns standIns;
+    QVERIFY(standIns.Make(add, others));
+    TLibreOfficeCalc calc(standIns.Profile, 1000);
     TDiskFiles files;
     TMemoryResources resources;
     TAddinSetup addinSetup(calc, resources, files, kUserUid);
     const TSetupResult result = uninstall ? addinSetup.Uninstall() : addinSetup.Install();
-    qputenv("PATH", path);
     QVERIFY(!result.Ok);
-    QCOMPARE(QString::fromUtf8(FileBytes(root + "/runs")).split('\n', Qt::SkipEmptyParts), runs);
-    QCOMPARE(FileBytes(registered), QByteArray("old extension"));
-    QCOMPARE(FileBytes(library), QByteArray("old library"));
-    QCOMPARE(FileBytes(workbook), QByteArray("old extension"));
-    QCOMPARE(QDir(root + "/sys").entryList(QDir::Files), QStringList{"libTabuloAddin.so"});
+    // Registered again or not, the earlier add-in works: the message says so by saying nothing.
+    if (said.isEmpty())
+      QVERIFY2(!result.Message.contains(NotRestoredMessage()) && !result.Message.contains(RestoreUnknownMessage()),
+               qPrintable(result.Message));
+    else
+      QVERIFY2(result.Message.endsWith(said), qPrintable(result.Message));
+    QCOMPARE(standIns.Runs(), runs);
+    QCOMPARE(FileBytes(standIns.Registered), QByteArray("old extension"));
+    QCOMPARE(FileBytes(standIns.Library), QByteArray("old library"));
+    QCOMPARE(FileBytes(standIns.Workbook), QByteArray("old extension"));
+    QCOMPARE(QDir(standIns.Root + "/sys").entryList(QDir::Files), QStringList{"libTabuloAddin.so"});
+  }
+
+  // The profile's lock: one that a unopkg left which was killed, stopped or
+  // crashed goes, and the earlier add-in is registered again; one that a
+  // running LibreOffice holds, or one made on another computer, stays, and
+  // the user is told what to close, before unopkg is started at all.
+  void profileLock_data() {
+    QTest::addColumn<QString>("add");     // the first unopkg add: takes the lock, then ...
+    QTest::addColumn<QString>("before");  // the lock before the install: none, stale, foreign, office
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("runs");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("add hangs holding the lock")
+        << "exec sleep 30"
+        << "none" << false << QStringList{"add", "add"} << "1 秒以内に終わりませんでした。";
+    QTest::newRow("add stopped holding the lock")
+        << "kill -STOP $$"
+        << "none" << false << QStringList{"add", "add"} << "1 秒以内に終わりませんでした。";
+    QTest::newRow("add crashes holding the lock")
+        << "kill -SEGV $$"
+        << "none" << false << QStringList{"add", "add"} << "unopkg が異常終了しました。";
+    QTest::newRow("its program crashes under the script")
+        << "sh -c 'kill -SEGV $$' || exit $?"
+        << "none" << false << QStringList{"add", "add"} << "unopkg が異常終了しました。";
+    QTest::newRow("a lock left before") << ""
+                                        << "stale" << true << QStringList{"add"} << "";
+    QTest::newRow("a running LibreOffice holds it")
+        << ""
+        << "office" << false << QStringList{} << "実行中のプログラム: soffice.bin (";
+    QTest::newRow("a lock of another computer") << ""
+                                                << "foreign" << false << QStringList{} << "@elsewhere)";
+  }
+  void profileLock() {
+    QFETCH(QString, add);
+    QFETCH(QString, before);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, runs);
+    QFETCH(QString, said);
+    TStandIns standIns;
+    QVERIFY(standIns.Make(add.isEmpty() ? QString() : FirstAddOnly(TStandIns::TakeLock() + "; " + add), {}));
+    if (before != "none") {
+      const QString take = TStandIns::TakeLock(before == "foreign" ? "elsewhere" : "$(uname -n)");
+      QCOMPARE(RunProgram("/bin/sh", {"-c", QString(take).replace("@LOCK@", standIns.Lock)}, 5000).ExitCode, 0);
+    }
+    const QByteArray lock = FileBytes(standIns.Lock);
+    // A LibreOffice on this profile: sleep under soffice.bin's name.
+    QProcess office;
+    if (before == "office") {
+      QVERIFY(QFile::copy("/bin/sleep", standIns.Root + "/soffice.bin"));
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("UserInstallation", QUrl::fromLocalFile(standIns.Profile).toString());
+      office.setProcessEnvironment(env);
+      office.start(standIns.Root + "/soffice.bin", {"60"});
+      QVERIFY(office.waitForStarted());
+    }
+    TLibreOfficeCalc calc(standIns.Profile, 1000);
+    TDiskFiles files;
+    TMemoryResources resources;
+    TAddinSetup addinSetup(calc, resources, files, kUserUid);
+    const TSetupResult result = addinSetup.Install();
+    const bool held = before == "office" || before == "foreign";
+    const TSetupResult removal = held ? addinSetup.Uninstall() : TSetupResult{};
+    office.kill();
+    office.waitForFinished();
+    QVERIFY2(result.Ok == ok, qPrintable(result.Message));
+    QVERIFY2(result.Message.contains(said), qPrintable(result.Message));
+    QVERIFY2(!result.Message.contains(NotRestoredMessage()) && !result.Message.contains(RestoreUnknownMessage()),
+             qPrintable(result.Message));
+    QCOMPARE(standIns.Runs(), runs);
+    // Kept only while something may hold it.
+    QCOMPARE(QFileInfo::exists(standIns.Lock), held);
+    if (held) QCOMPARE(FileBytes(standIns.Lock), lock);
+    if (!ok) {
+      QCOMPARE(FileBytes(standIns.Registered), QByteArray("old extension"));
+      QCOMPARE(FileBytes(standIns.Library), QByteArray("old library"));
+      QCOMPARE(FileBytes(standIns.Workbook), QByteArray("old extension"));
+    }
+    // An uninstall is refused the same way, with nothing removed.
+    if (held) {
+      QVERIFY2(!removal.Ok && removal.Message.contains(said), qPrintable(removal.Message));
+      QVERIFY(QFileInfo::exists(standIns.Library) && QFileInfo::exists(standIns.Workbook));
+    }
   }
 
   void installAndUninstallInAPrivateProfile() {

@@ -51,6 +51,8 @@ class TFakeSpreadsheet : public TSpreadsheet {
   // so it is listed but does not work.
   QByteArray Registered;
   bool FailedAddBreaks = false;
+  // Asked whether the add-in works, the spreadsheet cannot tell.
+  bool CheckFails = false;
   // Runs inside every call, before it answers (a test looks at the window then).
   std::function<void(const QString& call)> During;
 
@@ -79,6 +81,12 @@ class TFakeSpreadsheet : public TSpreadsheet {
     Registered = installed ? FileBytes(workbookPath) : QByteArray();
     return true;
   }
+  bool IsAddinWorking(bool& working, QString& error) override {
+    const bool fails = Note(QStringLiteral("IsAddinWorking")) || CheckFails;
+    if (fails) error = QStringLiteral("cannot tell");
+    working = !Registered.isEmpty() && !Registered.startsWith("broken ");
+    return !fails;
+  }
   void Quit() override { Note(QStringLiteral("Quit")); }
 
  private:
@@ -96,11 +104,17 @@ class TFakeSpreadsheet : public TSpreadsheet {
 class TLoggedFiles : public TDiskFiles {
  public:
   explicit TLoggedFiles(QStringList& log) : log_(log) {}
-  // The call logged at this place in the log fails.
+  // The call logged at this place in the log fails; a write with the reason
+  // of this errno when it is set.
   int FailAtCall = -1;
+  int WriteErrno = 0;
 
-  bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) override {
-    return !Fails(QStringLiteral("Write ") + path, error) && TDiskFiles::WriteFile(path, bytes, error);
+  bool WriteFile(const QString& path, const QByteArray& bytes, QString& error, const QString& shownPath = {}) override {
+    if (Fails(QStringLiteral("Write ") + path, error)) {
+      if (WriteErrno != 0) error = WriteFailureMessage(path, shownPath, WriteErrno);
+      return false;
+    }
+    return TDiskFiles::WriteFile(path, bytes, error, shownPath);
   }
   bool DeleteFileIfExists(const QString& path, QString& error) override {
     return !Fails(QStringLiteral("Delete ") + path, error) && TDiskFiles::DeleteFileIfExists(path, error);
