@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include <sys/stat.h>
@@ -82,10 +81,10 @@ QString AddressPath(const QString& folder) {
 }  // namespace
 
 QString InstanceFolder(QString& errorText) {
+  // The platform's rule, as for the work files: every start of the user,
+  // whatever its current folder, finds the same folder.
   std::string refused;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string folder =
-      plat::RuntimeFolder(runtime, QFile::encodeName(QDir::tempPath()).toStdString(), geteuid(), refused);
+  const std::string folder = plat::UserRuntimeFolder(&refused);
   if (folder.empty())
     errorText = QFile::decodeName(refused.c_str()) + QStringLiteral(": このユーザー専用のフォルダーにできません");
   return QFile::decodeName(folder.c_str());

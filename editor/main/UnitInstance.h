@@ -24,9 +24,10 @@ class QTimer;
 
 namespace editor {
 
-// The user's runtime folder: $XDG_RUNTIME_DIR when it is the user's private
-// folder, else a private folder (mode 0700) in the temporary folder. Empty,
-// with `errorText`, when no such folder can be had.
+// The user's runtime folder (plat::UserRuntimeFolder): $XDG_RUNTIME_DIR when
+// it is the user's private folder, else a private folder (mode 0700) in the
+// shared temporary folder, else one in the user's cache folder. Empty, with
+// `errorText`, when no such folder can be had.
 QString InstanceFolder(QString& errorText);
 
 // The name of the socket the running editor listens on, as the folder's

@@ -3,11 +3,14 @@
 // program holds is taken over; requests wait while the first note opens; a
 // start that reaches no editor, or can make no lock, says so; a flood of
 // connections, a lost socket or a name taken by someone else does not stop the
-// hand-over; a request is acted on only when its start got the receipt.
+// hand-over; a request is acted on only when its start got the receipt; every
+// start of the user finds the same folder, even when another user took the
+// one in the temporary folder first.
 #include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
@@ -35,6 +38,7 @@
 #include "editor/core/InstancePlace.h"
 #include "editor/main/UnitInstance.h"
 #include "editor/main/UnitMain.h"
+#include "platform/PrivateFolder.h"
 
 using editor::TFrmMain;
 using editor::TInstanceGuard;
@@ -134,6 +138,18 @@ int RunningTimers(const QObject& guard) {
     count += static_cast<int>(loop->registeredTimers(object).size());
   for (QObject* object : loop->children()) count += static_cast<int>(loop->registeredTimers(object).size());
   return count;
+}
+
+// The environment of a real start with no runtime folder of its own: the
+// temporary folder's fallback and the user's cache folder are under `root`.
+QProcessEnvironment NoRuntimeFolder(const QString& root) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return env;
 }
 
 QString PrivateTestDir(const char* name) {
@@ -296,7 +312,8 @@ class TestInstance : public QObject {
   // the private folder in the temporary folder does.
   void OnlyAPrivateRuntimeFolderIsUsed() {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    const QString fallback = QDir::tempPath() + QStringLiteral("/tabulo-%1").arg(geteuid());
+    const QString fallback =
+        QString::fromStdString(plat::SharedTempFolder()) + QStringLiteral("/tabulo-%1").arg(geteuid());
     const QString shared = QString::fromStdString(MakeTestDir("shared-runtime"));
     struct Case {
       const char* what;
@@ -620,6 +637,68 @@ class TestInstance : public QObject {
     QCOMPARE(SecondStart({QStringLiteral("/tmp/kept.kqd")}, folder), 0);
     QCOMPARE(received.count(), 1);
     QCOMPARE(received.at(0).at(0).value<editor::TInstanceRequest>().Path, std::string("/tmp/kept.kqd"));
+  }
+
+  // A relative $TMPDIR names another folder from each current folder: it
+  // counts as none, so starts from two folders find the same one.
+  void ARelativeTemporaryFolderGivesOneFolder() {
+    const QByteArray saved[] = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("TMPDIR")};
+    const QString here = QDir::currentPath();
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", "rel-tmp");
+    const QString fallback = QStringLiteral("/tmp/tabulo-%1").arg(geteuid());
+    const bool existed = QFileInfo::exists(fallback);
+    QStringList found;
+    for (const char* name : {"start-a", "start-b"}) {
+      const QString start = QString::fromStdString(MakeTestDir(name));
+      QVERIFY(QDir(start).mkdir(QStringLiteral("rel-tmp")));
+      QDir::setCurrent(start);
+      QString error;
+      found << editor::InstanceFolder(error);
+      QVERIFY(!found.back().startsWith(start));
+    }
+    QDir::setCurrent(here);
+    if (!existed) rmdir(QFile::encodeName(fallback).constData());  // only when empty: ours
+    qputenv("XDG_RUNTIME_DIR", saved[0]);
+    qputenv("TMPDIR", saved[1]);
+    QVERIFY(!found[0].isEmpty());
+    QCOMPARE(found[0], found[1]);
+  }
+
+  // With no runtime folder, another user may make the user's folder in the
+  // temporary folder first (or it is open to others): the user's own folder
+  // serves, and two real starts still find one editor.
+  void ATemporaryFolderTakenFirstStillGivesOneEditor() {
+    const struct {
+      const char* what;
+      std::function<void(const QByteArray& path)> take;
+      bool needsRoot;
+    } cases[] = {
+        {"another user's", [](const QByteArray& path) { QCOMPARE(chown(path.constData(), 65534, 65534), 0); }, true},
+        {"open to others", [](const QByteArray& path) { QCOMPARE(chmod(path.constData(), 0755), 0); }, false},
+    };
+    for (const auto& c : cases) {
+      if (c.needsRoot && geteuid() != 0) continue;
+      const QString root = PrivateTestDir("taken-first");
+      QVERIFY(QDir(root).mkpath(QStringLiteral("tmp")));
+      QCOMPARE(chmod(QFile::encodeName(root + QStringLiteral("/tmp")).constData(), 01777), 0);
+      const QString taken = root + QStringLiteral("/tmp/tabulo-%1").arg(geteuid());
+      QVERIFY(QDir().mkpath(taken));
+      c.take(QFile::encodeName(taken));
+      const QProcessEnvironment env = NoRuntimeFolder(root);
+      QProcess first;
+      first.setProcessEnvironment(env);
+      first.start(Program, {});
+      QVERIFY(first.waitForStarted());
+      const QString own = root + QStringLiteral("/cache/Tabulo/run");
+      QVERIFY2(WaitForServer(own), c.what);
+      QCOMPARE(RunToEnd(env, {QStringLiteral("/tmp/note.kqd")}), 0);
+      QVERIFY(first.state() == QProcess::Running);
+      QVERIFY2(!first.readAllStandardError().contains("単独で動作します"), c.what);
+      QVERIFY(QDir(taken).isEmpty());
+      first.terminate();
+      QVERIFY(first.waitForFinished(10000));
+    }
   }
 
   // No lock can be made in a folder that is not there: the start runs alone.
