@@ -1,5 +1,5 @@
-// Private folders checked through their descriptor, and the runtime folder from the environment or the temporary
-// folder.
+// Private folders checked through their descriptor, and the runtime folder from the environment, the temporary folder
+// or the user's own cache folder.
 #include "platform/PrivateFolder.h"
 
 #include <fcntl.h>
@@ -51,26 +51,35 @@ bool CheckPrivateFolder(const std::string& path) {
   return true;
 }
 
-std::string RuntimeFolder(const char* runtimeDir, const std::string& tempDir, uid_t user, std::string& refused) {
+std::string RuntimeFolder(const char* runtimeDir, const std::string& tempDir, const std::string& ownDir, uid_t user,
+                          std::string& refused) {
   refused.clear();
   // A runtime folder others may write to (one left from another user after
   // su, or a shared one) could hold their files: not used.
   TFolderStatus status;
   if (runtimeDir && runtimeDir[0] == '/' && FolderStatusOf(runtimeDir, status) && IsPrivateFolder(status, user))
     return runtimeDir;
-  std::string path = tempDir.empty() ? std::string("/tmp") : tempDir;
+  std::string path = !tempDir.empty() && tempDir[0] == '/' ? tempDir : std::string("/tmp");
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   path += "/tabulo-" + std::to_string(user);
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    refused = path;
-    return {};
-  }
   // Refused when someone else made it or others may enter it.
-  if (!FolderStatusOf(path, status) || !IsPrivateFolder(status, user)) {
-    refused = path;
-    return {};
+  if ((::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) && FolderStatusOf(path, status) &&
+      IsPrivateFolder(status, user))
+    return path;
+  refused = path;
+  // Anyone may make that name in a shared folder first; the user's own folder
+  // cannot be taken so, and every start of the user falls back to the same.
+  if (CheckPrivateFolder(ownDir)) {
+    refused.clear();
+    return ownDir;
   }
-  return path;
+  if (!ownDir.empty()) refused += ", " + ownDir;
+  return {};
+}
+
+std::string OwnRuntimeFolder() {
+  const std::string cache = XdgBaseFolder("XDG_CACHE_HOME", ".cache");
+  return cache.empty() ? std::string() : cache + "/Tabulo/run";
 }
 
 std::string SharedTempFolder() {
@@ -78,9 +87,12 @@ std::string SharedTempFolder() {
   return temp != nullptr && temp[0] == '/' ? std::string(temp) : std::string("/tmp");
 }
 
-std::string UserRuntimeFolder() {
-  std::string refused;
-  return RuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), SharedTempFolder(), ::geteuid(), refused);
+std::string UserRuntimeFolder(std::string* refused) {
+  std::string refusedHere;
+  std::string folder =
+      RuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), SharedTempFolder(), OwnRuntimeFolder(), ::geteuid(), refusedHere);
+  if (refused) *refused = std::move(refusedHere);
+  return folder;
 }
 
 }  // namespace plat

@@ -1,7 +1,8 @@
 #pragma once
 // Folders only the user can reach: the check, the folder opened as checked,
 // and the user's runtime folder, where work files, the single-instance lock
-// and its socket are kept. Paths are native.
+// and the name of the running editor's socket are kept (the socket itself has
+// an abstract address, in no folder). Paths are native.
 #include <sys/types.h>
 
 #include <string>
@@ -34,14 +35,24 @@ int OpenPrivateFolder(const std::string& path, bool make = true);
 bool CheckPrivateFolder(const std::string& path);
 
 // The runtime folder: `runtimeDir` ($XDG_RUNTIME_DIR) when it is an absolute
-// path to a private folder of `user`, else "tabulo-<uid>" in `tempDir`, made
-// private when missing. Empty, with the refused folder in `refused`, when
-// that one is no private folder of the user either.
-std::string RuntimeFolder(const char* runtimeDir, const std::string& tempDir, uid_t user, std::string& refused);
-// RuntimeFolder of this process: $XDG_RUNTIME_DIR, the temporary folder
-// $TMPDIR when absolute (else /tmp) and the effective user.
-std::string UserRuntimeFolder();
-// The shared temporary folder: $TMPDIR when absolute, else /tmp.
+// path to a private folder of `user`; else "tabulo-<uid>" in `tempDir` (/tmp
+// when that is not absolute), made private when missing; else, when that one
+// cannot be made or is no private folder of the user (another user may make
+// it first), `ownDir`, made and checked as OpenPrivateFolder does. Empty when
+// that is refused too; `refused` then names the folders refused (else it is
+// empty).
+std::string RuntimeFolder(const char* runtimeDir, const std::string& tempDir, const std::string& ownDir, uid_t user,
+                          std::string& refused);
+// The user's own folder for RuntimeFolder: "run" in the program's cache
+// folder ($XDG_CACHE_HOME/Tabulo/run, else ~/.cache/Tabulo/run), which no
+// other user can make first. Empty when there is no home folder.
+std::string OwnRuntimeFolder();
+// RuntimeFolder of this process: $XDG_RUNTIME_DIR, the shared temporary
+// folder, the user's own folder and the effective user. The refused folders
+// go to `refused` when given.
+std::string UserRuntimeFolder(std::string* refused = nullptr);
+// The shared temporary folder: $TMPDIR when absolute, else /tmp. One rule for
+// every start, whatever its current folder.
 std::string SharedTempFolder();
 
 }  // namespace plat

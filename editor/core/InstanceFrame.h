@@ -8,7 +8,6 @@
 // 'O' hands it an absolute path to open (its bytes as the system names the
 // file, no terminating zero), and brings it to the front as well. A frame is
 // never longer than 64 KiB.
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,31 +60,5 @@ class TInstanceFrameReader {
 bool TakeHandOver(uint8_t& busy);
 // An idle pass: the flag becomes 0.
 inline void IdlePass(uint8_t& busy) { busy = 0; }
-
-// Connections whose frame has not been read yet are few at any time: each
-// holds a descriptor, and a flood of them (by the same user) would use up the
-// program's descriptors, after which the listening socket is lost. One beyond
-// the limit is closed at once; its sender tries again.
-constexpr int HandOverConnectionCap = 64;
-
-class THandOverSlots {
- public:
-  explicit THandOverSlots(int cap) : cap_(cap) { assert(cap > 0); }
-  // True (and a slot taken) when one more connection may be read.
-  bool Take() {
-    if (open_ >= cap_) return false;
-    ++open_;
-    return true;
-  }
-  // A connection taken before has ended.
-  void Give() {
-    assert(open_ > 0);
-    --open_;
-  }
-
- private:
-  int cap_;
-  int open_ = 0;
-};
 
 }  // namespace editor

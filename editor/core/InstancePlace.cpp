@@ -1,4 +1,4 @@
-// The drawn socket name kept in the private runtime folder, the peer's user, and a start's request.
+// The drawn socket name kept in the private runtime folder, the peer's user, the receipt and a start's request.
 #include "editor/core/InstancePlace.h"
 
 #include <fcntl.h>
@@ -86,6 +86,27 @@ bool PeerUser(int socketDescriptor, uid_t& user) {
     return false;
   user = credentials.uid;
   return true;
+}
+
+bool SendInstanceReceipt(int socketDescriptor) {
+  if (socketDescriptor < 0) return false;
+  for (;;) {
+    // A start gone, or no longer receiving: EPIPE, and no signal for it.
+    const ssize_t n = send(socketDescriptor, &InstanceReceipt, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    return n == 1;
+  }
+}
+
+bool TakeLastReceipt(int socketDescriptor, char& byte) {
+  if (socketDescriptor < 0) return false;
+  // Bytes queued before the shutdown stay readable; a send after it fails.
+  shutdown(socketDescriptor, SHUT_RD);
+  for (;;) {
+    const ssize_t n = recv(socketDescriptor, &byte, 1, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    return n == 1;
+  }
 }
 
 TInstanceRequest RequestFromArgument(const char* argument, std::string_view currentFolder) {

@@ -1,7 +1,8 @@
 #pragma once
 // Where a user's running editor is found: the address of the local socket it
-// listens on, kept in the private runtime folder (platform/PrivateFolder), who is at the other end of a
-// connection, and the request a later start sends it. The program's shell
+// listens on, kept in the private runtime folder (platform/PrivateFolder), who
+// is at the other end of a connection, the request a later start sends it and
+// the receipt that settles whether the editor took it. The program's shell
 // (UnitInstance) does the rest.
 #include <sys/types.h>
 
@@ -37,6 +38,19 @@ std::string ReadInstanceAddress(const std::string& folder, uid_t user);
 // The user at the other end of a connected local socket; false when the
 // system does not say.
 bool PeerUser(int socketDescriptor, uid_t& user);
+
+// The byte the running editor sends back for a request it has read whole.
+// The editor acts on a request only when its receipt was written, and a start
+// that got none may say truthfully that nothing was done: a start that gives
+// up first stops receiving, after which the editor's receipt cannot be
+// written (the system refuses it), while one written before stays readable.
+constexpr char InstanceReceipt = 'K';
+// Writes the receipt to a connected local socket without waiting; true only
+// when it was written in full.
+bool SendInstanceReceipt(int socketDescriptor);
+// The start's last look at a connection: stops receiving on it, then takes
+// the byte the editor sent before that, if any. False when none came.
+bool TakeLastReceipt(int socketDescriptor, char& byte);
 
 // The request of a start from its first argument (nullptr: none): to come to
 // the front, or to open the path made absolute against `currentFolder`. The

@@ -1,5 +1,5 @@
-// One editor per user: the lock file, drawn socket name and kept-up listening of the first start, and a later start's
-// request sent to it.
+// One editor per user: the lock file, drawn socket name and kept-up listening of the first start, the requests it
+// reads under one deadline timer, and a later start's request sent to it.
 #include "editor/main/UnitInstance.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,11 +26,8 @@ namespace editor {
 
 namespace {
 
-constexpr int ConnectionTimeoutMs = 5000;
 // How often the first start checks that it still listens.
 constexpr int ListenCheckMs = 1000;
-// The byte the first start sends back once it has read a whole frame.
-constexpr char Ack = 'K';
 
 // Only this user's programs may talk to each other: an abstract address is
 // open to every local user.
@@ -41,9 +38,10 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
 
 enum class TSendResult { NotTaken, Sent, Failed };
 
-// One attempt. The first start sends its receipt before it acts on a frame,
-// so a connection that ends without one (nobody listening, one connection too
-// many, a socket lost) was not acted on and may be tried again.
+// One attempt. The first start acts on a frame only once its receipt is
+// written, so a connection that ends without one (nobody listening, one
+// connection too many, a socket lost, the time up) was not acted on and may
+// be tried again.
 TSendResult TrySend(const QString& serverName, const std::string& frame, const QElapsedTimer& clock, int timeoutMs) {
   if (serverName.isEmpty()) return TSendResult::NotTaken;
   const auto left = [&] { return static_cast<int>(std::max<qint64>(1, timeoutMs - clock.elapsed())); };
@@ -53,13 +51,19 @@ TSendResult TrySend(const QString& serverName, const std::string& frame, const Q
   if (!socket.waitForConnected(left())) return TSendResult::NotTaken;
   if (!PeerIsThisUser(socket)) return TSendResult::NotTaken;
   socket.write(frame.data(), static_cast<qint64>(frame.size()));
-  while (socket.bytesToWrite() > 0)
-    if (clock.elapsed() >= timeoutMs || !socket.waitForBytesWritten(left())) return TSendResult::NotTaken;
-  // Delivered when the first start says it has read the frame.
-  while (socket.bytesAvailable() < 1)
-    if (clock.elapsed() >= timeoutMs || !socket.waitForReadyRead(left())) return TSendResult::NotTaken;
+  bool waiting = true;
+  while (waiting && socket.bytesToWrite() > 0)
+    waiting = clock.elapsed() < timeoutMs && socket.waitForBytesWritten(left());
+  while (waiting && socket.bytesAvailable() < 1)
+    waiting = clock.elapsed() < timeoutMs && socket.waitForReadyRead(left());
   char answer = 0;
-  return socket.read(&answer, 1) == 1 && answer == Ack ? TSendResult::Sent : TSendResult::Failed;
+  if (socket.bytesAvailable() > 0) {
+    if (socket.read(&answer, 1) != 1) return TSendResult::NotTaken;
+  } else if (!TakeLastReceipt(static_cast<int>(socket.socketDescriptor()), answer)) {
+    // From now on the first start cannot send a receipt, so it will not act.
+    return TSendResult::NotTaken;
+  }
+  return answer == InstanceReceipt ? TSendResult::Sent : TSendResult::Failed;
 }
 
 // A name for the socket that no one can know before it is listened on.
@@ -77,10 +81,10 @@ QString AddressPath(const QString& folder) {
 }  // namespace
 
 QString InstanceFolder(QString& errorText) {
+  // The platform's rule, as for the work files: every start of the user,
+  // whatever its current folder, finds the same folder.
   std::string refused;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string folder =
-      plat::RuntimeFolder(runtime, QFile::encodeName(QDir::tempPath()).toStdString(), geteuid(), refused);
+  const std::string folder = plat::UserRuntimeFolder(&refused);
   if (folder.empty())
     errorText = QFile::decodeName(refused.c_str()) + QStringLiteral(": このユーザー専用のフォルダーにできません");
   return QFile::decodeName(folder.c_str());
@@ -131,8 +135,12 @@ void TellRunningAlone(const QString& reason) {
   std::fputs(line.constData(), stderr);
 }
 
-TInstanceGuard::TInstanceGuard(const QString& folder, int connectionCap, QObject* parent)
-    : QObject(parent), folder_(folder), slots_(connectionCap) {}
+TInstanceGuard::TInstanceGuard(const QString& folder, int connectionCap, std::chrono::milliseconds readLimit,
+                               QObject* parent)
+    : QObject(parent), folder_(folder), slots_(connectionCap, readLimit), deadline_(new QTimer(this)) {
+  deadline_->setSingleShot(true);
+  connect(deadline_, &QTimer::timeout, this, &TInstanceGuard::DropLateConnections);
+}
 
 TInstanceGuard::~TInstanceGuard() {
   if (server_) server_->close();
@@ -220,47 +228,64 @@ void TInstanceGuard::Deliver(const TInstanceRequest& request) {
 void TInstanceGuard::TakeConnections(QLocalServer* server) {
   while (QLocalSocket* socket = server->nextPendingConnection()) {
     // Another user's, or one more than may be read at a time: closed at once.
-    if (!PeerIsThisUser(*socket) || !slots_.Take()) {
+    const std::optional<THandOverSlots::TTicket> ticket =
+        PeerIsThisUser(*socket) ? slots_.Take(std::chrono::steady_clock::now()) : std::nullopt;
+    if (!ticket) {
       socket->abort();
       delete socket;
       continue;
     }
     socket->setParent(this);
-    connect(socket, &QObject::destroyed, this, [this] { slots_.Give(); });
+    reading_[*ticket] = socket;
+    connect(socket, &QObject::destroyed, this, [this, ticket = *ticket] {
+      slots_.Give(ticket);
+      reading_.erase(ticket);
+    });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     auto reader = std::make_shared<TInstanceFrameReader>();
-    auto taken = std::make_shared<bool>(false);
-    QPointer<QLocalSocket> guard(socket);
-    // A peer that sends too little, or nothing, is dropped after a while.
-    QTimer::singleShot(ConnectionTimeoutMs, socket, [guard] {
-      if (!guard) return;
-      guard->abort();
-      guard->deleteLater();
-    });
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader, taken] {
-      if (*taken) return;
-      while (socket->bytesAvailable() > 0 && reader->State() == TInstanceFrameReader::TState::Incomplete) {
-        const QByteArray bytes = socket->read(4096);
-        reader->Feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-      }
-      switch (reader->State()) {
-        case TInstanceFrameReader::TState::Incomplete:
-          return;
-        case TInstanceFrameReader::TState::Malformed:
-          socket->abort();
-          socket->deleteLater();
-          return;
-        case TInstanceFrameReader::TState::Complete: {
-          *taken = true;
-          socket->write(&Ack, 1);
-          socket->flush();
-          socket->disconnectFromServer();
-          Deliver(reader->Request());
-          return;
-        }
-      }
-    });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] { Read(socket, *reader); });
   }
+  SetDeadlineTimer();
+}
+
+void TInstanceGuard::Read(QLocalSocket* socket, TInstanceFrameReader& reader) {
+  if (reader.State() != TInstanceFrameReader::TState::Incomplete) return;
+  while (socket->bytesAvailable() > 0 && reader.State() == TInstanceFrameReader::TState::Incomplete) {
+    const QByteArray bytes = socket->read(4096);
+    reader.Feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  }
+  if (reader.State() == TInstanceFrameReader::TState::Incomplete) return;
+  // Acted on only when the start has its receipt: one that gave up before
+  // gets none, tells the user the file was not opened, and so it is not.
+  const bool receipted = reader.State() == TInstanceFrameReader::TState::Complete &&
+                         SendInstanceReceipt(static_cast<int>(socket->socketDescriptor()));
+  socket->abort();
+  socket->deleteLater();
+  if (receipted) Deliver(reader.Request());
+}
+
+// A peer that sends too little, or nothing, is dropped once its time is up.
+void TInstanceGuard::DropLateConnections() {
+  for (const THandOverSlots::TTicket ticket : slots_.Expire(std::chrono::steady_clock::now())) {
+    const auto found = reading_.find(ticket);
+    if (found == reading_.end()) continue;
+    const QPointer<QLocalSocket> socket = found->second;
+    reading_.erase(found);
+    if (!socket) continue;
+    socket->abort();
+    socket->deleteLater();
+  }
+  SetDeadlineTimer();
+}
+
+// The timer runs for the oldest connection being read. Set, it already runs
+// for one no later than any open now, as later connections end later.
+void TInstanceGuard::SetDeadlineTimer() {
+  if (deadline_->isActive()) return;
+  const std::optional<THandOverSlots::TTime> next = slots_.NextDeadline();
+  if (!next) return;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - std::chrono::steady_clock::now());
+  deadline_->start(std::max(wait, std::chrono::milliseconds(0)));
 }
 
 }  // namespace editor

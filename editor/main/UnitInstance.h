@@ -8,18 +8,26 @@
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "editor/core/HandOverSlots.h"
 #include "editor/core/InstanceFrame.h"
+
+class QLocalSocket;
+class QTimer;
 
 namespace editor {
 
-// The user's runtime folder: $XDG_RUNTIME_DIR when it is the user's private
-// folder, else a private folder (mode 0700) in the temporary folder. Empty,
-// with `errorText`, when no such folder can be had.
+// The user's runtime folder (plat::UserRuntimeFolder): $XDG_RUNTIME_DIR when
+// it is the user's private folder, else a private folder (mode 0700) in the
+// shared temporary folder, else one in the user's cache folder. Empty, with
+// `errorText`, when no such folder can be had.
 QString InstanceFolder(QString& errorText);
 
 // The name of the socket the running editor listens on, as the folder's
@@ -51,8 +59,10 @@ class TInstanceGuard : public QObject {
     Alone,   // no lock can be made here
   };
 
-  // At most `connectionCap` connections are read at a time.
-  explicit TInstanceGuard(const QString& folder, int connectionCap = HandOverConnectionCap, QObject* parent = nullptr);
+  // At most `connectionCap` connections are read at a time, each for at most
+  // `readLimit`.
+  explicit TInstanceGuard(const QString& folder, int connectionCap = HandOverConnectionCap,
+                          std::chrono::milliseconds readLimit = HandOverReadLimit, QObject* parent = nullptr);
   ~TInstanceGuard() override;
 
   // Takes the lock; a lock no live program holds is taken over. The reason
@@ -76,6 +86,9 @@ class TInstanceGuard : public QObject {
   bool Open(QString* errorText);
   void KeepListening();
   void TakeConnections(QLocalServer* server);
+  void Read(QLocalSocket* socket, TInstanceFrameReader& reader);
+  void DropLateConnections();
+  void SetDeadlineTimer();
   void Deliver(const TInstanceRequest& request);
 
   QString folder_;
@@ -84,6 +97,9 @@ class TInstanceGuard : public QObject {
   QString name_;
   bool addressWritten_ = false;
   THandOverSlots slots_;
+  // The connections being read, by ticket, and the one timer for all of them.
+  std::map<THandOverSlots::TTicket, QPointer<QLocalSocket>> reading_;
+  QTimer* deadline_ = nullptr;
   bool holding_ = true;
   std::vector<TInstanceRequest> held_;
 };

@@ -157,6 +157,44 @@ TEST(InstancePlace, ThePeerOfALocalSocketIsKnown) {
   close(notSocket[1]);
 }
 
+// The receipt settles whether the editor took a request: it is sent only
+// while the start still listens, and a start that stops listening still gets
+// one sent before. A start that gets none was refused, so the editor does not
+// act, and a start that gets one never reports the request as lost.
+TEST(InstancePlace, AReceiptIsTakenOrRefusedNeverBoth) {
+  struct Case {
+    const char* what;
+    bool editorFirst;  // the editor sends before the start gives up
+    bool startGone;    // the start has closed its end, too
+    bool sent;         // the editor's receipt was written
+    bool received;     // the start found it
+  };
+  const Case cases[] = {
+      {"sent before the start gave up", true, false, true, true},
+      {"sent after the start gave up", false, false, false, false},
+      {"sent after the start closed", false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const int start = pair[0], editor = pair[1];
+    bool sent = false, received = false;
+    char byte = 0;
+    if (c.editorFirst) sent = SendInstanceReceipt(editor);
+    received = TakeLastReceipt(start, byte);
+    if (c.startGone) close(start);
+    if (!c.editorFirst) sent = SendInstanceReceipt(editor);
+    EXPECT_EQ(sent, c.sent) << c.what;
+    EXPECT_EQ(received, c.received) << c.what;
+    if (received) EXPECT_EQ(byte, InstanceReceipt) << c.what;
+    if (!c.startGone) close(start);
+    close(editor);
+  }
+  char byte = 0;
+  EXPECT_FALSE(SendInstanceReceipt(-1));
+  EXPECT_FALSE(TakeLastReceipt(-1, byte));
+}
+
 TEST(InstancePlace, TheRequestOfAnArgument) {
   struct Case {
     const char* what;

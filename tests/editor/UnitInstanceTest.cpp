@@ -3,10 +3,14 @@
 // program holds is taken over; requests wait while the first note opens; a
 // start that reaches no editor, or can make no lock, says so; a flood of
 // connections, a lost socket or a name taken by someone else does not stop the
-// hand-over.
+// hand-over; a request is acted on only when its start got the receipt; every
+// start of the user finds the same folder, even when another user took the
+// one in the temporary folder first.
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
@@ -18,8 +22,13 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "tests/support/FakePrompts.h"
 #include "tests/support/QtTestMain.h"
@@ -29,6 +38,7 @@
 #include "editor/core/InstancePlace.h"
 #include "editor/main/UnitInstance.h"
 #include "editor/main/UnitMain.h"
+#include "platform/PrivateFolder.h"
 
 using editor::TFrmMain;
 using editor::TInstanceGuard;
@@ -103,6 +113,43 @@ bool Listens(const QString& name) {
   probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
   probe.connectToServer(name);
   return probe.waitForConnected(100);
+}
+
+// A connection to an abstract name made without Qt, so that a test can hold
+// thousands and shut them as a peer would; -1 when it cannot be made now.
+int ConnectRaw(const QString& name) {
+  const QByteArray bytes = name.toLatin1();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, bytes.constData(), static_cast<size_t>(bytes.size()));
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
+  if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+// The timers this process has running: the guard's and its connections',
+// and the single-shot ones the event loop keeps for any object.
+int RunningTimers(const QObject& guard) {
+  QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+  int count = static_cast<int>(loop->registeredTimers(const_cast<QObject*>(&guard)).size());
+  for (QObject* object : guard.findChildren<QObject*>())
+    count += static_cast<int>(loop->registeredTimers(object).size());
+  for (QObject* object : loop->children()) count += static_cast<int>(loop->registeredTimers(object).size());
+  return count;
+}
+
+// The environment of a real start with no runtime folder of its own: the
+// temporary folder's fallback and the user's cache folder are under `root`.
+QProcessEnvironment NoRuntimeFolder(const QString& root) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return env;
 }
 
 QString PrivateTestDir(const char* name) {
@@ -265,7 +312,8 @@ class TestInstance : public QObject {
   // the private folder in the temporary folder does.
   void OnlyAPrivateRuntimeFolderIsUsed() {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    const QString fallback = QDir::tempPath() + QStringLiteral("/tabulo-%1").arg(geteuid());
+    const QString fallback =
+        QString::fromStdString(plat::SharedTempFolder()) + QStringLiteral("/tabulo-%1").arg(geteuid());
     const QString shared = QString::fromStdString(MakeTestDir("shared-runtime"));
     struct Case {
       const char* what;
@@ -508,6 +556,149 @@ class TestInstance : public QObject {
     }
     // The file goes with the editor.
     QVERIFY(!QFile::exists(address));
+  }
+
+  // A flood of connections held by the user's own programs, then dropped:
+  // the connections being read share one timer, so nothing is left for the
+  // event loop once they are gone, and the next start hands over.
+  void AFloodLeavesNoTimersBehind() {
+    const QString folder = PrivateTestDir("flood");
+    TInstanceGuard guard(folder);
+    QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::First);
+    QVERIFY(guard.Listen());
+    guard.Release();
+    QSignalSpy received(&guard, &TInstanceGuard::RequestReceived);
+    const int before = RunningTimers(guard);
+    int connections = 0;
+    for (int round = 0; round < 40; ++round) {
+      std::vector<int> held;
+      while (held.size() < 100) {
+        const int fd = ConnectRaw(guard.ServerName());
+        if (fd >= 0) {
+          held.push_back(fd);
+        } else {
+          QVERIFY2(errno == EAGAIN, strerror(errno));
+          QTest::qWait(1);  // the backlog is full until the editor takes some
+        }
+      }
+      QTest::qWait(5);
+      QVERIFY(RunningTimers(guard) <= before + 1);
+      for (const int fd : held) close(fd);
+      connections += static_cast<int>(held.size());
+      QTest::qWait(1);
+    }
+    QCOMPARE(connections, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(RunningTimers(guard) <= before + 1, 2000);
+    QCOMPARE(SecondStart({QStringLiteral("/tmp/after-flood.kqd")}, folder), 0);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.at(0).at(0).value<editor::TInstanceRequest>().Path, std::string("/tmp/after-flood.kqd"));
+  }
+
+  // A connection that sends nothing is dropped once its time is up, also
+  // when the one the timer was set for ended before.
+  void ASilentConnectionIsDroppedInItsTime() {
+    const QString folder = PrivateTestDir("silent-peer");
+    TInstanceGuard guard(folder, editor::HandOverConnectionCap, std::chrono::milliseconds(300));
+    QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::First);
+    QVERIFY(guard.Listen());
+    guard.Release();
+    QLocalSocket early, silent;
+    for (QLocalSocket* socket : {&early, &silent}) {
+      socket->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+      socket->connectToServer(guard.ServerName());
+      QVERIFY(socket->waitForConnected(2000));
+      QTest::qWait(100);
+    }
+    early.abort();
+    QTRY_VERIFY_WITH_TIMEOUT(silent.state() == QLocalSocket::UnconnectedState, 5000);
+  }
+
+  // A start that gave up before its receipt came (it stopped listening, or
+  // has gone) reports the file as not opened: the editor must not open it.
+  void ARequestWhoseReceiptCannotBeSentIsNotActedOn() {
+    const QString folder = PrivateTestDir("receipt");
+    TInstanceGuard guard(folder);
+    QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::First);
+    QVERIFY(guard.Listen());
+    guard.Release();
+    QSignalSpy received(&guard, &TInstanceGuard::RequestReceived);
+    std::string frame;
+    QVERIFY(editor::EncodeInstanceFrame({editor::TInstanceRequestKind::Open, "/tmp/given-up.kqd"}, frame));
+    for (const bool gone : {false, true}) {
+      const int fd = ConnectRaw(guard.ServerName());
+      QVERIFY(fd >= 0);
+      QCOMPARE(write(fd, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+      // The editor reads the request only once this event loop runs again.
+      shutdown(fd, SHUT_RD);
+      if (gone) close(fd);
+      QTest::qWait(200);
+      if (!gone) close(fd);
+    }
+    QCOMPARE(SecondStart({QStringLiteral("/tmp/kept.kqd")}, folder), 0);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.at(0).at(0).value<editor::TInstanceRequest>().Path, std::string("/tmp/kept.kqd"));
+  }
+
+  // A relative $TMPDIR names another folder from each current folder: it
+  // counts as none, so starts from two folders find the same one.
+  void ARelativeTemporaryFolderGivesOneFolder() {
+    const QByteArray saved[] = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("TMPDIR")};
+    const QString here = QDir::currentPath();
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", "rel-tmp");
+    const QString fallback = QStringLiteral("/tmp/tabulo-%1").arg(geteuid());
+    const bool existed = QFileInfo::exists(fallback);
+    QStringList found;
+    for (const char* name : {"start-a", "start-b"}) {
+      const QString start = QString::fromStdString(MakeTestDir(name));
+      QVERIFY(QDir(start).mkdir(QStringLiteral("rel-tmp")));
+      QDir::setCurrent(start);
+      QString error;
+      found << editor::InstanceFolder(error);
+      QVERIFY(!found.back().startsWith(start));
+    }
+    QDir::setCurrent(here);
+    if (!existed) rmdir(QFile::encodeName(fallback).constData());  // only when empty: ours
+    qputenv("XDG_RUNTIME_DIR", saved[0]);
+    qputenv("TMPDIR", saved[1]);
+    QVERIFY(!found[0].isEmpty());
+    QCOMPARE(found[0], found[1]);
+  }
+
+  // With no runtime folder, another user may make the user's folder in the
+  // temporary folder first (or it is open to others): the user's own folder
+  // serves, and two real starts still find one editor.
+  void ATemporaryFolderTakenFirstStillGivesOneEditor() {
+    const struct {
+      const char* what;
+      std::function<void(const QByteArray& path)> take;
+      bool needsRoot;
+    } cases[] = {
+        {"another user's", [](const QByteArray& path) { QCOMPARE(chown(path.constData(), 65534, 65534), 0); }, true},
+        {"open to others", [](const QByteArray& path) { QCOMPARE(chmod(path.constData(), 0755), 0); }, false},
+    };
+    for (const auto& c : cases) {
+      if (c.needsRoot && geteuid() != 0) continue;
+      const QString root = PrivateTestDir("taken-first");
+      QVERIFY(QDir(root).mkpath(QStringLiteral("tmp")));
+      QCOMPARE(chmod(QFile::encodeName(root + QStringLiteral("/tmp")).constData(), 01777), 0);
+      const QString taken = root + QStringLiteral("/tmp/tabulo-%1").arg(geteuid());
+      QVERIFY(QDir().mkpath(taken));
+      c.take(QFile::encodeName(taken));
+      const QProcessEnvironment env = NoRuntimeFolder(root);
+      QProcess first;
+      first.setProcessEnvironment(env);
+      first.start(Program, {});
+      QVERIFY(first.waitForStarted());
+      const QString own = root + QStringLiteral("/cache/Tabulo/run");
+      QVERIFY2(WaitForServer(own), c.what);
+      QCOMPARE(RunToEnd(env, {QStringLiteral("/tmp/note.kqd")}), 0);
+      QVERIFY(first.state() == QProcess::Running);
+      QVERIFY2(!first.readAllStandardError().contains("単独で動作します"), c.what);
+      QVERIFY(QDir(taken).isEmpty());
+      first.terminate();
+      QVERIFY(first.waitForFinished(10000));
+    }
   }
 
   // No lock can be made in a folder that is not there: the start runs alone.

@@ -29,10 +29,12 @@ TEST(LibFile, AppendBackslashAddsOneSeparator) {
 }
 
 // Temporary files go where only the user can reach them: the private runtime
-// folder, else a private folder of the user's in $TMPDIR; never the shared
-// temporary folder itself, where another user could take every name.
+// folder, else a private folder of the user's in $TMPDIR, else one in the
+// user's cache folder; never the shared temporary folder itself, where another
+// user could take every name.
 TEST(LibFile, TempDirIsTheUsersPrivateFolder) {
-  const std::string runtime = std::getenv("XDG_RUNTIME_DIR"), temp = std::getenv("TMPDIR");
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR"), temp = std::getenv("TMPDIR"),
+                    cache = std::getenv("XDG_CACHE_HOME");
   const std::string root = MakeTestDir("tempdir");
   const std::string uid = std::to_string(geteuid());
   EXPECT_EQ(GetTempDir(), runtime + "/");
@@ -42,10 +44,15 @@ TEST(LibFile, TempDirIsTheUsersPrivateFolder) {
   struct stat st {};
   ASSERT_EQ(lstat((root + "/tabulo-" + uid).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  // A folder of that name that others may use is refused: no folder at all.
+  // A folder of that name that others may use is refused: the user's own
+  // folder serves; when that is refused too, there is no folder at all.
   chmod((root + "/tabulo-" + uid).c_str(), 0777);
+  setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+  EXPECT_EQ(GetTempDir(), root + "/cache/Tabulo/run/");
+  chmod((root + "/cache/Tabulo/run").c_str(), 0777);
   EXPECT_EQ(GetTempDir(), "");
   EXPECT_EQ(GetTempFile(GetTempDir(), "XT$", ".$$$"), "");
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
   // The folder's name in code page 932.
   const std::string japanese = root + "/\xE8\xA1\xA8";  // 表
   fs::create_directory(japanese);

@@ -135,13 +135,14 @@ TEST(PrivateFolder, TheRuntimeFolderOrTheCheckedFallback) {
   const std::string root = MakeTestDir("runtime");
   const std::string runtime = root + "/runtime";
   const std::string temp = root + "/tmp";
+  const std::string own = root + "/home/.cache/Tabulo/run";
   ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
   ASSERT_EQ(mkdir(temp.c_str(), 0755), 0);
   const std::string fallback = temp + "/tabulo-" + std::to_string(me);
   ASSERT_EQ(symlink(runtime.c_str(), (root + "/link").c_str()), 0);
   std::string refused;
 
-  EXPECT_EQ(plat::RuntimeFolder(runtime.c_str(), temp, me, refused), runtime);
+  EXPECT_EQ(plat::RuntimeFolder(runtime.c_str(), temp, own, me, refused), runtime);
   struct Case {
     const char* what;
     const char* runtimeDir;
@@ -153,21 +154,119 @@ TEST(PrivateFolder, TheRuntimeFolderOrTheCheckedFallback) {
                             {"missing", "/no/such/dir"},
                             {"a link to a folder", link.c_str()}};
   for (const Case& c : fallbacks) {
-    EXPECT_EQ(plat::RuntimeFolder(c.runtimeDir, temp, me, refused), fallback) << c.what;
+    EXPECT_EQ(plat::RuntimeFolder(c.runtimeDir, temp, own, me, refused), fallback) << c.what;
     EXPECT_TRUE(refused.empty());
   }
   struct stat st {};
   ASSERT_EQ(stat(fallback.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(chmod(runtime.c_str(), 01777), 0);
-  EXPECT_EQ(plat::RuntimeFolder(runtime.c_str(), temp + "/", me, refused), fallback);
+  EXPECT_EQ(plat::RuntimeFolder(runtime.c_str(), temp + "/", own, me, refused), fallback);
+  EXPECT_FALSE(std::filesystem::exists(root + "/home")) << "the own folder is made only when needed";
+}
 
-  // A fallback others may enter, or that cannot be made, is refused too.
-  ASSERT_EQ(chmod(fallback.c_str(), 0755), 0);
-  EXPECT_EQ(plat::RuntimeFolder(runtime.c_str(), temp, me, refused), "");
-  EXPECT_EQ(refused, fallback);
-  EXPECT_EQ(plat::RuntimeFolder(nullptr, root + "/no-such-tmp", me, refused), "");
+// Anyone may make the user's name in the shared temporary folder first; the
+// user's own folder then serves, so that every start still finds the others.
+TEST(PrivateFolder, ARefusedTemporaryFolderFallsBackToTheUsersOwn) {
+  const uid_t me = geteuid();
+  const struct {
+    const char* what;
+    std::function<void(const std::string& fallback)> make;
+    bool needsRoot;
+  } cases[] = {
+      {"open to others", [](const std::string& f) { ASSERT_EQ(mkdir(f.c_str(), 0755), 0); }, false},
+      {"a file in its place", [](const std::string& f) { WriteWholeFile(f, ""); }, false},
+      {"another user's, made first",
+       [](const std::string& f) {
+         ASSERT_EQ(mkdir(f.c_str(), 0700), 0);
+         ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0);
+       },
+       true},
+      {"another user's link to a private folder of the user's",
+       [](const std::string& f) {
+         ASSERT_EQ(mkdir((f + ".real").c_str(), 0700), 0);
+         ASSERT_EQ(symlink((f + ".real").c_str(), f.c_str()), 0);
+         ASSERT_EQ(lchown(f.c_str(), 65534, 65534), 0);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    if (c.needsRoot && me != 0) continue;
+    const std::string root = MakeTestDir("refused");
+    const std::string temp = root + "/tmp";
+    ASSERT_EQ(mkdir(temp.c_str(), 01777), 0);
+    const std::string fallback = temp + "/tabulo-" + std::to_string(me);
+    const std::string own = root + "/home/.cache/Tabulo/run";
+    c.make(fallback);
+    std::string refused;
+    for (int start = 0; start < 2; ++start) {
+      EXPECT_EQ(plat::RuntimeFolder(nullptr, temp, own, me, refused), own) << c.what;
+      EXPECT_TRUE(refused.empty()) << c.what;
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(own.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << c.what;
+  }
+
+  // The own folder refused too: no folder, and both are named.
+  const std::string root = MakeTestDir("refused-both");
+  const std::string fallback = root + "/tabulo-" + std::to_string(me);
+  ASSERT_EQ(mkdir(fallback.c_str(), 0755), 0);
+  const std::string open = root + "/open";
+  ASSERT_EQ(mkdir(open.c_str(), 0755), 0);
+  std::string refused;
+  EXPECT_EQ(plat::RuntimeFolder(nullptr, root, open, me, refused), "");
+  EXPECT_EQ(refused, fallback + ", " + open);
+  EXPECT_EQ(plat::RuntimeFolder(nullptr, root + "/no-such-tmp", "", me, refused), "");
   EXPECT_EQ(refused, root + "/no-such-tmp/tabulo-" + std::to_string(me));
+}
+
+// One shared temporary folder for every start: a relative $TMPDIR would name
+// another folder from each current folder, so it counts as none.
+TEST(PrivateFolder, OneSharedTemporaryFolderWhateverTheCurrentFolder) {
+  const std::string saved = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  const std::string cwd = std::filesystem::current_path();
+  const std::string root = MakeTestDir("shared-temp");
+  const struct {
+    const char* tmpdir;  // nullptr: unset
+    const char* folder;
+  } cases[] = {
+      {nullptr, "/tmp"}, {"", "/tmp"}, {"tmp", "/tmp"}, {"./tmp", "/tmp"}, {"/var/tmp", "/var/tmp"},
+  };
+  for (const auto& c : cases) {
+    if (c.tmpdir)
+      setenv("TMPDIR", c.tmpdir, 1);
+    else
+      unsetenv("TMPDIR");
+    for (const std::string& here : {root, std::string("/")}) {
+      std::filesystem::current_path(here);
+      EXPECT_EQ(plat::SharedTempFolder(), c.folder) << (c.tmpdir ? c.tmpdir : "unset") << " from " << here;
+    }
+  }
+  std::filesystem::current_path(cwd);
+  setenv("TMPDIR", saved.c_str(), 1);
+}
+
+// The process's runtime folder from its environment, the user's own folder
+// under $XDG_CACHE_HOME when the temporary one is refused.
+TEST(PrivateFolder, TheProcessRuntimeFolder) {
+  const auto variable = [](const char* name) { return std::string(std::getenv(name) ? std::getenv(name) : ""); };
+  const std::string saved[] = {variable("XDG_RUNTIME_DIR"), variable("TMPDIR")};
+  const std::string temp = MakeTestDir("process-tmp");
+  chmod(temp.c_str(), 01777);
+  setenv("TMPDIR", temp.c_str(), 1);
+  unsetenv("XDG_RUNTIME_DIR");
+  const std::string fallback = temp + "/tabulo-" + std::to_string(geteuid());
+  std::string refused = "x";
+  EXPECT_EQ(plat::UserRuntimeFolder(&refused), fallback);
+  EXPECT_TRUE(refused.empty());
+  ASSERT_EQ(chmod(fallback.c_str(), 0755), 0);
+  const std::string own = std::string(std::getenv("XDG_CACHE_HOME")) + "/Tabulo/run";
+  EXPECT_EQ(plat::OwnRuntimeFolder(), own);
+  EXPECT_EQ(plat::UserRuntimeFolder(), own);
+  setenv("XDG_RUNTIME_DIR", saved[0].c_str(), 1);
+  setenv("TMPDIR", saved[1].c_str(), 1);
 }
 
 }  // namespace
