@@ -91,7 +91,8 @@ TSavePathFault TSavePlace::Find(const std::string& nativePath, uid_t user) {
       const ssize_t n = st.st_uid == user || st.st_uid == 0 ? ::readlinkat(held, "", text, sizeof text - 1) : -2;
       ::close(held);
       if (n == -2) return fail(TSavePathFault::ForeignLink);
-      if (++links > kMaxLinks || n <= 0) return fail(TSavePathFault::LinkToNoFile);
+      // A text that filled the buffer may be cut short: no path the system would follow either.
+      if (++links > kMaxLinks || n <= 0 || n >= ssize_t(sizeof text) - 1) return fail(TSavePathFault::LinkToNoFile);
       if (last) throughLink_ = true;
       const std::string target(text, static_cast<size_t>(n));
       if (target[0] == '/') {

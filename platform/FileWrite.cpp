@@ -20,11 +20,11 @@ unsigned Draw() {
   return static_cast<unsigned>(draw());
 }
 
-template <typename TWrite>
-bool WriteAllWith(const void* data, size_t size, TWrite write) {
+template <typename TPut>
+bool WriteAllWith(const void* data, size_t size, TPut put) {
   const auto* p = static_cast<const unsigned char*>(data);
   for (size_t done = 0; done < size;) {
-    const ssize_t n = write(p + done, size - done, done);
+    const ssize_t n = put(p + done, size - done, done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) {
