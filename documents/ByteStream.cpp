@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/FileWrite.h"
+
 namespace {
 
 std::string SystemMessage(int err) { return std::strerror(err); }
@@ -52,16 +54,7 @@ size_t TFileStream::Read(void* buffer, size_t count) {
 }
 
 void TFileStream::Write(const void* buffer, size_t count) {
-  const auto* p = static_cast<const unsigned char*>(buffer);
-  while (count > 0) {
-    ssize_t n = ::write(fd_, p, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EWriteError("Stream write error: " + SystemMessage(errno));
-    }
-    p += n;
-    count -= static_cast<size_t>(n);
-  }
+  if (!plat::WriteAll(fd_, buffer, count)) throw EWriteError("Stream write error: " + SystemMessage(errno));
 }
 
 int64_t TFileStream::Size() {

@@ -8,11 +8,14 @@
 // copy of its old content is kept in the user's cache folder first. That
 // copy goes once the save has finished, with any older copies of the same
 // file; a save that failed or was killed leaves it for the user, and a reader
-// that finds the file damaged can name it (UnfinishedSaveCopy).
+// that finds the file damaged, under any of its names, can name it
+// (UnfinishedSaveCopy).
 //
 // A save never follows a symbolic link that belongs to another user than the
-// one who saves or root: in a folder others may write, such a link would turn
-// the save into a write over a file of the user's that the link names.
+// one who saves or root (see TSavePlace). What it checks and what it writes
+// are the same things: the folder is opened once and every later step is
+// taken in it, and the file is checked on the descriptor it is written
+// through, before the first byte; a name swapped meanwhile is refused.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -20,6 +23,8 @@
 #include <string>
 
 #include "documents/ByteStream.h"
+#include "documents/SavePath.h"
+#include "platform/FileWrite.h"
 
 enum class TSaveRoute { Replace, InPlace };
 
@@ -53,7 +58,7 @@ bool LeadsThroughForeignLink(const std::string& nativePath, uid_t user);
 
 // The copy of the file's old content that an unfinished save of it left in
 // the user's cache folder, the newest one where there are several; empty when
-// there is none. Native paths.
+// there is none. Any name of the file finds it. Native paths.
 std::string UnfinishedSaveCopy(const std::string& nativePath);
 // What a reader adds to its error for the file fileName (code page 932) when
 // an unfinished save of it left a copy: "\r\n元の内容は次のファイルに残して
@@ -65,8 +70,8 @@ class TReplacingFile {
   // nativeTarget: the file to replace or create; a symbolic link stands for
   // the file it leads to. EFCreateError when the target cannot be written (a
   // folder, a read-only file, a link to no file, a path through another
-  // user's link), no new file can be made, or no copy of the old content can
-  // be kept.
+  // user's link, a name that changed while it was checked), no new file can
+  // be made, or no copy of the old content can be kept.
   explicit TReplacingFile(const std::string& nativeTarget);
   // Without Commit, as Abandon.
   ~TReplacingFile();
@@ -76,7 +81,8 @@ class TReplacingFile {
   TFileStream& Stream() { return *stream_; }
   TSaveRoute Route() const { return route_; }
   // Puts what was written in the target's place: flushes the new file and
-  // renames it over the target, or ends the target at what was written and
+  // renames it over the target (refused when another file has taken the
+  // target's name meanwhile), or ends the target at what was written and
   // flushes it. EWriteError.
   void Commit();
   // Ends a save without Commit: the new file is dropped, or a target written
@@ -86,25 +92,28 @@ class TReplacingFile {
   std::string Abandon() noexcept;
 
  private:
-  bool OpenReplacement(const struct stat& old, bool exists);
-  void OpenInPlace(const struct stat& old);
-  void KeepOldContent(int fd, int64_t size);
+  void OpenTarget();
+  bool OpenReplacement();
+  void OpenInPlace();
+  void KeepOldContent();
+  bool NameStillLeadsToTarget() const;
   void RestoreOldContent() noexcept;
   void DropCopy() noexcept;
 
-  std::string target_;
-  std::string folder_;
+  TSavePlace place_;
   TSaveRoute route_ = TSaveRoute::Replace;
   std::unique_ptr<TFileStream> stream_;
-  // Replace: the name of the new file once it has one.
-  std::string tempPath_;
+  // The target as it was opened and checked (-1 for a new file), and its
+  // status then: a replace puts the new file only over it, a write in place
+  // and its restore go through it.
+  int targetFd_ = -1;
+  struct stat old_ {};
+  // Replace: the new file.
+  plat::TFileBeside replacement_;
   // In place: the copy of the old content (open as copyFd_, which a restore
-  // reads, so another file put under its name is never read back) and its size.
+  // reads, so another file put under its name is never read back).
   std::string copyPath_;
   int copyFd_ = -1;
-  // In place: the target as it was opened, for a restore.
-  int targetFd_ = -1;
-  int64_t oldSize_ = 0;
   bool committed_ = false;
   bool abandoned_ = false;
 };

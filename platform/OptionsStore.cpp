@@ -7,14 +7,14 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <unordered_map>
 
 #include "platform/Cp932.h"
+#include "platform/FileWrite.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SysText.h"
-#include "platform/UniqueFile.h"
 #include "platform/UserFolders.h"
 
 namespace plat {
@@ -213,18 +213,6 @@ int OpenFolder(const std::string& folder, const std::string& file, bool make, st
   const int fd = OpenPrivateFolder(folder, false);
   if (fd < 0) error = RefusedFolder(folder);
   return fd;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 // Gathers the values of a file fed in pieces of any size, one line at a time:
@@ -512,36 +500,18 @@ bool OptionsStore::Save(std::string& error) {
   const std::string name = path_.substr(folder_.size() + 1);
   std::string content = Format(values_);
 
-  std::random_device rd;
-  std::mt19937_64 rng((static_cast<uint64_t>(rd()) << 32) ^ rd() ^ static_cast<uint64_t>(getpid()));
-  std::string temp;
-  const int fd = CreateUniqueFile(
-      [&] {
-        char suffix[17];
-        static const char hex[] = "0123456789abcdef";
-        uint64_t r = rng();
-        for (int k = 0; k < 16; ++k) suffix[k] = hex[(r >> (k * 4)) & 15];
-        suffix[16] = 0;
-        // The leading "." keeps working files apart from keys, which never start with one.
-        return "." + name + "." + suffix + ".tmp";
-      },
-      0600, temp, folder);
-  if (fd < 0) {
-    close(folder);
-    error = WriteFailure(path_);
-    return false;
-  }
-  bool ok = WriteAll(fd, content) && fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
-  if (ok && renameat(folder, temp.c_str(), folder, name.c_str()) != 0) ok = false;
-  if (!ok) {
-    unlinkat(folder, temp.c_str(), 0);
-    close(folder);
-    error = WriteFailure(path_);
-    return false;
-  }
-  fsync(folder);
+  int failure = 0;
+  // The leading "." keeps the file's passing name apart from keys, which never start with one.
+  const bool ok = ReplaceFileAt(folder, name, content, 0600, failure, [&name](unsigned draw) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", draw);
+    return "." + name + "." + suffix + ".tmp";
+  });
   close(folder);
+  if (!ok) {
+    error = WriteFailure(path_);
+    return false;
+  }
   changed_ = false;
   return true;
 }

@@ -50,32 +50,51 @@ int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, 
   return -1;
 }
 
-int CreateUnnamedFile(const std::string& folder, mode_t mode) {
+int CreateUnnamedFile(const std::string& folder, mode_t mode) { return CreateUnnamedFileAt(AT_FDCWD, folder, mode); }
+
+int CreateUnnamedFileAt(int folder, const std::string& name, mode_t mode) {
   int fd;
-  do fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  do fd = ::openat(folder, name.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   while (fd < 0 && errno == EINTR);
   return fd;
 }
 
-bool NameUnnamedFile(int fd, const std::string& path) {
+bool NameUnnamedFile(int fd, const std::string& path) { return NameUnnamedFileAt(fd, AT_FDCWD, path); }
+
+bool NameUnnamedFileAt(int fd, int folder, const std::string& name) {
   char self[64];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-  if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
   // A name taken keeps its EEXIST. Without /proc the link needs
   // CAP_DAC_READ_SEARCH, which root has.
   if (errno != ENOENT) return false;
-  return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+  return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-std::string TemporaryNameIn(const std::string& folder, unsigned random) {
+std::string TemporaryName(unsigned random) {
   char name[64];
-  std::snprintf(name, sizeof name, "/XT$%u-%08X-%08X.$$$", static_cast<unsigned>(::getpid()), MachineMark(), random);
-  return folder + name;
+  std::snprintf(name, sizeof name, "XT$%u-%08X-%08X.$$$", static_cast<unsigned>(::getpid()), MachineMark(), random);
+  return name;
 }
+
+std::string TemporaryNameIn(const std::string& folder, unsigned random) { return folder + "/" + TemporaryName(random); }
 
 int RemoveStaleTemporaries(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return 0;
+  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int removed = RemoveStaleTemporariesAt(fd);
+  ::close(fd);
+  return removed;
+}
+
+int RemoveStaleTemporariesAt(int folder) {
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return 0;
+  DIR* dir = ::fdopendir(listed);
+  if (dir == nullptr) {
+    ::close(listed);
+    return 0;
+  }
   int removed = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const pid_t owner = TemporaryOwner(entry->d_name);

@@ -28,17 +28,26 @@ int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, 
 // however the process ends, nothing is left until NameUnnamedFile gives it
 // one. -1 when the folder or its file system refuses.
 int CreateUnnamedFile(const std::string& folder, mode_t mode);
+// The same for the folder `name` relative to the folder open as `folder`
+// ("." for that folder itself).
+int CreateUnnamedFileAt(int folder, const std::string& name, mode_t mode);
 // Gives the unnamed file open as fd the native name path, which must be
 // free; false when that fails.
 bool NameUnnamedFile(int fd, const std::string& path);
+// The same for `name` in the folder open as `folder`.
+bool NameUnnamedFileAt(int fd, int folder, const std::string& name);
 
 // Temporary files put beside a document while it is saved are named
 // "XT$<process>-<machine>-<random>.$$$", so that the ones a killed process
 // left can be told from the ones of a save still running.
 std::string TemporaryNameIn(const std::string& folder, unsigned random);
+// The name alone.
+std::string TemporaryName(unsigned random);
 // Removes the user's temporary files of that form in the native folder whose
 // process, on this machine, is gone. Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& folder);
+// The same for the folder open as `folder` (O_PATH will do).
+int RemoveStaleTemporariesAt(int folder);
 
 // True when `name` in the folder open as `folder` is a regular file (not a
 // link) of the effective user, whose status is then in st: only such files

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/FileWrite.h"
+
 namespace editor {
 
 namespace {
@@ -38,23 +40,9 @@ bool IsInstanceSocketName(std::string_view name, uid_t user) {
 }
 
 bool WriteInstanceAddress(const std::string& folder, const std::string& name) {
-  const std::string path = folder + "/" + InstanceAddressFile;
-  std::string temporary = path + ".XXXXXX";
-  // mkstemp makes the file new (never one planted there) and 0600.
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  const std::string line = name + "\n";
-  size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool closed = close(fd) == 0;
-  if (done == line.size() && closed && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+  // A new file, 0600, renamed over the old one: a reader sees one whole line or the one before.
+  int error = 0;
+  return plat::ReplaceFileAt(folder + "/" + InstanceAddressFile, name + "\n", 0600, error);
 }
 
 std::string ReadInstanceAddress(const std::string& folder, uid_t user) {

@@ -2,14 +2,19 @@
 #include "documents/ReplaceFile.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
+#include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <atomic>
 #include <chrono>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -466,6 +471,193 @@ TEST(ReplaceFileTest, AnotherUsersLinkIsNeverWrittenThrough) {
   EXPECT_FALSE(LeadsThroughForeignLink(group + "/folder/b.kqd", 1000));
   ASSERT_TRUE(WriteDataFile(group + "/folder/b.kqd", TINIDoc(), "x=1\r\n", error)) << U8(error);
   EXPECT_TRUE(std::filesystem::exists(dir + "/real/b.kqd"));
+}
+
+// A note written in place that is as large as a disk but holds little: the
+// copy of its old content costs the cache only that little, and a failed
+// write puts back the very bytes, zeros where it wrote over a hole included.
+TEST(ReplaceFileTest, TheCopyOfASparseNoteKeepsItsHoles) {
+  const std::string dir = MakeTestDir("replace-sparse");
+  const std::string target = dir + "/note.kqd";
+  constexpr off_t kSize = off_t{64} << 20;
+  constexpr off_t kLittle = 1 << 20;  // far above the data, far below the size
+  const std::string data(8192, 'd');
+  const off_t islands[] = {0, kSize / 2};
+  {
+    const int fd = open(target.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    for (const off_t at : islands) ASSERT_EQ(pwrite(fd, data.data(), data.size(), at), ssize_t(data.size()));
+    ASSERT_EQ(ftruncate(fd, kSize), 0);
+    close(fd);
+  }
+  const auto allocated = [](const std::string& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return off_t{st.st_blocks} * 512;
+  };
+  if (allocated(target) > kLittle) GTEST_SKIP() << "the file system keeps no holes";
+  std::filesystem::create_hard_link(target, dir + "/other.kqd");  // so it is written in place
+  std::string copy;
+  {
+    TReplacingFile out(target);
+    ASSERT_EQ(out.Route(), TSaveRoute::InPlace);
+    ASSERT_EQ(CacheCopies().size(), 1u);
+    const std::string kept = TestRoot() + "/cache/Tabulo/" + CacheCopies()[0];
+    EXPECT_EQ(std::filesystem::file_size(kept), uintmax_t(kSize));
+    EXPECT_LT(allocated(kept), kLittle) << "the copy filled the holes";
+    const std::string over(100000, 'x');  // over the first island and on into the hole behind it
+    out.Stream().Write(over.data(), over.size());
+    copy = out.Abandon();
+  }
+  ASSERT_FALSE(copy.empty());
+  std::string expected(static_cast<size_t>(kSize), '\0');
+  for (const off_t at : islands) expected.replace(static_cast<size_t>(at), data.size(), data);
+  const std::string restored = ReadWholeFile(target);
+  EXPECT_EQ(restored.size(), expected.size());
+  EXPECT_TRUE(restored == expected) << "first difference at "
+                                    << std::mismatch(restored.begin(), restored.end(), expected.begin()).first -
+                                           restored.begin();
+  EXPECT_LT(allocated(target), kLittle) << "the restore filled the holes";
+  std::filesystem::remove(copy);
+}
+
+// Every name of a torn note finds the copy of its old content: the name it
+// was saved under, a further hard link, and a link to it. A finished save
+// under any of them removes the copy.
+TEST(ReplaceFileTest, EveryNameOfATornNoteFindsItsCopy) {
+  const std::string dir = MakeTestDir("replace-names");
+  const std::string a = dir + "/a.kqd", b = dir + "/b.kqd", c = dir + "/c.kqd";
+  std::string error, text;
+  TINIDoc doc;
+  ASSERT_TRUE(WriteDataFile(a, TINIDoc(), "old=1\r\n", error)) << U8(error);
+  std::filesystem::create_hard_link(a, b);
+  std::filesystem::create_symlink("a.kqd", c);
+  TearInPlace(a);
+  ASSERT_EQ(CacheCopies().size(), 1u);
+  const std::string copy = TestRoot() + "/cache/Tabulo/" + CacheCopies()[0];
+  EXPECT_EQ(CacheCopies()[0].rfind("a-", 0), 0u) << "named after the note";
+  for (const std::string& name : {a, b, c}) {
+    EXPECT_FALSE(ReadDataFile(name, doc, text, error)) << name;
+    EXPECT_NE(error.find(copy), std::string::npos) << name << ": " << U8(error);
+  }
+  ASSERT_TRUE(WriteDataFile(b, TINIDoc(), "new=2\r\n", error)) << U8(error);
+  EXPECT_TRUE(CacheCopies().empty());
+}
+
+// Copies that earlier versions named by the note's resolved path (the stem,
+// the FNV-1a mark of the path, a number, the extension) are still found and
+// still removed by a finished save.
+TEST(ReplaceFileTest, CopiesNamedByPathAreStillFound) {
+  const std::string dir = MakeTestDir("replace-path-named");
+  const std::string note = dir + "/note.kqd";
+  WriteWholeFile(note, "PXML damaged");
+  uint64_t mark = 1469598103934665603ull;
+  for (const char ch : note) mark = (mark ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+  char name[64];
+  std::snprintf(name, sizeof name, "note-%016llX-0000ABCD.kqd", static_cast<unsigned long long>(mark));
+  const std::string cache = TestRoot() + "/cache/Tabulo";
+  std::filesystem::create_directories(cache);
+  std::filesystem::permissions(cache, std::filesystem::perms::owner_all);
+  WriteWholeFile(cache + "/" + name, "old");
+  std::string error, text;
+  TINIDoc doc;
+  EXPECT_FALSE(ReadDataFile(note, doc, text, error));
+  EXPECT_NE(error.find(cache + "/" + name), std::string::npos) << U8(error);
+  ASSERT_TRUE(WriteDataFile(note, TINIDoc(), "new=2\r\n", error)) << U8(error);
+  EXPECT_TRUE(CacheCopies().empty());
+}
+
+// A new file is renamed only over the file that was checked: whatever took
+// the note's name during the save stays, and the save fails.
+TEST(ReplaceFileTest, WhatTookTheNotesNameDuringASaveStays) {
+  const std::string dir = MakeTestDir("replace-taken");
+  const std::string target = dir + "/note.kqd";
+  const struct {
+    const char* what;
+    std::function<void()> take;
+  } cases[] = {
+      {"another file",
+       [&] {
+         WriteWholeFile(dir + "/other", "another file");
+         std::filesystem::rename(dir + "/other", target);
+       }},
+      {"a link",
+       [&] {
+         std::filesystem::remove(target);
+         std::filesystem::create_symlink(dir + "/elsewhere", target);
+       }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(target);
+    WriteWholeFile(target, "old");
+    TReplacingFile out(target);
+    ASSERT_EQ(out.Route(), TSaveRoute::Replace);
+    out.Stream().Write("new", 3);
+    c.take();
+    EXPECT_THROW(out.Commit(), EWriteError) << c.what;
+    if (std::filesystem::is_symlink(target))
+      EXPECT_EQ(std::filesystem::read_symlink(target), dir + "/elsewhere") << c.what;
+    else
+      EXPECT_EQ(ReadWholeFile(target), "another file") << c.what;
+    EXPECT_TRUE(WorkFilesIn(dir).empty()) << c.what;
+  }
+}
+
+// Another user swaps their shared note, in a folder of theirs everyone may
+// write, with a link of theirs to a private file of the user's, again and
+// again, while the user saves the note: whichever a save meets, the private
+// file is never written.
+TEST(ReplaceFileTest, ALinkSwappedInDuringSavesIsNeverWrittenThrough) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t kOther = 54321;  // a user of no account: only its number counts
+  const std::string dir = MakeTestDir("replace-swap");
+  const std::string shared = dir + "/shared";
+  std::filesystem::create_directory(shared);
+  ASSERT_EQ(chown(shared.c_str(), kOther, kOther), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string secret = dir + "/private.txt";
+  WriteWholeFile(secret, "the user's own file");
+  chmod(secret.c_str(), 0600);
+  const std::string note = shared + "/note.kqd";
+  std::string error;
+  ASSERT_TRUE(WriteDataFile(note, TINIDoc(), "x=0\r\n", error)) << U8(error);
+  ASSERT_EQ(chown(note.c_str(), kOther, kOther), 0);
+  ASSERT_EQ(chmod(note.c_str(), 0666), 0);
+  std::filesystem::create_symlink(secret, shared + "/swap");
+  ASSERT_EQ(lchown((shared + "/swap").c_str(), kOther, kOther), 0);
+
+  // The other user reaches the folder through a descriptor opened before
+  // becoming that user: the test's own folders are private.
+  const int folder = open(shared.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  auto* swaps = static_cast<std::atomic<long>*>(
+      mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(swaps, MAP_FAILED);
+  new (swaps) std::atomic<long>(0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kOther, kOther, kOther) != 0 || setresuid(kOther, kOther, kOther) != 0)
+      _exit(2);
+    for (;;)
+      if (renameat2(folder, "note.kqd", folder, "swap", RENAME_EXCHANGE) == 0) ++*swaps;
+  }
+  int refused = 0, status = 0;
+  constexpr int kSaves = 300;
+  bool untouched = true;
+  for (int i = 0; i < kSaves && untouched; ++i) {
+    if (!WriteDataFile(note, TINIDoc(), "x=" + std::to_string(i) + "\r\n", error)) ++refused;
+    untouched = ReadWholeFile(secret) == "the user's own file";
+    EXPECT_TRUE(untouched) << "save " << i << " wrote the private file";
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  close(folder);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the other user could not swap";
+  EXPECT_GT(swaps->load(), 0);
+  std::printf("%d saves, %d refused, %ld swaps\n", kSaves, refused, swaps->load());
+  munmap(swaps, sizeof(std::atomic<long>));
+  EXPECT_TRUE(CacheCopies().empty()) << "a refused save leaves no copy";
 }
 
 }  // namespace
