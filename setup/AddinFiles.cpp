@@ -6,52 +6,20 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/UniqueFile.h"
+#include "platform/FileWrite.h"
 #include "setup/SetupTexts.h"
 #include "setup/SystemErrors.h"
 
 namespace setup {
-namespace {
-
-// WriteBeside's failure when every name for the new file was taken.
-constexpr int kNoFreeName = -1;
-
-// Makes a new file beside the target, writes and flushes it. 0, or the errno
-// of the failure (kNoFreeName) with nothing left behind.
-int WriteBeside(const QByteArray& target, const QByteArray& bytes, QByteArray& temp) {
-  int attempt = 0;
-  std::string name;
-  const int fd = plat::CreateUniqueFile(
-      [&] {
-        return (target + ".tmp" + QByteArray::number(::getpid()) + "-" + QByteArray::number(attempt++)).toStdString();
-      },
-      0666, name);
-  // The open's own errno; EEXIST once every name was taken.
-  if (fd < 0) return errno == EEXIST ? kNoFreeName : errno;
-  temp = QByteArray::fromStdString(name);
-  int failure = 0;
-  for (qsizetype done = 0; failure == 0 && done < bytes.size();) {
-    const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-    if (written > 0)
-      done += written;
-    else if (written == 0)
-      failure = ENOSPC;
-    else if (errno != EINTR)
-      failure = errno;
-  }
-  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-  // Space a file system only claims when the file is closed shows here.
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure != 0) ::unlink(temp.constData());
-  return failure;
-}
-
-}  // namespace
 
 QString AppendSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
@@ -96,15 +64,22 @@ void TDiskFiles::RemoveFolderIfEmpty(const QString& folder) { ::rmdir(QFile::enc
 bool TDiskFiles::WriteFile(const QString& path, const QByteArray& bytes, QString& error, const QString& shownPath) {
   // The new file is renamed over the target: a library mapped by a running
   // spreadsheet keeps its old pages.
-  const QByteArray target = QFile::encodeName(path);
-  QByteArray temp;
-  int failure = WriteBeside(target, bytes, temp);
-  if (failure == 0 && std::rename(temp.constData(), target.constData()) != 0) {
+  const QByteArray folderPath = QFile::encodeName(QFileInfo(path).path());
+  const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
+  int attempt = 0;
+  int failure = 0;
+  const int folder = ::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
     failure = errno;
-    ::unlink(temp.constData());
+  } else {
+    plat::ReplaceFileAt(
+        folder, name, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), 0666, failure,
+        [&](unsigned) { return name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt++); });
+    ::close(folder);
   }
   if (failure == 0) return true;
-  if (failure == kNoFreeName)
+  // Every name the new file may pass under was taken.
+  if (failure == EEXIST)
     error =
         SetupText("ファイル %1 を作成できません。\n%2").arg(shownPath.isEmpty() ? path : shownPath, NoFreeNameReason());
   else
