@@ -33,25 +33,48 @@ void TWorkFile::TWorkStream::Write(const void* buffer, size_t count) {
 }
 
 void TWorkFile::Fill(const std::function<void(TStream&)>& write) {
-  std::exception_ptr sharedFailure;
+  std::exception_ptr failure;
   try {
     write(*stream_);
     return;
   } catch (...) {
     if (!inSharedFolder_ || !stream_->WriteFailed()) throw;
-    sharedFailure = std::current_exception();
+    failure = std::current_exception();
   }
-  // Closed first, so that what it took goes back to the shared folder.
-  stream_.reset();
-  int fd;
-  try {
-    fd = OpenPrivateWorkFile();
-  } catch (const EFCreateError&) {
-    std::rethrow_exception(sharedFailure);
+  // The runtime folder may lie on the same full file system (without
+  // $XDG_RUNTIME_DIR it is made in the shared one); the user's own folder
+  // under the cache folder comes last.
+  for (const bool own : {false, true}) {
+    // Closed first, so that what it took goes back to its folder.
+    stream_.reset();
+    int fd;
+    try {
+      fd = own ? OpenOwnWorkFile() : OpenPrivateWorkFile();
+    } catch (const EFCreateError&) {
+      continue;
+    }
+    stream_.emplace(fd);
+    inSharedFolder_ = false;
+    try {
+      write(*stream_);
+      return;
+    } catch (...) {
+      if (!stream_->WriteFailed()) throw;
+      failure = std::current_exception();
+    }
   }
-  stream_.emplace(fd);
-  inSharedFolder_ = false;
-  write(*stream_);
+  std::rethrow_exception(failure);
+}
+
+int TWorkFile::OpenOwnWorkFile() {
+  const std::string own = plat::OwnRuntimeFolder();
+  if (own.empty() || own == plat::UserRuntimeFolder()) throw EFCreateError("No folder of the user's own");
+  const int folder = plat::OpenPrivateFolder(own);
+  if (folder < 0) throw EFCreateError("No folder of the user's own");
+  const int fd = plat::CreateUnnamedFileAt(folder, ".", 0600);
+  ::close(folder);
+  if (fd < 0) throw EFCreateError("Cannot create a work file");
+  return fd;
 }
 
 int TWorkFile::OpenPrivateWorkFile() {

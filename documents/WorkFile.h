@@ -19,10 +19,10 @@ class TWorkFile {
 
   // Writes the still empty work file through write. Another user can fill the
   // shared temporary folder, where a file is made without any room: when a
-  // write into a work file there fails, write runs once more from the start on
-  // a new work file in the private folder, and only that failure is raised (or
-  // the first one when no private work file can be made). Any other failure
-  // of write is raised at once.
+  // write into a work file there fails, write runs again from the start on a
+  // new work file in the private runtime folder, and where that fails too, in
+  // the user's own folder under the cache folder; the last write failure is
+  // raised. Any other failure of write is raised at once.
   void Fill(const std::function<void(TStream&)>& write);
 
   TFileStream& Stream() { return *stream_; }
@@ -40,6 +40,9 @@ class TWorkFile {
   };
 
   static int OpenPrivateWorkFile();
+  // An unnamed work file in the user's own folder (OwnRuntimeFolder), when
+  // that is not the runtime folder already. EFCreateError.
+  static int OpenOwnWorkFile();
 
   std::optional<TWorkStream> stream_;
   bool inSharedFolder_ = false;

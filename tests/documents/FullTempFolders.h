@@ -1,7 +1,8 @@
 #pragma once
 // The shared temporary folder filled to the last byte, as another user can
 // fill it: a tiny file system mounted for one test and named by $TMPDIR, and
-// on request a full private runtime folder ($XDG_RUNTIME_DIR) beside it.
+// on request a full private runtime folder ($XDG_RUNTIME_DIR) beside it, in
+// which the cache folder ($XDG_CACHE_HOME) then lies too.
 // Mounting needs root; elsewhere Mounted() is false and the test is skipped.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -20,12 +21,13 @@ class TFullTempFolders {
  public:
   explicit TFullTempFolders(bool privateFolderToo = false) {
     if (!OwnMountNamespace()) return;
-    mounted_ = Replace("TMPDIR", "1777") && (!privateFolderToo || Replace("XDG_RUNTIME_DIR", "0700"));
+    mounted_ =
+        Replace("TMPDIR", "1777") && (!privateFolderToo || (Replace("XDG_RUNTIME_DIR", "0700") && CacheInFull()));
   }
   ~TFullTempFolders() {
     for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) {
       setenv(it->variable.c_str(), it->oldValue.c_str(), 1);
-      umount2(it->folder.c_str(), MNT_DETACH);
+      if (!it->folder.empty()) umount2(it->folder.c_str(), MNT_DETACH);
     }
   }
   TFullTempFolders(const TFullTempFolders&) = delete;
@@ -54,6 +56,13 @@ class TFullTempFolders {
     replaced_.push_back({variable, old ? old : "", folder});
     setenv(variable, folder.c_str(), 1);
     return Fill(folder + "/filler");
+  }
+
+  bool CacheInFull() {
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    replaced_.push_back({"XDG_CACHE_HOME", old ? old : "", ""});
+    setenv("XDG_CACHE_HOME", (replaced_[replaced_.size() - 2].folder + "/cache").c_str(), 1);
+    return true;
   }
 
   // Writes until the file system has no byte left.

@@ -419,7 +419,20 @@ TEST_F(XMLTagFileTest, AFullSharedTemporaryFolderStopsNoSaveAndNoLoad) {
   EXPECT_EQ(plain.ReadString(plain.FindRoot(), "E", ""), SJ("表"));
 }
 
-// With the private folder full as well, saves and packed loads fail as any
+// Without a runtime folder of the session, the private one is made in the
+// full shared folder too: the user's own folder under the cache folder takes
+// the work.
+TEST_F(XMLTagFileTest, WithoutARuntimeFolderAFullSharedFolderStopsNoSaveAndNoLoad) {
+  TFullTempFolders full;
+  if (!full.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+  const std::string runtime = getenv("XDG_RUNTIME_DIR");
+  unsetenv("XDG_RUNTIME_DIR");
+  const std::string text = SJ("表") + std::string(200000, 'a');
+  EXPECT_EQ(RoundTrip(text), text) << "a save, then a load of the packed file";
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+// With the private folders full as well, saves and packed loads fail as any
 // failed write does, and the target is left alone.
 TEST_F(XMLTagFileTest, WithBothTemporaryFoldersFullSavesAndPackedLoadsFail) {
   const std::string xmlText = "<ROOT><E>" + SJ("表") + "</E></ROOT>";
