@@ -181,6 +181,8 @@ TRPRoundedMemo::TSlot* TRPRoundedMemo::Room(const TSlot& key) {
   if (count_ >= maxCount_) return nullptr;
   if (slots_.empty() || count_ + 1 > MaxCount(Slots()))
     Rebuild(std::max<size_t>(kMinSlots, slots_.size() * 2), [](const TSlot&) { return true; });
+  // An empty slot stays after this one: every search ends.
+  assert(count_ + 1 < slots_.size());
   const size_t mask = slots_.size() - 1;
   size_t i = Home(key);
   while (slots_[i].Fn != 0) i = (i + 1) & mask;

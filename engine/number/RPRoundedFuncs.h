@@ -45,11 +45,11 @@ void RPFreeRoundedCaches();
 // and the bits of its operands. It grows with the distinct calls, so a note
 // evaluated again finds every result it found before, up to
 // MaxCount(kMaxSlots) results (917,504: a note of 500,000 distinct calls
-// fits); a full table keeps no
-// more until the next evaluation. It shrinks between evaluations when the
-// last kRecentEvaluations of them used far fewer results than it holds: then
-// only the results those evaluations used stay. The results are those of
-// RPRoundedValue, bit for bit.
+// fits). A full table keeps what it has and adds nothing until the next
+// evaluation begins, so a walk over more calls still finds the kept ones.
+// Between evaluations it shrinks when the last kRecentEvaluations of them
+// used far fewer results than it holds: then only their results stay. The
+// results are those of RPRoundedValue, bit for bit.
 class TRPRoundedMemo {
  public:
   static constexpr uint32_t kMaxSlots = 1u << 20;
