@@ -26,12 +26,13 @@ int32_t Fail(std::string_view message, char* buf, int32_t* len) {
   return -1;
 }
 
-// The engine objects of one call, set up from the note's settings and freed
-// however the call ends.
+// The engine objects of one call, set up from the note's settings with the
+// calls' shared table of function results, and freed however the call ends.
 class CallEngine {
  public:
   CallEngine() {
     CreateCalcEngine();
+    CalcEngine->UseFunctionResults(SharedFunctionResults());
     CalcEngine->ApplyDocSettings();
   }
   ~CallEngine() { FreeCalcEngine(); }

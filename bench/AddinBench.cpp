@@ -3,7 +3,8 @@
 // note evaluated and the reference text or the last variable's value copied
 // out on every call. Beside them, the reading of the data file alone
 // (unpacking, XML, code page 932), the part of every call that is not the
-// engine's. Whole processes beside Python's decimal: bench/README.md.
+// engine's. The same exports on a note with a function call on every line.
+// Whole processes beside Python's decimal: bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,11 +38,14 @@ BenchFolder& Folder() {
   return folder;
 }
 
-// The data file of the benchmark's note; empty when it cannot be written.
-std::string NoteFile(int lines, bool binary) {
-  const std::string file = Folder().path + "/note" + std::to_string(lines) + (binary ? "b" : "d") + ".kqd";
+// The data file of the benchmark's note, or of the note with a function call
+// on every line; empty when it cannot be written.
+std::string NoteFile(int lines, bool binary, bool functions = false) {
+  const std::string file =
+      Folder().path + "/note" + std::to_string(lines) + (binary ? "b" : "d") + (functions ? "f" : "") + ".kqd";
   std::string error;
-  return WriteDataFile(file, BenchSettings(binary), MakeNote(lines), error) ? file : std::string();
+  const std::string text = functions ? MakeFunctionNote(lines) : MakeNote(lines);
+  return WriteDataFile(file, BenchSettings(binary), text, error) ? file : std::string();
 }
 
 void PerLine(benchmark::State& state, int lines) {
@@ -49,10 +53,12 @@ void PerLine(benchmark::State& state, int lines) {
       static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Functions: the note with a function call on every line.
+template <bool Functions>
 void BM_TabuloGetDsp(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const bool binary = state.range(1) != 0;
-  const std::string file = NoteFile(lines, binary);
+  const std::string file = NoteFile(lines, binary, Functions);
   if (file.empty()) {
     state.SkipWithError("the data file could not be written");
     return;
@@ -69,15 +75,17 @@ void BM_TabuloGetDsp(benchmark::State& state) {
   state.SetLabel(binary ? "binary" : "decimal");
 }
 
+template <bool Functions>
 void BM_TabuloGetAns(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const bool binary = state.range(1) != 0;
-  const std::string file = NoteFile(lines, binary);
+  const std::string file = NoteFile(lines, binary, Functions);
   if (file.empty()) {
     state.SkipWithError("the data file could not be written");
     return;
   }
-  const std::string name = NoteLastVariable(lines);
+  // The function note names its variables v0 to v(lines - 1).
+  const std::string name = Functions ? "v" + std::to_string(lines - 1) : NoteLastVariable(lines);
   char error[1024];
   double answer = 0;
   int32_t len = sizeof error;
@@ -109,15 +117,33 @@ void BM_ReadDataFile(benchmark::State& state) {
   PerLine(state, lines);
 }
 
-BENCHMARK(BM_TabuloGetDsp)
+BENCHMARK(BM_TabuloGetDsp<false>)
+    ->Name("BM_TabuloGetDsp")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{5000, 20000}, {0, 1}})
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_TabuloGetAns)
+BENCHMARK(BM_TabuloGetAns<false>)
+    ->Name("BM_TabuloGetAns")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{5000, 20000}, {0, 1}})
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
+
+// The note with a function call on every line: a spreadsheet whose cells
+// read one note calls again and again, the first call before the timing.
+BENCHMARK(BM_TabuloGetDsp<true>)
+    ->Name("BM_TabuloGetDspFunctions")
+    ->ArgNames({"lines", "binary"})
+    ->Args({20000, 0})
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_TabuloGetAns<true>)
+    ->Name("BM_TabuloGetAnsFunctions")
+    ->ArgNames({"lines", "binary"})
+    ->Args({20000, 0})
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond);
 

@@ -64,7 +64,7 @@ BENCHMARK(BM_CalcText<MakeChainNote>)
 BENCHMARK(BM_CalcText<MakeFunctionNote>)
     ->Name("BM_CalcTextFunctions")
     ->ArgNames({"lines", "binary"})
-    ->ArgsProduct({{20000}, {0, 1}})
+    ->ArgsProduct({{20000, 100000}, {0, 1}})
     ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
@@ -91,7 +91,7 @@ void BM_CalcTextFunctionsFirst(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcTextFunctionsFirst)
     ->ArgNames({"lines", "binary"})
-    ->ArgsProduct({{20000}, {0, 1}})
+    ->ArgsProduct({{20000, 100000}, {0, 1}})
     ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 

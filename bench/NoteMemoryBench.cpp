@@ -1,10 +1,12 @@
 // Peak memory of one CalcText on a long note: the growth of the process's
 // peak resident size over what it held before the call (the note's text
 // included), per line of the note. Usage: NoteMemoryBench [lines] [binary 0/1]
-// [warm|dsp|ans]: with "warm" a first call fills the engine objects, as the
-// editor's earlier evaluations have, and the second is measured; "dsp" and
-// "ans" measure the add-in's TabuloGetDsp and TabuloGetAns on the note as a
-// data file instead (the output buffer is there before, its pages untouched).
+// [warm|dsp|ans|-] [functions]: with "warm" a first call fills the engine
+// objects, as the editor's earlier evaluations have, and the second is
+// measured; "dsp" and "ans" measure the add-in's TabuloGetDsp and TabuloGetAns
+// on the note as a data file instead (the output buffer is there before, its
+// pages untouched). With "functions" the note has a function call on every
+// line, whose results the engine keeps in its table.
 // MeasuredCall is the call to profile (valgrind --collect-atstart=no
 // --toggle-collect=MeasuredCall*).
 #include <cstdio>
@@ -37,14 +39,14 @@ __attribute__((noinline)) bool MeasuredAddinCall(bool dsp, const std::string& fi
 
 // The add-in on the note written as a data file into a private folder, which
 // also holds the options the add-in reads.
-int AddinPeak(int lines, bool binary, bool dsp) {
+int AddinPeak(int lines, bool binary, bool dsp, bool functions) {
   char folder[] = "/tmp/tabulo-bench-XXXXXX";
   if (!mkdtemp(folder)) return 2;
   setenv("XDG_CONFIG_HOME", folder, 1);
   const std::string file = std::string(folder) + "/note.kqd";
   std::string error;
-  bool ok = WriteDataFile(file, BenchSettings(binary), MakeNote(lines), error);
-  const std::string name = NoteLastVariable(lines);
+  bool ok = WriteDataFile(file, BenchSettings(binary), functions ? MakeFunctionNote(lines) : MakeNote(lines), error);
+  const std::string name = functions ? "v" + std::to_string(lines - 1) : NoteLastVariable(lines);
   constexpr int32_t size = 64 << 20;
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);
   long before = 0, peak = 0;
@@ -70,9 +72,10 @@ int main(int argc, char** argv) {
   const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
   const bool binary = argc > 2 && std::atoi(argv[2]) != 0;
   const std::string mode = argc > 3 ? argv[3] : "";
-  if (mode == "dsp" || mode == "ans") return AddinPeak(lines, binary, mode == "dsp");
+  const bool functions = argc > 4 && std::string(argv[4]) == "functions";
+  if (mode == "dsp" || mode == "ans") return AddinPeak(lines, binary, mode == "dsp", functions);
   INIDoc = BenchSettings(binary);
-  const std::string text = MakeNote(lines);
+  const std::string text = functions ? MakeFunctionNote(lines) : MakeNote(lines);
   std::string result, error;
   const bool warm = mode == "warm";
   CreateCalcEngine();

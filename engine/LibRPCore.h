@@ -357,11 +357,19 @@ class TRPCore {
   TRPVarTable VarTable;  // variables by folded name
 
   // The correctly rounded function results this engine has worked out
-  // (engine/number/RPRoundedFuncs.h); made at the first function call.
+  // (engine/number/RPRoundedFuncs.h); made at the first function call
+  // unless a table was handed over.
   TRPRoundedMemo& FunctionResults();
   // From now on the function results are kept in Other's table: an engine
   // object that works a note again beside Other, on the same thread.
   void ShareFunctionResults(TRPCore& other);
+  // From now on the function results are kept in Results, which outlives
+  // this engine object (the add-in keeps one for all its calls). Only one
+  // thread at a time may use the engines that share it.
+  void UseFunctionResults(std::shared_ptr<TRPRoundedMemo> results);
+  // A whole note is about to be evaluated: the table of function results
+  // sizes itself by the evaluations it serves.
+  void NoteEvaluationBegins();
 
  protected:
   // The steps of the assignment "=": ChoosePair gives the rounding pair the

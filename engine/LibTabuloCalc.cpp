@@ -281,6 +281,7 @@ bool CalcInOnePass(std::string_view text, std::string* result, std::string& erro
 
 bool EvaluateNote(std::string_view text, std::string& errorText) {
   errorText.clear();
+  if (CalcEngine) CalcEngine->NoteEvaluationBegins();
   bool ok = false;
   if (CalcInOnePass(text, nullptr, errorText, ok, false, 1000)) return ok;
   return Evaluate(text, errorText, {});
@@ -318,6 +319,7 @@ bool CalcText(std::string_view text, std::string& result, std::string& errorText
     return false;
   }
   try {
+    CalcEngine->NoteEvaluationBegins();
     if (CalcInOnePass(text, &result, errorText, ok, printMode, width)) return ok;
     result.clear();
     TRPDispBuilder display(*CalcEngine, *CalcItems, width, printMode, result);

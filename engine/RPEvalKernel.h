@@ -107,15 +107,17 @@ inline void RPTakeText(std::string& to, std::string_view from) {
 
 template <class Name>
 void RPStoreAssigned(TRPItem& var, const Name& name, long double value, int32_t mode, int32_t digits) {
-  // Every field of the item is taken: a field added to TRPItem is taken here too.
-  static_assert(sizeof(TRPItem) == 112, "TRPItem changed: check RPStoreAssigned");
-  RPTakeText(var.Text, name.Text);
-  RPTakeText(var.OrgText, name.OrgText);
-  var.Col = name.Col;
-  var.Line = name.Line;
-  var.Func = name.Func;
-  var.Kind = name.Kind;
-  var.Mark = name.Mark;
+  // The binding names every field of the item, so a field added to TRPItem
+  // stops this from compiling until it is taken here too.
+  [[maybe_unused]] auto& [text, orgText, itemValue, col, line, roundMode, roundDigits, func, state, kind, mark] = var;
+  RPTakeText(text, name.Text);
+  RPTakeText(orgText, name.OrgText);
+  col = name.Col;
+  line = name.Line;
+  func = name.Func;
+  kind = name.Kind;
+  mark = name.Mark;
+  // itemValue, roundMode, roundDigits and state:
   RPTakeAssigned(var, value, mode, digits);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/LibRPCore.h"
 #include "engine/RPOpSupport.h"
@@ -80,6 +81,12 @@ TRPRoundedMemo& TRPCore::FunctionResults() {
 void TRPCore::ShareFunctionResults(TRPCore& other) {
   other.FunctionResults();
   functionResults_ = other.functionResults_;
+}
+
+void TRPCore::UseFunctionResults(std::shared_ptr<TRPRoundedMemo> results) { functionResults_ = std::move(results); }
+
+void TRPCore::NoteEvaluationBegins() {
+  if (functionResults_) functionResults_->BeginEvaluation();
 }
 
 void TRPCore::OpPower(TRPItem* op) {

@@ -97,7 +97,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void WMCopyData(const std::string& path);
   // Brings the window to the front, restoring it when minimised.
   void BringToFront();
-  // Sets the caption and the application's title from FDispName.
+  // Sets the window title from FDispName.
   void UpdateTitle();
 
   // ---- recalculation and status bar (UnitMainCalc.cpp) ----

@@ -4,6 +4,9 @@
 
 #include <mpfr.h>
 
+#include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cstring>
 #include <utility>
 
@@ -112,6 +115,11 @@ long double RPRoundedValue(TRPMathFn fn, long double x, long double y) {
 
 void RPFreeRoundedCaches() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
 
+TRPRoundedMemo::TRPRoundedMemo(uint32_t maxSlots)
+    : maxSlots_(std::max(maxSlots, kMinSlots)), maxCount_(MaxCount(maxSlots_)) {
+  assert(std::has_single_bit(maxSlots_));
+}
+
 long double TRPRoundedMemo::Value(TRPMathFn fn, long double x, long double y) {
   if (fn != TRPMathFn::Pow) y = 0;
   TSlot key;
@@ -119,49 +127,88 @@ long double TRPRoundedMemo::Value(TRPMathFn fn, long double x, long double y) {
   SplitBits(x, key.X, key.XHigh);
   SplitBits(y, key.Y, key.YHigh);
   if (!slots_.empty()) {
-    const TSlot* set = &slots_[SetOf(key) * kWays];
-    // A set is filled from its front, so the first empty slot ends it.
-    for (uint32_t w = 0; w < kWays && set[w].Fn != 0; ++w) {
-      const TSlot& s = set[w];
-      if (s.Fn == key.Fn && s.X == key.X && s.XHigh == key.XHigh && s.Y == key.Y && s.YHigh == key.YHigh)
+    const size_t mask = slots_.size() - 1;
+    // The table is never full, so an empty slot ends every search.
+    for (size_t i = Home(key); slots_[i].Fn != 0; i = (i + 1) & mask) {
+      TSlot& s = slots_[i];
+      if (s.Fn == key.Fn && s.X == key.X && s.XHigh == key.XHigh && s.Y == key.Y && s.YHigh == key.YHigh) {
+        if (s.Used != evaluation_) {
+          --usedBy_[s.Used];
+          ++usedBy_[evaluation_];
+          s.Used = evaluation_;
+        }
         return JoinBits(s.Result, s.ResultHigh);
+      }
     }
   }
   const long double result = RPRoundedValue(fn, x, y);
   SplitBits(result, key.Result, key.ResultHigh);
-  Insert(key);
+  key.Used = evaluation_;
+  if (TSlot* slot = Room(key)) {
+    *slot = key;
+    ++count_;
+    ++usedBy_[evaluation_];
+  }
   return result;
 }
 
-uint32_t TRPRoundedMemo::SetOf(const TSlot& key) const {
+void TRPRoundedMemo::BeginEvaluation() {
+  const uint8_t last = evaluation_++;
+  // Counted by the byte, a result unused for 256 evaluations may count as
+  // recent: it is only kept a while longer.
+  auto recent = [last](const TSlot& s) { return static_cast<uint8_t>(last - s.Used) < kRecentEvaluations; };
+  size_t recentCount = 0;
+  for (uint32_t k = 0; k < kRecentEvaluations; ++k) recentCount += usedBy_[static_cast<uint8_t>(last - k)];
+  if (count_ >= maxCount_ && usedBy_[last] < count_) {
+    // Room for the new results of the next evaluation.
+    Rebuild(slots_.size(), [last](const TSlot& s) { return s.Used == last; });
+  } else if (slots_.size() > kKeepSlots && SlotsFor(2 * recentCount) * 4 <= slots_.size()) {
+    Rebuild(SlotsFor(2 * recentCount), recent);
+  }
+}
+
+size_t TRPRoundedMemo::Home(const TSlot& key) const {
   uint64_t h = key.X * 0x9E3779B97F4A7C15ull;
   const uint64_t y = key.Y * 0xC2B2AE3D27D4EB4Full;
   h ^= (y << 29) | (y >> 35);
   h ^= (uint64_t{key.XHigh} | uint64_t{key.YHigh} << 16 | uint64_t{key.Fn} << 32) * 0x165667B19E3779F9ull;
   h ^= h >> 32;
   h *= 0x9E3779B97F4A7C15ull;
-  return setBits_ == 0 ? 0 : static_cast<uint32_t>(h >> (64 - setBits_));
+  return static_cast<size_t>(h >> (64 - bits_));
 }
 
-void TRPRoundedMemo::Insert(const TSlot& slot) {
-  if (slots_.empty() || (count_ >= slots_.size() / 2 && slots_.size() < kMaxSlots)) Grow();
-  TSlot* set = &slots_[SetOf(slot) * kWays];
-  while (set[kWays - 1].Fn != 0 && slots_.size() < kMaxSlots) {
-    Grow();
-    set = &slots_[SetOf(slot) * kWays];
-  }
-  if (set[kWays - 1].Fn != 0) --count_;
-  for (uint32_t w = kWays - 1; w > 0; --w) set[w] = set[w - 1];
-  set[0] = slot;
-  ++count_;
+TRPRoundedMemo::TSlot* TRPRoundedMemo::Room(const TSlot& key) {
+  if (count_ >= maxCount_) return nullptr;
+  if (slots_.empty() || count_ + 1 > MaxCount(Slots()))
+    Rebuild(std::max<size_t>(kMinSlots, slots_.size() * 2), [](const TSlot&) { return true; });
+  // An empty slot stays after this one: every search ends.
+  assert(count_ + 1 < slots_.size());
+  const size_t mask = slots_.size() - 1;
+  size_t i = Home(key);
+  while (slots_[i].Fn != 0) i = (i + 1) & mask;
+  return &slots_[i];
 }
 
-void TRPRoundedMemo::Grow() {
+template <class Keep>
+void TRPRoundedMemo::Rebuild(size_t slots, Keep keep) {
   std::vector<TSlot> old = std::move(slots_);
-  setBits_ = old.empty() ? 3 : setBits_ + 1;
-  slots_.assign(size_t{kWays} << setBits_, TSlot{});
+  slots_.assign(slots, TSlot{});
+  bits_ = static_cast<uint32_t>(std::countr_zero(slots));
   count_ = 0;
-  // The older results of each set first, so that the newer stay in front.
-  for (size_t i = old.size(); i-- > 0;)
-    if (old[i].Fn != 0) Insert(old[i]);
+  std::fill(std::begin(usedBy_), std::end(usedBy_), 0);
+  const size_t mask = slots - 1;
+  for (const TSlot& s : old) {
+    if (s.Fn == 0 || !keep(s)) continue;
+    size_t i = Home(s);
+    while (slots_[i].Fn != 0) i = (i + 1) & mask;
+    slots_[i] = s;
+    ++count_;
+    ++usedBy_[s.Used];
+  }
+}
+
+size_t TRPRoundedMemo::SlotsFor(size_t count) const {
+  size_t slots = kMinSlots;
+  while (slots < maxSlots_ && count > MaxCount(static_cast<uint32_t>(slots))) slots *= 2;
+  return slots;
 }

@@ -28,9 +28,11 @@ struct TRPPatternDigits {
   char Digits[20];
 };
 bool RPPatternDigits(long double value, TRPPatternDigits& out);
-// The general text of Value, then that text's number written with the pattern:
-// used for exponent display with grouping or zero fill. A text in exponent
-// notation is returned as it is.
+// The general text of Value, then that text's number written with the
+// pattern; a text in exponent notation is returned as it is. This is what
+// RPFormatValueText writes for exponent display with grouping or zero fill
+// (through the same routine); only the tests call this one, to hold that
+// step to the engine's recording on its own.
 std::string RPGeneralPatternText(long double value, bool grouping, int minDecimals);
 
 // The most decimals a pattern writes; a zero fill counts at most these.

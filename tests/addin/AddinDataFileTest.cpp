@@ -314,10 +314,16 @@ TEST_F(AddinDataFile, ANoteOfTooManyElementsGivesTheReadersMessage) {
 
 // The functions keep caches per thread (the transcendental ones through
 // MPFR); each call frees them, so threads that end leave nothing behind for
-// the leak checker of the sanitizer build.
+// the leak checker of the sanitizer build. The calls share one table of
+// function results, so each thread reads a note of its own as well, whose
+// results it is the first to work out.
 TEST_F(AddinDataFile, CallsFromSeveralThreadsGiveTheSameResults) {
   const std::string a = WriteNote("2 ^ 10 = x\r\nx / 4 + sin(1000) + exp(10) + ln(3) ^ 1.5 = y\r\n");
   const std::string b = WriteNote("sqrt(2) = x\r\n<P>\r\nx * x = y\r\n");
+  constexpr int kThreads = 8;
+  std::vector<std::string> own;
+  for (int t = 0; t < kThreads; ++t)
+    own.push_back(WriteNote("sin(" + std::to_string(1001 + t) + ") + cosh(0." + std::to_string(t + 1) + ") = z\r\n"));
   std::string expectA, expectB;
   int32_t len = 0;
   ASSERT_EQ(Dsp(a, 0, expectA, len), 0);
@@ -327,21 +333,30 @@ TEST_F(AddinDataFile, CallsFromSeveralThreadsGiveTheSameResults) {
   ASSERT_EQ(Ans(a, "y", expectY, message), 0);
 
   std::vector<std::thread> threads;
-  std::vector<int> failures(8, 0);
-  for (int t = 0; t < 8; ++t) {
+  std::vector<int> failures(kThreads, 0);
+  std::vector<double> ownZ(kThreads, 0);
+  for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 25; ++i) {
         std::string text, msg;
         int32_t l = 0;
-        double y = 0;
+        double y = 0, z = 0;
         if (Dsp(a, 0, text, l) != 0 || text != expectA) ++failures[t];
         if (Dsp(b, 2, text, l) != 0 || text != expectB) ++failures[t];
         if (Ans(a, "y", y, msg) != 0 || y != expectY) ++failures[t];
+        if (Ans(own[t], "z", z, msg) != 0 || (i > 0 && z != ownZ[t])) ++failures[t];
+        ownZ[t] = z;
       }
     });
   }
   for (auto& th : threads) th.join();
-  for (int t = 0; t < 8; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(failures[t], 0) << "thread " << t;
+    double z = 0;
+    EXPECT_EQ(Ans(own[t], "z", z, message), 0);
+    EXPECT_EQ(z, ownZ[t]) << "thread " << t;
+    EXPECT_NE(z, 0) << "thread " << t;
+  }
 }
 
 }  // namespace

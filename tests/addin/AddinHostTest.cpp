@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "documents/LibINI.h"
 #include "documents/LibTabulo.h"
@@ -90,28 +92,67 @@ TEST(AddinHost, HostParsesItsOwnShiftJisAsBeforeAfterACallAndAnUnload) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "failed at host step " << WEXITSTATUS(status);
 }
 
-// A module with thread-local storage gets per-thread blocks in every thread
-// of the host that calls it; the library keeps none.
-TEST(AddinHost, TheLibraryHasNoThreadLocalStorage) {
+// A module with thread-local storage gets a block of it in every thread of
+// the host that reaches it. The library's own code keeps none. Of the
+// libraries it needs, MPFR has a block (0x374 bytes on Debian 12): loaded
+// with the library, it is given to a host thread at its first call of an
+// export and kept until the thread ends, when the C library frees it. The C
+// and C++ runtimes have theirs (the C++ runtime's 32 bytes reached when
+// something is thrown); a C++ host has them already. MPFR's caches in the
+// block are freed before each call returns. A library with such storage
+// newly needed fails here, so that what the host carries is said again.
+TEST(AddinHost, ThreadLocalStorageComesOnlyFromMpfrAndTheRuntimes) {
   void* handle = dlopen(TABULO_ADDIN_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << dlerror();
-  struct Search {
-    bool found = false;
+  struct Module {
+    std::string name;  // the file name, without the folder
     bool tls = false;
-  } search;
+    std::vector<std::string> needed;
+  };
+  std::vector<Module> modules;
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* data) {
-        auto* s = static_cast<Search*>(data);
-        if (info->dlpi_name == nullptr || std::strstr(info->dlpi_name, "libTabuloAddin") == nullptr) return 0;
-        s->found = true;
-        for (int i = 0; i < info->dlpi_phnum; ++i)
-          if (info->dlpi_phdr[i].p_type == PT_TLS) s->tls = true;
-        return 1;
+        Module m;
+        const char* path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        m.name = std::strrchr(path, '/') != nullptr ? std::strrchr(path, '/') + 1 : path;
+        const ElfW(Dyn)* dynamic = nullptr;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          if (info->dlpi_phdr[i].p_type == PT_TLS) m.tls = true;
+          if (info->dlpi_phdr[i].p_type == PT_DYNAMIC)
+            dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+        }
+        if (m.name.find("libTabuloAddin") != std::string::npos && dynamic != nullptr) {
+          // The loader has made the string table's address absolute.
+          const char* strings = nullptr;
+          for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d)
+            if (d->d_tag == DT_STRTAB) strings = reinterpret_cast<const char*>(d->d_un.d_ptr);
+          for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL && strings != nullptr; ++d)
+            if (d->d_tag == DT_NEEDED) m.needed.push_back(strings + d->d_un.d_val);
+        }
+        static_cast<std::vector<Module>*>(data)->push_back(m);
+        return 0;
       },
-      &search);
+      &modules);
   dlclose(handle);
-  ASSERT_TRUE(search.found);
-  EXPECT_FALSE(search.tls);
+  auto find = [&](const std::string& name) -> const Module* {
+    for (const Module& m : modules)
+      if (m.name == name) return &m;
+    return nullptr;
+  };
+  const Module* addin = find("libTabuloAddin.so");
+  ASSERT_NE(addin, nullptr);
+  EXPECT_FALSE(addin->tls) << "the library's own code keeps thread-local storage";
+  ASSERT_FALSE(addin->needed.empty());
+  std::vector<std::string> withTls;
+  for (const std::string& name : addin->needed) {
+    // The sanitizer build's runtimes are not shipped.
+    if (name.rfind("libasan.", 0) == 0 || name.rfind("libubsan.", 0) == 0) continue;
+    const Module* m = find(name);
+    ASSERT_NE(m, nullptr) << name;
+    if (m->tls) withTls.push_back(name);
+  }
+  std::sort(withTls.begin(), withTls.end());
+  EXPECT_EQ(withTls, (std::vector<std::string>{"libc.so.6", "libmpfr.so.6", "libstdc++.so.6"}));
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "documents/LibINI.h"
 #include "engine/LibTabuloCalc.h"
+#include "engine/number/RPRoundedFuncs.h"
+#include "foundation/LineSplit.h"
+#include "tests/engine/EngineRecording.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -401,6 +405,40 @@ TEST_F(CalcTextTest, ItemsOfAOnePassEvaluationAreMadeWhenReached) {
   std::vector<std::string> lines;
   CalcEngine->MakeDispLines(lines, *CalcItems, 1000, false);
   EXPECT_EQ(lines, expected) << "the hidden parts marked as they were";
+}
+
+// The items made on demand after a one-pass calculation are the full steps
+// run again on an engine object of their own, which keeps its function
+// results in the calculation's table: their values are those of the full
+// steps on an engine that shares nothing, bit for bit; no result is worked
+// out again; and what they work out goes into the calculation's table.
+TEST_F(CalcTextTest, ItemsMadeOnDemandShareTheCalculationsFunctionResults) {
+  const std::string note =
+      SJ("sin(30.5) = a\n2.5 ^ 3.3 + ln(a + 1) = b\ncbr(b) * arctan(7) = c\nexp(c / 100) - tanh(0.3) = d");
+  TRPSF own(INIDoc);
+  own.ApplyDocSettings();
+  TRPItems ownItems;
+  TRPLines ownLines;
+  ASSERT_EQ(own.TokenizeAndParse(SplitLines(note), ownItems, ownLines), 0);
+  long double last = 0;
+  ASSERT_EQ(own.Calc(ownItems, ownLines, last), 0);
+
+  std::string result, error;
+  ASSERT_TRUE(CalcText(note, result, error, false, 1000)) << U8(error);
+  ASSERT_TRUE(CalcEngine->HasPending());
+  const uint32_t results = CalcEngine->FunctionResults().Count();
+  EXPECT_EQ(results, 7u);
+  ASSERT_EQ(CalcItems->Count(), ownItems.Count());
+  EXPECT_EQ(CalcEngine->FunctionResults().Count(), results) << "every result was found in the table";
+  for (int i = 0; i < ownItems.Count(); ++i)
+    EXPECT_EQ(ValueHex(CalcItems->Get(i)->Value), ValueHex(ownItems.Get(i)->Value))
+        << i << " " << ownItems.Get(i)->OrgText;
+
+  ASSERT_TRUE(CalcText(note, result, error, false, 1000)) << U8(error);
+  const auto fresh = std::make_shared<TRPRoundedMemo>();
+  CalcEngine->UseFunctionResults(fresh);
+  ASSERT_EQ(CalcItems->Count(), ownItems.Count());
+  EXPECT_EQ(fresh->Count(), results) << "the items' engine worked its results into the calculation's table";
 }
 
 // Notes evaluated one after another, each with as many variables as the one

@@ -111,18 +111,83 @@ TEST(RPRoundedFuncsTest, TheTableGivesTheBitsOfWorkingOut) {
   EXPECT_NE(ValueHex(memo.Value(TRPMathFn::Sin, -0.0L)), ValueHex(memo.Value(TRPMathFn::Sin, 0.0L)));
 }
 
-// More distinct calls than the table holds: it stays within its bound, and
-// what it gives is still the worked-out value, for the calls it dropped too.
-TEST(RPRoundedFuncsTest, AFullTableDropsResultsWithoutChangingAny) {
+// Distinct arguments of ln, one for each I.
+long double LnArgument(uint32_t i) { return 1.0L + static_cast<long double>(i) / 65536.0L; }
+
+// A note's calls walked again in the same order, more distinct ones than
+// 65,536: every result of the first walk is found, none worked out again.
+TEST(RPRoundedFuncsTest, TheTableHoldsEveryDistinctCallOfANote) {
   TRPRoundedMemo memo;
-  const uint32_t calls = TRPRoundedMemo::kMaxSlots + TRPRoundedMemo::kMaxSlots / 4;
-  auto x = [](uint32_t i) { return 1.0L + static_cast<long double>(i) / 65536.0L; };
-  for (uint32_t i = 0; i < calls; ++i) memo.Value(TRPMathFn::Ln, x(i));
-  EXPECT_EQ(memo.Slots(), TRPRoundedMemo::kMaxSlots);
-  EXPECT_LE(memo.Count(), memo.Slots());
-  EXPECT_GT(memo.Count(), memo.Slots() / 2);
-  for (uint32_t i = 0; i < calls; i += 97)
-    ASSERT_EQ(ValueHex(memo.Value(TRPMathFn::Ln, x(i))), ValueHex(RPRoundedValue(TRPMathFn::Ln, x(i)))) << i;
+  const uint32_t calls = 70000;
+  for (uint32_t i = 0; i < calls; ++i) memo.Value(TRPMathFn::Ln, LnArgument(i));
+  EXPECT_EQ(memo.Count(), calls);
+  memo.BeginEvaluation();
+  const uint32_t slots = memo.Slots();
+  for (uint32_t i = 0; i < calls; ++i) {
+    const long double found = memo.Value(TRPMathFn::Ln, LnArgument(i));
+    if (i % 97 == 0) ASSERT_EQ(ValueHex(found), ValueHex(RPRoundedValue(TRPMathFn::Ln, LnArgument(i)))) << i;
+  }
+  EXPECT_EQ(memo.Count(), calls) << "a result worked out again is kept again";
+  memo.BeginEvaluation();
+  EXPECT_EQ(memo.Slots(), slots) << "a table in use keeps its size";
+  EXPECT_LE(memo.Slots(), 2 * calls) << "room grows with the calls, not beyond";
+}
+
+// At its bound the table keeps what it has and adds nothing: a walk over more
+// distinct calls finds the kept ones every time. The next evaluation makes
+// room by keeping only the results the last one used.
+TEST(RPRoundedFuncsTest, AFullTableKeepsItsResultsAndMakesRoomBetweenEvaluations) {
+  constexpr uint32_t kSlots = 1024;
+  constexpr uint32_t kBound = TRPRoundedMemo::MaxCount(kSlots);
+  TRPRoundedMemo memo(kSlots);
+  auto walk = [&](uint32_t from, uint32_t to) {
+    for (uint32_t i = from; i < to; ++i)
+      ASSERT_EQ(ValueHex(memo.Value(TRPMathFn::Ln, LnArgument(i))),
+                ValueHex(RPRoundedValue(TRPMathFn::Ln, LnArgument(i))))
+          << i;
+  };
+  walk(0, 2 * kSlots);
+  EXPECT_EQ(memo.Count(), kBound);
+  EXPECT_EQ(memo.Slots(), kSlots);
+  memo.BeginEvaluation();
+  walk(0, 2 * kSlots);
+  EXPECT_EQ(memo.Count(), kBound);
+  memo.BeginEvaluation();
+  // The first hundred were kept, so this evaluation found them; the rest
+  // cannot be kept, the table being full.
+  walk(0, 100);
+  walk(kBound, kBound + 100);
+  memo.BeginEvaluation();
+  EXPECT_EQ(memo.Count(), 100u) << "only what the last evaluation found stays";
+  walk(kBound, kBound + 100);
+  EXPECT_EQ(memo.Count(), 200u);
+}
+
+// A note that became small: once the last kRecentEvaluations evaluations used
+// a quarter of the room or less, the table is cut down to their results. A
+// large note read every few evaluations (the add-in's cells reading several
+// notes) keeps its results.
+TEST(RPRoundedFuncsTest, TheTableShrinksToWhatRecentEvaluationsUse) {
+  constexpr uint32_t kLarge = 20000, kSmall = 10;
+  TRPRoundedMemo memo;
+  auto walk = [&](uint32_t from, uint32_t to) {
+    memo.BeginEvaluation();
+    for (uint32_t i = from; i < to; ++i) memo.Value(TRPMathFn::Ln, LnArgument(i));
+  };
+  walk(0, kLarge);
+  const uint32_t large = memo.Slots();
+  for (int round = 0; round <= 40; ++round)
+    walk(round % 8 == 0 ? 0 : kLarge, round % 8 == 0 ? kLarge : kLarge + kSmall);
+  EXPECT_EQ(memo.Slots(), large);
+  EXPECT_EQ(memo.Count(), kLarge + kSmall);
+  for (uint32_t round = 0; round < TRPRoundedMemo::kRecentEvaluations; ++round) walk(kLarge, kLarge + kSmall);
+  EXPECT_EQ(memo.Slots(), large) << "the large note's evaluation is still recent";
+  walk(kLarge, kLarge + kSmall);
+  memo.BeginEvaluation();
+  EXPECT_EQ(memo.Count(), kSmall);
+  EXPECT_LT(memo.Slots(), large / 64);
+  walk(0, kSmall);
+  EXPECT_EQ(memo.Count(), 2 * kSmall);
 }
 
 // Whoever else uses MPFR in the process (the add-in's host) keeps its

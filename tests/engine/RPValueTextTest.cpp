@@ -1,11 +1,14 @@
-// The general value text, an item's value under its own rounding, its text through the engine's formatting, and
-// the memo that keeps such results per value.
+// The general value text, an item's value under its own rounding (remembered, against working it out), its text
+// through the engine's formatting, and the memo that keeps such results per value.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/LibRPCore.h"
 #include "engine/RPValueMemo.h"
+#include "engine/number/LibRound.h"
+#include "tests/engine/EngineRecording.h"
 
 namespace {
 
@@ -100,6 +103,27 @@ TEST(RPValueTextTest, MemoFindsOnlyWhatWasKept) {
   ASSERT_NE(memo.Find(RPValueKey(-0.0L)), nullptr);
   EXPECT_EQ(*memo.Find(RPValueKey(-0.0L)), 8);
   EXPECT_EQ(memo.Find(RPValueKey(0.0L, 1)), nullptr);
+}
+
+// RoundCached is RoundValue remembered per value and rounding pair: every
+// value under every pair gives RoundValue's bits, asked the first time or
+// again, whichever pairs and values asked before it, more values than the
+// memo has slots included. A rounding that fails is not kept: it fails again.
+TEST(RPValueTextTest, RoundCachedGivesTheBitsOfRoundValue) {
+  std::vector<long double> values = {1.005L, -1.005L, 0.0L, -0.0L, 2.5L, -2.5L, 1201.0L, 1e-20L, 0.1L, 123456789.125L};
+  for (int i = 0; i < 1500; ++i) values.push_back(static_cast<long double>(i) * 0.37L - 200.0L);
+  const struct {
+    int16_t digits, mode;
+  } pairs[] = {{2, ROUND_HALF_UP},  {3, ROUND_HALF_UP}, {2, ROUND_DOWN},  {2, ROUND_UP}, {0, ROUND_HALF_UP},
+               {-2, ROUND_HALF_UP}, {-2, ROUND_UP},     {-1, ROUND_DOWN}, {1, -1},       {1, 7}};
+  TRPCore engine;
+  for (int round = 0; round < 2; ++round)
+    for (long double v : values)
+      for (const auto& p : pairs)
+        ASSERT_EQ(ValueHex(engine.RoundCached(p.digits, p.mode, v)), ValueHex(RoundValue(p.digits, p.mode, v)))
+            << "round " << round << " value " << static_cast<double>(v) << " pair " << p.digits << " " << p.mode;
+  EXPECT_THROW(RoundValue(-5000, ROUND_HALF_UP, 1.5L), ERoundOverflow);
+  for (int round = 0; round < 2; ++round) EXPECT_THROW(engine.RoundCached(-5000, ROUND_HALF_UP, 1.5L), ERoundOverflow);
 }
 
 }  // namespace
