@@ -30,16 +30,9 @@
 
 namespace {
 
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::vector<std::string> CacheCopies() {
   const std::string cache = TestRoot() + "/cache/Tabulo";
-  return std::filesystem::exists(cache) ? Names(cache) : std::vector<std::string>{};
+  return std::filesystem::exists(cache) ? FolderNames(cache) : std::vector<std::string>{};
 }
 
 ino_t Inode(const std::string& path) {
@@ -89,7 +82,7 @@ TEST(ReplaceFileTest, HardLinkedFileIsWrittenInPlace) {
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_TRUE(CacheCopies().empty());
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"note.kqd", "other.kqd"}));
+  EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"note.kqd", "other.kqd"}));
 
   // Abandoned half-way: the old content is put back and its copy stays.
   std::string copy;
@@ -153,7 +146,7 @@ TEST(ReplaceFileTest, KilledSavesLeaveNoFileBeside) {
     std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 60000));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    const std::vector<std::string> names = Names(dir);
+    const std::vector<std::string> names = FolderNames(dir);
     EXPECT_TRUE(names.empty() || names == std::vector<std::string>{"note.kqd"}) << names.back();
   }
 }
@@ -173,7 +166,7 @@ TEST(ReplaceFileTest, StaleTemporariesOfDeadProcessesAreRemoved) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_EQ(status, 0);
-  const std::string deadName = Names(dir).at(0);
+  const std::string deadName = FolderNames(dir).at(0);
   const std::string own = plat::TemporaryNameIn(dir, 0xABCD);
   std::string elsewhere = deadName;
   elsewhere[elsewhere.find('-') + 1] ^= 1;  // the mark of another machine
@@ -188,7 +181,7 @@ TEST(ReplaceFileTest, StaleTemporariesOfDeadProcessesAreRemoved) {
   }
   std::vector<std::string> expected = {elsewhere, "XT$1234ABCD.$$$", own.substr(dir.size() + 1), "note.kqd"};
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Names(dir), expected) << deadName << " should be gone";
+  EXPECT_EQ(FolderNames(dir), expected) << deadName << " should be gone";
 }
 
 TEST(ReplaceFileTest, TargetChangesOnlyOnCommit) {

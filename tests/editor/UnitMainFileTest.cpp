@@ -91,6 +91,16 @@ class TestUnitMainFile : public QObject {
     return prompts_->Messages().empty() ? forms::TMessageRequest() : prompts_->Messages().back();
   }
 
+  // The last message asked whether to save over the note's file at path,
+  // which is no longer as it was read, No being the default.
+  bool LastIsReplacedFileQuestion(const std::string& path) {
+    const forms::TMessageRequest question = LastMessage();
+    return question.Caption == QStringLiteral("保存確認") &&
+           question.Text ==
+               Q(path) + QStringLiteral("\n は開いたときとは別のファイルに置き換えられています。上書きしますか？") &&
+           question.Buttons == (QMessageBox::Yes | QMessageBox::No) && question.DefaultButton == QMessageBox::No;
+  }
+
  private slots:
   void init() {
     prompts_ = std::make_unique<TActingPrompts>();
@@ -206,12 +216,7 @@ class TestUnitMainFile : public QObject {
 
     prompts_->QueueMessage(QMessageBox::No);
     Action(&W(), "MIUpdate")->trigger();
-    const forms::TMessageRequest question = LastMessage();
-    QCOMPARE(question.Caption, QStringLiteral("保存確認"));
-    QCOMPARE(question.Text,
-             Q(path) + QStringLiteral("\n は開いたときとは別のファイルに置き換えられています。上書きしますか？"));
-    QCOMPARE(question.Buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(question.DefaultButton, QMessageBox::No);
+    QVERIFY(LastIsReplacedFileQuestion(path));
     QCOMPARE(ReadWholeFile(other), std::string("the user's own file"));
     QVERIFY(W().MemInp->Modified());
 
@@ -258,12 +263,7 @@ class TestUnitMainFile : public QObject {
     Edit("c=3");
     Action(&W(), "MIUpdate")->trigger();  // unanswered: the default button
     QCOMPARE(prompts_->Messages().size(), size_t(1));
-    const forms::TMessageRequest question = LastMessage();
-    QCOMPARE(question.Caption, QStringLiteral("保存確認"));
-    QCOMPARE(question.Text,
-             Q(path) + QStringLiteral("\n は開いたときとは別のファイルに置き換えられています。上書きしますか？"));
-    QCOMPARE(question.Buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(question.DefaultButton, QMessageBox::No);
+    QVERIFY(LastIsReplacedFileQuestion(path));
     QCOMPARE(fileStat().st_size, off_t(1) << 20);
     QVERIFY(W().MemInp->Modified());
 

@@ -62,14 +62,6 @@ TEST(LibFile, TempDirIsTheUsersPrivateFolder) {
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
-// Files of dir, by name.
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(LibFile, TempFileIsNewEmptyAndPrivate) {
   const std::string dir = MakeTestDir("tempfile");
   struct Case {
@@ -93,7 +85,7 @@ TEST(LibFile, TempFileIsNewEmptyAndPrivate) {
     EXPECT_EQ(st.st_size, 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     fs::remove(path);
-    EXPECT_TRUE(Listing(dir).empty()) << "left behind: " << Listing(dir).front();
+    EXPECT_TRUE(FolderNames(dir).empty()) << "left behind: " << FolderNames(dir).front();
   }
 }
 
@@ -109,7 +101,7 @@ TEST(LibFile, TakenNameDrawsANewNumber) {
   // The taken names are untouched: no .TMP file, no file through the link.
   EXPECT_EQ(ReadWholeFile(dir + "/XT$1A2B.$$$"), "keep");
   EXPECT_FALSE(fs::exists(dir + "/target"));
-  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"XT$1A2B.$$$", "XT$1A2C.$$$", "XT$1A2D.$$$"}));
+  EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"XT$1A2B.$$$", "XT$1A2C.$$$", "XT$1A2D.$$$"}));
 }
 
 TEST(LibFile, TempFileFailsWithTheEmptyName) {
@@ -130,7 +122,7 @@ TEST(LibFile, TempFileFailsWithTheEmptyName) {
   EXPECT_EQ(GetTempFile("", "XT$", ".$$$"), "");
   EXPECT_EQ(GetTempFile(dir, "a/b", ".$$$"), "");  // the name must stay in dir
   EXPECT_EQ(GetTempFile(dir, "XT$", "/../x"), "");
-  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"XT$1.$$$"}));
+  EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"XT$1.$$$"}));
 }
 
 TEST(LibFile, TempFileInAJapaneseFolder) {
@@ -140,7 +132,7 @@ TEST(LibFile, TempFileInAJapaneseFolder) {
   const std::string path = GetTempFile(sjisDir, "XT$", ".$$$");
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.rfind(sjisDir + "/", 0), 0u);
-  EXPECT_EQ(Listing(dir).size(), 1u);
+  EXPECT_EQ(FolderNames(dir).size(), 1u);
 }
 
 }  // namespace

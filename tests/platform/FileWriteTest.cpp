@@ -16,13 +16,6 @@
 
 namespace {
 
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(FileWriteTest, AFullDiskIsReportedWithItsErrno) {
   const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
   if (fd < 0) GTEST_SKIP() << "no /dev/full";
@@ -52,7 +45,7 @@ TEST(FileWriteTest, ANewFileTakesTheTargetsPlace) {
   struct stat st {};
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"elsewhere", "file"}));
+  EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"elsewhere", "file"}));
 }
 
 // The folder is the one that was opened, whatever its path leads to by the
@@ -100,7 +93,7 @@ TEST(FileWriteTest, AFailureLeavesTheTargetAndNoNewFile) {
   }
   close(folder);
   EXPECT_EQ(ReadWholeFile(dir + "/kept"), "old");
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"folder", "kept"}));
+  EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"folder", "kept"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Helpers shared by the test programs.
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 // The code page 932 bytes of a UTF-8 text written in a test; fails the test
@@ -22,6 +23,8 @@ bool SetUpPrivateFolders();
 std::string MakeTestDir(std::string_view name);
 
 std::string ReadWholeFile(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& dir);
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // A small deterministic generator (xorshift64) for tests that sweep many values.
