@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -50,7 +51,8 @@ class AddinDataFile : public AddinLibrary {
     return rc;
   }
 
-  int32_t ansLen = 0;  // the length the last Ans call returned
+  // The length the last Ans call returned; the threads of one test call Ans at once.
+  std::atomic<int32_t> ansLen{0};
 };
 
 TEST_F(AddinDataFile, ReferenceTextWholeAndByPage) {
@@ -133,7 +135,7 @@ TEST_F(AddinDataFile, ValuesOfVariables) {
   std::string message;
   EXPECT_EQ(Ans(file, "nothing", value, message), -1);
   EXPECT_EQ(U8(message), "答えを求める変数が定義されていません。");
-  EXPECT_EQ(ansLen, 39);
+  EXPECT_EQ(ansLen.load(), 39);
   EXPECT_EQ(value, 0.0);
 }
 
@@ -182,7 +184,7 @@ TEST_F(AddinDataFile, PermissionsOfTheNote) {
   EXPECT_EQ(Ans(noDsp, "a", value, message), 0);  // the value is still given
   EXPECT_EQ(Ans(noAns, "a", value, message), -1);
   EXPECT_EQ(U8(message), refused);
-  EXPECT_EQ(ansLen, 31);
+  EXPECT_EQ(ansLen.load(), 31);
   EXPECT_EQ(Dsp(noAns, 0, text, len), 0);  // the reference text is still given
 
   const struct {
