@@ -14,13 +14,14 @@
 
 namespace {
 
-struct TSaveTarget {
+// Where libxml2's output goes, and whether a write there failed.
+struct TXmlOutput {
   TStream* stream;
   bool failed = false;
 };
 
 int WriteCallback(void* context, const char* buffer, int len) {
-  auto* target = static_cast<TSaveTarget*>(context);
+  auto* target = static_cast<TXmlOutput*>(context);
   try {
     target->stream->Write(buffer, static_cast<size_t>(len));
     return len;
@@ -41,7 +42,7 @@ void WriteXmlText(xmlDocPtr doc, const std::string& encoding, TStream& dest) {
   xmlCharEncodingHandlerPtr handler =
       IsSjisEncodingName(encoding) ? sjis.Handler() : xmlFindCharEncodingHandler(encoding.c_str());
   if (handler == nullptr) throw EWriteError("Cannot write XML in encoding " + encoding);
-  TSaveTarget target{&dest};
+  TXmlOutput target{&dest};
   xmlOutputBufferPtr out = xmlOutputBufferCreateIO(WriteCallback, CloseCallback, &target, handler);
   if (out == nullptr) throw EWriteError("Cannot write XML in encoding " + encoding);
   // Writes the document and closes the buffer; negative on failure.
