@@ -121,14 +121,14 @@ BENCHMARK(BM_TabuloGetDsp<false>)
     ->Name("BM_TabuloGetDsp")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{5000, 20000}, {0, 1}})
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_TabuloGetAns<false>)
     ->Name("BM_TabuloGetAns")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{5000, 20000}, {0, 1}})
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
 // The note with a function call on every line: a spreadsheet whose cells
@@ -137,20 +137,20 @@ BENCHMARK(BM_TabuloGetDsp<true>)
     ->Name("BM_TabuloGetDspFunctions")
     ->ArgNames({"lines", "binary"})
     ->Args({20000, 0})
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_TabuloGetAns<true>)
     ->Name("BM_TabuloGetAnsFunctions")
     ->ArgNames({"lines", "binary"})
     ->Args({20000, 0})
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ReadDataFile)
     ->ArgNames({"lines"})
     ->Arg(20000)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,18 @@
 #pragma once
-// The benchmarks' notes.
+// The benchmarks' notes, and the fastest-run statistic.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "documents/LibINI.h"
 #include "platform/SysText.h"
+
+// Shared machines are noisy: with --benchmark_repetitions the fastest run is
+// reported beside the mean and median.
+inline double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 // A note of Lines lines: assignments with + - * /, functions, comments,
 // printed notes and blank lines, each variable built from earlier ones. The

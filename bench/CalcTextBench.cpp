@@ -16,10 +16,6 @@
 
 namespace {
 
-// Shared machines are noisy: with --benchmark_repetitions the fastest run is
-// reported beside the mean and median.
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 // The time a line and the arithmetic mode, beside each run's figures.
 void PerLine(benchmark::State& state, int lines, bool binary) {
   state.counters["per_line"] = benchmark::Counter(
