@@ -51,7 +51,9 @@ TEST(RPVarTableTest, NamesFoundAcrossGrowthAndForgotten) {
     EXPECT_EQ(slot, nullptr) << var(k)->Text;
     slot = var(k);
     if (i % 1000 == 0) table.Slot("new" + std::to_string(i)) = other;
-    if (i >= 3 && (i < 100 || i >= 203)) EXPECT_EQ(table.Find(var(i - 3)->Text), var(i - 3));
+    if (i >= 3 && (i < 100 || i >= 203)) {
+      EXPECT_EQ(table.Find(var(i - 3)->Text), var(i - 3));
+    }
   }
   EXPECT_EQ(Count(table), 5005);
   for (int i = 0; i < 5000; i += 3) EXPECT_EQ(table.Find(var(i)->Text), var(i));
