@@ -125,7 +125,9 @@ TEST(RPRoundedFuncsTest, TheTableHoldsEveryDistinctCallOfANote) {
   const uint32_t slots = memo.Slots();
   for (uint32_t i = 0; i < calls; ++i) {
     const long double found = memo.Value(TRPMathFn::Ln, LnArgument(i));
-    if (i % 97 == 0) ASSERT_EQ(ValueHex(found), ValueHex(RPRoundedValue(TRPMathFn::Ln, LnArgument(i)))) << i;
+    if (i % 97 == 0) {
+      ASSERT_EQ(ValueHex(found), ValueHex(RPRoundedValue(TRPMathFn::Ln, LnArgument(i)))) << i;
+    }
   }
   EXPECT_EQ(memo.Count(), calls) << "a result worked out again is kept again";
   memo.BeginEvaluation();
