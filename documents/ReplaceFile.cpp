@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <random>
 #include <utility>
 
 #include "documents/OldContentCopy.h"
@@ -19,11 +18,6 @@
 #include "platform/UniqueFile.h"
 
 namespace {
-
-unsigned Draw() {
-  static std::mt19937 draw{std::random_device{}()};
-  return static_cast<unsigned>(draw());
-}
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -40,11 +34,6 @@ void RemoveCopies(const TFileIdentity* id, const std::string& resolvedPath) {
 }
 
 }  // namespace
-
-bool LeadsThroughForeignLink(const std::string& nativePath, uid_t user) {
-  TSavePlace place;
-  return place.Find(nativePath, user) == TSavePathFault::ForeignLink;
-}
 
 std::string UnfinishedSaveCopy(const std::string& nativePath) {
   std::string cache;
@@ -169,8 +158,8 @@ void TReplacingFile::KeepOldContent() {
   const int folder = plat::OpenUserCacheFolder(cache);
   if (folder < 0) throw EFCreateError("No cache folder for a copy of the old content");
   std::string name;
-  copyFd_ =
-      plat::CreateUniqueFile([&] { return NewCopyName(place_.Name(), IdentityOf(old_), Draw()); }, 0600, name, folder);
+  copyFd_ = plat::CreateUniqueFile([&] { return NewCopyName(place_.Name(), IdentityOf(old_), plat::DrawNumber()); },
+                                   0600, name, folder);
   if (copyFd_ < 0) {
     ::close(folder);
     throw EFCreateError("Cannot create a copy of the old content");

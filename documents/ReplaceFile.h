@@ -52,10 +52,6 @@ class EOldContentKept : public EWriteError {
   std::string copy_;
 };
 
-// True when resolving the native path meets a symbolic link (in its folder
-// part or at its end) owned by neither `user` nor root.
-bool LeadsThroughForeignLink(const std::string& nativePath, uid_t user);
-
 // The copy of the file's old content that an unfinished save of it left in
 // the user's cache folder, the newest one where there are several; empty when
 // there is none. Any name of the file finds it. Native paths.

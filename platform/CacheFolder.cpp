@@ -9,10 +9,8 @@
 namespace plat {
 
 int OpenUserCacheFolder(std::string& folder, bool make) {
-  const std::string base = XdgBaseFolder("XDG_CACHE_HOME", ".cache");
-  if (base.empty()) return -1;
-  folder = base + "/Tabulo";
-  return OpenPrivateFolder(folder, make);
+  folder = ProgramCacheFolder();
+  return folder.empty() ? -1 : OpenPrivateFolder(folder, make);
 }
 
 bool UserCacheFolder(std::string& folder) {

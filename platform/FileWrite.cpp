@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <utility>
 
 #include "platform/UniqueFile.h"
@@ -14,11 +13,6 @@
 namespace plat {
 
 namespace {
-
-unsigned Draw() {
-  static std::mt19937 draw{std::random_device{}()};
-  return static_cast<unsigned>(draw());
-}
 
 template <typename TPut>
 bool WriteAllWith(const void* data, size_t size, TPut put) {
@@ -56,7 +50,7 @@ bool TFileBeside::Create(int folder, std::string name, mode_t mode, TPassingName
   // Naming an unnamed file goes through /proc (or needs root's
   // CAP_DAC_READ_SEARCH); without it the file is named from the start.
   if (::access("/proc/self/fd", X_OK) == 0) fd_ = CreateUnnamedFileAt(folder_, ".", mode);
-  if (fd_ < 0) fd_ = CreateUniqueFile([&] { return passingName_(Draw()); }, mode, passing_, folder_);
+  if (fd_ < 0) fd_ = CreateUniqueFile([&] { return passingName_(DrawNumber()); }, mode, passing_, folder_);
   return fd_ >= 0;
 }
 
@@ -67,7 +61,7 @@ bool TFileBeside::Commit(const std::function<bool()>& beforeRename) {
   }
   bool ok = ::fsync(fd_) == 0;
   for (int attempt = 0; ok && passing_.empty() && attempt < kUniqueFileTries; ++attempt) {
-    const std::string name = passingName_(Draw());
+    const std::string name = passingName_(DrawNumber());
     if (NameUnnamedFileAt(fd_, folder_, name))
       passing_ = name;
     else if (errno != EEXIST)

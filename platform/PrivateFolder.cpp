@@ -78,8 +78,8 @@ std::string RuntimeFolder(const char* runtimeDir, const std::string& tempDir, co
 }
 
 std::string OwnRuntimeFolder() {
-  const std::string cache = XdgBaseFolder("XDG_CACHE_HOME", ".cache");
-  return cache.empty() ? std::string() : cache + "/Tabulo/run";
+  const std::string cache = ProgramCacheFolder();
+  return cache.empty() ? std::string() : cache + "/run";
 }
 
 std::string SharedTempFolder() {

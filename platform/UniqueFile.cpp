@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace plat {
 
@@ -25,7 +26,7 @@ unsigned MachineMark() {
   return hash;
 }
 
-// The process number of a name of TemporaryNameIn made on this machine; 0 for any other name.
+// The process number of a name of TemporaryName made on this machine; 0 for any other name.
 pid_t TemporaryOwner(const char* name) {
   unsigned pid = 0, machine = 0, random = 0;
   int end = 0;
@@ -37,6 +38,11 @@ pid_t TemporaryOwner(const char* name) {
 }
 
 }  // namespace
+
+unsigned DrawNumber() {
+  static std::mt19937 draw{std::random_device{}()};
+  return static_cast<unsigned>(draw());
+}
 
 int CreateUniqueFile(const std::function<std::string()>& nextName, mode_t mode, std::string& path, int folder) {
   for (int attempt = 0; attempt < kUniqueFileTries; ++attempt) {
@@ -59,8 +65,6 @@ int CreateUnnamedFileAt(int folder, const std::string& name, mode_t mode) {
   return fd;
 }
 
-bool NameUnnamedFile(int fd, const std::string& path) { return NameUnnamedFileAt(fd, AT_FDCWD, path); }
-
 bool NameUnnamedFileAt(int fd, int folder, const std::string& name) {
   char self[64];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
@@ -75,16 +79,6 @@ std::string TemporaryName(unsigned random) {
   char name[64];
   std::snprintf(name, sizeof name, "XT$%u-%08X-%08X.$$$", static_cast<unsigned>(::getpid()), MachineMark(), random);
   return name;
-}
-
-std::string TemporaryNameIn(const std::string& folder, unsigned random) { return folder + "/" + TemporaryName(random); }
-
-int RemoveStaleTemporaries(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  const int removed = RemoveStaleTemporariesAt(fd);
-  ::close(fd);
-  return removed;
 }
 
 int RemoveStaleTemporariesAt(int folder) {
@@ -109,14 +103,6 @@ int RemoveStaleTemporariesAt(int folder) {
 
 bool IsOwnFileAt(int folder, const char* name, struct stat& st) {
   return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-}
-
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
 }
 
 }  // namespace plat

@@ -29,6 +29,11 @@ std::string XdgBaseFolder(const char* variable, const char* inHome) {
   return home.empty() ? std::string() : home + "/" + inHome;
 }
 
+std::string ProgramCacheFolder() {
+  const std::string base = XdgBaseFolder("XDG_CACHE_HOME", ".cache");
+  return base.empty() ? std::string() : base + "/Tabulo";
+}
+
 bool MakePrivateFolders(const std::string& path) {
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string part = path.substr(0, slash);

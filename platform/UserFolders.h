@@ -12,6 +12,9 @@ std::string HomeFolder();
 // absolute, else the home folder + "/" + InHome (".config", ".cache"); empty
 // when there is no home folder either.
 std::string XdgBaseFolder(const char* variable, const char* inHome);
+// The program's own folder in the user's cache: $XDG_CACHE_HOME/Tabulo, else
+// ~/.cache/Tabulo; empty when there is no home folder.
+std::string ProgramCacheFolder();
 
 // Makes each missing folder of the absolute Path with mode 0700. False when
 // one cannot be made or Path is no folder at the end.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "documents/LibTabulo.h"
+#include "documents/SavePath.h"
 #include "documents/UnitXMLTag.h"
 #include "platform/UniqueFile.h"
 
@@ -29,6 +30,12 @@
 #include "tests/documents/XmlFixtures.h"
 
 namespace {
+
+// The walk of a save meets a link of another user than `user` or root.
+bool ForeignLinkOnTheWay(const std::string& nativePath, uid_t user) {
+  TSavePlace place;
+  return place.Find(nativePath, user) == TSavePathFault::ForeignLink;
+}
 
 std::vector<std::string> CacheCopies() {
   const std::string cache = TestRoot() + "/cache/Tabulo";
@@ -160,14 +167,14 @@ TEST(ReplaceFileTest, StaleTemporariesOfDeadProcessesAreRemoved) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::string path;
-    const int fd = plat::CreateUniqueFile([&] { return plat::TemporaryNameIn(dir, 0xABCD); }, 0600, path);
+    const int fd = plat::CreateUniqueFile([&] { return dir + "/" + plat::TemporaryName(0xABCD); }, 0600, path);
     _exit(fd >= 0 ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_EQ(status, 0);
   const std::string deadName = FolderNames(dir).at(0);
-  const std::string own = plat::TemporaryNameIn(dir, 0xABCD);
+  const std::string own = dir + "/" + plat::TemporaryName(0xABCD);
   std::string elsewhere = deadName;
   elsewhere[elsewhere.find('-') + 1] ^= 1;  // the mark of another machine
   WriteWholeFile(dir + "/" + elsewhere, "");
@@ -443,25 +450,25 @@ TEST(ReplaceFileTest, AnotherUsersLinkIsNeverWrittenThrough) {
   EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。");
   EXPECT_EQ(ReadWholeFile(secret), "the user's own file");
   EXPECT_TRUE(std::filesystem::is_symlink(note));
-  EXPECT_TRUE(LeadsThroughForeignLink(note, 0));
-  EXPECT_TRUE(LeadsThroughForeignLink(note, 1000));
-  EXPECT_FALSE(LeadsThroughForeignLink(note, 65534));
+  EXPECT_TRUE(ForeignLinkOnTheWay(note, 0));
+  EXPECT_TRUE(ForeignLinkOnTheWay(note, 1000));
+  EXPECT_FALSE(ForeignLinkOnTheWay(note, 65534));
 
   // A linked folder of another user, followed by a relative path.
   std::filesystem::create_directories(dir + "/real");
   std::filesystem::create_directory_symlink(dir + "/real", group + "/folder");
   ASSERT_EQ(lchown((group + "/folder").c_str(), 65534, 65534), 0);
-  EXPECT_TRUE(LeadsThroughForeignLink(group + "/folder/b.kqd", 0));
+  EXPECT_TRUE(ForeignLinkOnTheWay(group + "/folder/b.kqd", 0));
   EXPECT_THROW(TReplacingFile{group + "/folder/b.kqd"}, EFCreateError);
   EXPECT_FALSE(std::filesystem::exists(dir + "/real/b.kqd"));
   ASSERT_EQ(chdir(group.c_str()), 0);
-  EXPECT_TRUE(LeadsThroughForeignLink("folder/../folder/b.kqd", 0));
-  EXPECT_FALSE(LeadsThroughForeignLink("../real/b.kqd", 0));
+  EXPECT_TRUE(ForeignLinkOnTheWay("folder/../folder/b.kqd", 0));
+  EXPECT_FALSE(ForeignLinkOnTheWay("../real/b.kqd", 0));
   ASSERT_EQ(chdir("/"), 0);
 
   // Root's link and the user's own are followed.
   ASSERT_EQ(lchown((group + "/folder").c_str(), 0, 0), 0);
-  EXPECT_FALSE(LeadsThroughForeignLink(group + "/folder/b.kqd", 1000));
+  EXPECT_FALSE(ForeignLinkOnTheWay(group + "/folder/b.kqd", 1000));
   ASSERT_TRUE(WriteDataFile(group + "/folder/b.kqd", TINIDoc(), "x=1\r\n", error)) << U8(error);
   EXPECT_TRUE(std::filesystem::exists(dir + "/real/b.kqd"));
 }
