@@ -6,11 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,20 +61,10 @@ void TDiskFiles::RemoveFolderIfEmpty(const QString& folder) { ::rmdir(QFile::enc
 bool TDiskFiles::WriteFile(const QString& path, const QByteArray& bytes, QString& error, const QString& shownPath) {
   // The new file is renamed over the target: a library mapped by a running
   // spreadsheet keeps its old pages.
-  const QByteArray folderPath = QFile::encodeName(QFileInfo(path).path());
-  const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
-  int attempt = 0;
   int failure = 0;
-  const int folder = ::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) {
-    failure = errno;
-  } else {
-    plat::ReplaceFileAt(
-        folder, name, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), 0666, failure,
-        [&](unsigned) { return name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt++); });
-    ::close(folder);
-  }
-  if (failure == 0) return true;
+  if (plat::ReplaceFileAt(QFile::encodeName(path).toStdString(),
+                          std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), 0666, failure))
+    return true;
   // Every name the new file may pass under was taken.
   if (failure == EEXIST)
     error =

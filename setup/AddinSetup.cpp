@@ -64,19 +64,26 @@ bool TAddinSetup::Prepare(TPaths& paths, TSetupResult& failure) {
   QString error, systemDir;
   if (!CheckSetupUser(effectiveUid_, error)) return fail(Failure(error));
   TSpreadsheetInfo info;
-  if (!Probe(info)) return fail({false, true, SpreadsheetMissingMessage()});
+  switch (Probe(info, error)) {
+    case TProbeResult::Found:
+      break;
+    case TProbeResult::Missing:
+      return fail({false, true, SpreadsheetMissingMessage()});
+    case TProbeResult::Busy:  // there: installing it would not help
+      return fail(Failure(error));
+  }
   if (!SystemDir(systemDir, error)) return fail(Failure(error));
   paths = {LibraryPath(systemDir), WorkbookPath(info.Path)};
   return true;
 }
 
-bool TAddinSetup::Probe(TSpreadsheetInfo& info) {
-  QString error;
-  const bool found = spreadsheet_.Probe(info, error);
+TProbeResult TAddinSetup::Probe(TSpreadsheetInfo& info, QString& error) {
+  const TProbeResult result = spreadsheet_.Probe(info, error);
   spreadsheet_.Quit();
   // Without an absolute add-in folder the workbook would land at the root or
   // wherever the program was started.
-  return found && QDir::isAbsolutePath(info.Path);
+  if (result == TProbeResult::Found && !QDir::isAbsolutePath(info.Path)) return TProbeResult::Missing;
+  return result;
 }
 
 TAddinSetup::TSwitch TAddinSetup::SwitchAddin(bool installed, const QString& workbookPath, QString& error) {

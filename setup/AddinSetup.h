@@ -69,7 +69,8 @@ class TAddinSetup {
   // What install and uninstall both do first: the user checked, the spreadsheet
   // probed, the two paths worked out. False with the result to give.
   bool Prepare(TPaths& paths, TSetupResult& failure);
-  bool Probe(TSpreadsheetInfo& info);
+  // Found only with an absolute add-in folder; error: why not.
+  TProbeResult Probe(TSpreadsheetInfo& info, QString& error);
   TSwitch SwitchAddin(bool installed, const QString& workbookPath, QString& error);
   // Puts back what the install changed; the message says when that failed, or
   // when whether it worked cannot be told.

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "setup/Processes.h"
 #include "setup/ProfileLock.h"
 #include "setup/RunProgram.h"
 #include "setup/SetupTexts.h"
@@ -18,8 +19,7 @@ constexpr int kVersionTimeoutMs = 60 * 1000;
 
 QString RunFailure(const TProgramRun& run, const char* program) {
   QString text = run.Failure;
-  // The scripts that start LibreOffice's programs pass a crash on as 128 + the signal.
-  if (text.isEmpty() && run.ExitCode > 128 && run.ExitCode <= 128 + 64)
+  if (text.isEmpty() && PassesOnSignal(run.ExitCode))
     text = SetupText("%1 が異常終了しました。").arg(QString::fromUtf8(program));
   if (!run.Output.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + run.Output;
   return text;
@@ -72,35 +72,45 @@ bool TLibreOfficeCalc::ProfileFree(QString& error) const {
   return profile.isEmpty() || ClearStaleLock(profile, error);
 }
 
-bool TLibreOfficeCalc::Probe(TSpreadsheetInfo& info, QString& error) {
+TProbeResult TLibreOfficeCalc::Probe(TSpreadsheetInfo& info, QString& error) {
   timedOut_ = 0;
   hung_.clear();
   const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
   QString unopkg;
   if (soffice.isEmpty()) {
     error = SetupText("soffice が見つかりません。");
-    return false;
+    return TProbeResult::Missing;
   }
-  if (!FindUnopkg(unopkg, error)) return false;
+  if (!FindUnopkg(unopkg, error)) return TProbeResult::Missing;
+  const QString profile = ProfileFolder();
   const TProgramRun run = RunProgram(soffice, {QStringLiteral("--version")}, kVersionTimeoutMs);
   if (run.ExitCode != 0 || !run.Output.startsWith(QStringLiteral("LibreOffice"))) {
+    const QStringList running =
+        profile.isEmpty() ? QStringList() : OfficeProcessesOn(RunningProcessesOfUser(), profile);
+    if (!running.isEmpty()) {
+      error = SetupText(
+                  "LibreOffice は使用中です。別のプログラムがユーザー設定フォルダ %1 を使用しているため、"
+                  "{S}のバージョンを確認できませんでした。\n"
+                  "そのプログラムが終わってから、もう一度実行してください。\n実行中のプログラム: %2")
+                  .arg(profile, running.join(QStringLiteral(", ")));
+      return TProbeResult::Busy;
+    }
     error = RunFailure(run, "soffice");
-    return false;
+    return TProbeResult::Missing;
   }
-  const QString profile = ProfileFolder();
   if (profile.isEmpty()) {
     error = SetupText("ホームフォルダが分からないため、{S}のユーザー設定フォルダを決められません。");
-    return false;
+    return TProbeResult::Missing;
   }
   info.Version = run.Output.section(u'\n', 0, 0).trimmed();
   info.ProgramFolder = QFileInfo(QFileInfo(soffice).canonicalFilePath()).absolutePath();
   // The office can be there without its spreadsheet (Debian's libreoffice-calc).
   if (!QFileInfo::exists(info.ProgramFolder + QStringLiteral("/libsclo.so"))) {
     error = SetupText("{S}がインストールされていません。");
-    return false;
+    return TProbeResult::Missing;
   }
   info.Path = profile + QStringLiteral("/user");
-  return true;
+  return TProbeResult::Found;
 }
 
 bool TLibreOfficeCalc::OpenBlankDocument(QString& error) { return ProfileFree(error); }

@@ -25,7 +25,9 @@ class TLibreOfficeCalc : public TSpreadsheet {
   explicit TLibreOfficeCalc(QString userInstallation = {}, int unopkgTimeoutMs = kUnopkgTimeoutMs)
       : userInstallation_(std::move(userInstallation)), unopkgTimeoutMs_(unopkgTimeoutMs) {}
 
-  bool Probe(TSpreadsheetInfo& info, QString& error) override;
+  // A soffice that fails while another LibreOffice program of the user works
+  // on the profile (unopkg of another setup, say) makes soffice abort: busy.
+  TProbeResult Probe(TSpreadsheetInfo& info, QString& error) override;
   // The extension manager needs no open document, but a profile that a running
   // LibreOffice holds: false, with what to close, when one does.
   bool OpenBlankDocument(QString& error) override;

@@ -85,38 +85,45 @@ QStringList OfficeProcessesOn(const QList<TProcess>& processes, const QString& p
 
 bool ClearStaleLock(const QString& profile, QString& error) {
   const QString path = LockFilePath(profile);
-  QFile file(path);
-  if (!file.exists() && !QFileInfo(path).isSymLink()) return true;
-  QByteArray lock;
-  if (file.open(QIODevice::ReadOnly)) lock = file.readAll();
-  file.close();
-  // A lock made on another computer sharing the home folder, or by another user.
-  const QString user = LockValue(lock, "User"), host = LockValue(lock, "Host");
-  if ((!host.isEmpty() && host != HostName()) || (!user.isEmpty() && user != UserName())) {
-    error = SetupText(
-                "ユーザー設定フォルダ %1 は、別のコンピュータまたはユーザー (%2@%3) の LibreOffice "
-                "が使用しています。\nその LibreOffice を終了してから、もう一度実行してください。"
-                "使用されていないことが確かな場合は、ファイル %4 を削除してから実行してください。")
-                .arg(QDir::cleanPath(profile), user, host, path);
+  // A lock that changes under every look is one a LibreOffice starting or
+  // working right now keeps writing: after a few looks it counts as held.
+  constexpr int kLooks = 3;
+  for (int look = 0; look < kLooks; ++look) {
+    QFile file(path);
+    if (!file.exists() && !QFileInfo(path).isSymLink()) return true;
+    QByteArray lock;
+    if (file.open(QIODevice::ReadOnly)) lock = file.readAll();
+    file.close();
+    // A lock made on another computer sharing the home folder, or by another user.
+    const QString user = LockValue(lock, "User"), host = LockValue(lock, "Host");
+    if ((!host.isEmpty() && host != HostName()) || (!user.isEmpty() && user != UserName())) {
+      error = SetupText(
+                  "ユーザー設定フォルダ %1 は、別のコンピュータまたはユーザー (%2@%3) の LibreOffice "
+                  "が使用しています。\nその LibreOffice を終了してから、もう一度実行してください。"
+                  "使用されていないことが確かな場合は、ファイル %4 を削除してから実行してください。")
+                  .arg(QDir::cleanPath(profile), user, host, path);
+      return false;
+    }
+    const QStringList running = OfficeProcessesOn(RunningProcessesOfUser(), profile);
+    if (!running.isEmpty()) {
+      error = SetupText(
+                  "LibreOffice が実行中のため、ユーザー設定フォルダ %1 を変更できません。\n"
+                  "LibreOffice (Calc、Writer などのすべてのウィンドウ) を終了してから、もう一度実行してください。\n"
+                  "実行中のプログラム: %2")
+                  .arg(QDir::cleanPath(profile), running.join(QStringLiteral(", ")));
+      return false;
+    }
+    // A LibreOffice that started meanwhile has written a lock of its own: that one stays.
+    QFile again(path);
+    if (again.open(QIODevice::ReadOnly) && again.readAll() != lock) continue;
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) return true;
+    error = SetupText("LibreOffice のロックファイル %1 を削除できません。\n%2").arg(path, ErrorReason(errno));
     return false;
   }
-  const QStringList running = OfficeProcessesOn(RunningProcessesOfUser(), profile);
-  if (!running.isEmpty()) {
-    error = SetupText(
-                "LibreOffice が実行中のため、ユーザー設定フォルダ %1 を変更できません。\n"
-                "LibreOffice (Calc、Writer などのすべてのウィンドウ) を終了してから、もう一度実行してください。\n"
-                "実行中のプログラム: %2")
-                .arg(QDir::cleanPath(profile), running.join(QStringLiteral(", ")));
-    return false;
-  }
-  // A LibreOffice that started meanwhile has written a lock of its own: that one stays.
-  QFile again(path);
-  if (again.open(QIODevice::ReadOnly) && again.readAll() != lock) {
-    again.close();
-    return ClearStaleLock(profile, error);
-  }
-  if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) return true;
-  error = SetupText("LibreOffice のロックファイル %1 を削除できません。\n%2").arg(path, ErrorReason(errno));
+  error = SetupText(
+              "LibreOffice がユーザー設定フォルダ %1 を使用しているため、変更できません。\n"
+              "LibreOffice (Calc、Writer などのすべてのウィンドウ) を終了してから、もう一度実行してください。")
+              .arg(QDir::cleanPath(profile));
   return false;
 }
 

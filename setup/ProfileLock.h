@@ -30,7 +30,8 @@ QStringList OfficeProcessesOn(const QList<TProcess>& processes, const QString& p
 // True when the profile is free: no lock, or one that nothing running may
 // hold, removed now. False, with the reason, when a running LibreOffice or
 // one on another computer may hold it (the reason names what to close), or
-// when it cannot be removed.
+// when it cannot be removed, or when it changes at every look (a LibreOffice
+// starting now).
 bool ClearStaleLock(const QString& profile, QString& error);
 
 }  // namespace setup

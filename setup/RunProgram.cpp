@@ -15,6 +15,22 @@
 #include "setup/SetupTexts.h"
 
 namespace setup {
+namespace {
+
+// Kills every process of the group and waits until none runs, so the caller
+// never looks at what a helper is still changing.
+void EndGroup(pid_t group) {
+  ::kill(-group, SIGKILL);
+  QDeadlineTimer gone(5000);
+  while (GroupRuns(group) && !gone.hasExpired()) {
+    ::kill(-group, SIGKILL);
+    QThread::msleep(10);
+  }
+}
+
+}  // namespace
+
+bool PassesOnSignal(int exitCode) { return exitCode > 128 && exitCode <= 128 + 64; }
 
 TProgramRun RunProgram(const QString& program, const QStringList& arguments, int timeoutMs) {
   TProgramRun run;
@@ -39,20 +55,15 @@ TProgramRun RunProgram(const QString& program, const QStringList& arguments, int
     return run;
   }
   run.Started = true;
-  const qint64 group = process.processId();
+  const auto group = static_cast<pid_t>(process.processId());
   timer.start(timeoutMs);
   if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
 
   if (process.state() != QProcess::NotRunning) {
     run.TimedOut = true;
-    ::kill(-static_cast<pid_t>(group), SIGKILL);
+    ::kill(-group, SIGKILL);
     process.waitForFinished(5000);
-    // Its helpers are gone too before the caller looks at what they left.
-    QDeadlineTimer gone(5000);
-    while (GroupRuns(static_cast<pid_t>(group)) && !gone.hasExpired()) {
-      ::kill(-static_cast<pid_t>(group), SIGKILL);
-      QThread::msleep(10);
-    }
+    EndGroup(group);
     run.Failure = SetupText("%1 が %2 秒以内に終わりませんでした。").arg(program).arg(timeoutMs / 1000);
   }
   run.Output = QString::fromLocal8Bit(process.readAll()).trimmed();
@@ -61,6 +72,9 @@ TProgramRun RunProgram(const QString& program, const QStringList& arguments, int
       run.ExitCode = process.exitCode();
     else
       run.Failure = SetupText("%1 が異常終了しました。").arg(program);
+    // A helper of a program that was killed or crashed would run on, unseen
+    // (unopkg's uno.bin, holding the profile).
+    if (process.exitStatus() != QProcess::NormalExit || PassesOnSignal(run.ExitCode)) EndGroup(group);
   }
   return run;
 }

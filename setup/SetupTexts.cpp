@@ -11,8 +11,16 @@ QString SpreadsheetMissingMessage() { return SetupText("{S}が見つかりませ
 QString RootRefusedMessage() {
   return SetupText("このセットアップは root では実行できません。{S}を使用するユーザーで実行してください。");
 }
-QString NotRestoredMessage() { return SetupText("インストール前の状態に戻せませんでした。"); }
-QString RestoreUnknownMessage() { return SetupText("インストール前の状態に戻せたかどうかを確認できませんでした。"); }
+// Installing again registers the add-in anew over whatever a failed run left.
+QString NotRestoredMessage() {
+  return SetupText(
+      "インストール前の状態に戻せませんでした。もう一度インストールを実行すると、アドインを使える状態に戻せます。");
+}
+QString RestoreUnknownMessage() {
+  return SetupText(
+      "インストール前の状態に戻せたかどうかを確認できませんでした。"
+      "もう一度インストールを実行すると、アドインを使える状態に戻せます。");
+}
 QString NotCompletedTitle() { return SetupText("インストールを完了できませんでした。"); }
 QString InstallSpreadsheetSubTitle() { return SetupText("{S}をインストールしてください。"); }
 QString NotInstalledSubTitle() { return SetupText("タブロ{S}アドインはインストールされませんでした。"); }

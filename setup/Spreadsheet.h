@@ -16,11 +16,20 @@ struct TSpreadsheetInfo {
   QString Path;
 };
 
+enum class TProbeResult {
+  Found,
+  // Not there, or it does not answer.
+  Missing,
+  // It did not answer while another program of the application works on the
+  // user's settings: there, but busy.
+  Busy
+};
+
 class TSpreadsheet {
  public:
   virtual ~TSpreadsheet() = default;
-  // False, with the reason, when the application is not there or does not answer.
-  virtual bool Probe(TSpreadsheetInfo& info, QString& error) = 0;
+  // Anything but Found comes with the reason (for Busy, naming what works).
+  virtual TProbeResult Probe(TSpreadsheetInfo& info, QString& error) = 0;
   virtual bool OpenBlankDocument(QString& error) = 0;
   // On: registers the add-in's workbook file for the current user. Off: removes
   // the add-in; true also when none was registered.

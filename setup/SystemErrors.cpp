@@ -1,43 +1,13 @@
-// ErrorReason: errno values as Japanese reasons; the rare rest by number and the system's text.
+// ErrorReason, NoFreeNameReason: the platform's reasons (code page 932) as the setup's texts.
 #include "setup/SystemErrors.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include "setup/SetupTexts.h"
+#include "forms/QtCp932.h"
+#include "platform/ErrorReason.h"
 
 namespace setup {
 
-QString ErrorReason(int errnum) {
-  switch (errnum) {
-    case ENOSPC:
-    case EDQUOT:
-      return SetupText("ディスクの空き容量が足りません。");
-    case EACCES:
-    case EPERM:
-      return SetupText("アクセス権がありません。");
-    case EROFS:
-      return SetupText("読み取り専用のファイルシステムです。");
-    case ENOENT:
-      return SetupText("ファイルまたはフォルダが見つかりません。");
-    case EISDIR:
-    case ENOTEMPTY:
-      return SetupText("同じ名前のフォルダがあります。");
-    case ENOTDIR:
-      return SetupText("フォルダの位置に同じ名前のファイルがあります。");
-    case EEXIST:
-      return SetupText("同じ名前のファイルまたはフォルダが既にあります。");
-    case ENAMETOOLONG:
-      return SetupText("パスが長すぎます。");
-    case ELOOP:
-      return SetupText("シンボリックリンクが多すぎます。");
-    case EIO:
-      return SetupText("ディスクの読み書きに失敗しました。");
-    default:
-      return SetupText("システムエラー %1 (%2)").arg(errnum).arg(QString::fromLocal8Bit(std::strerror(errnum)));
-  }
-}
+QString ErrorReason(int errnum) { return forms::FromCp932(plat::ErrnoReason(errnum)); }
 
-QString NoFreeNameReason() { return SetupText("作業用のファイルに使える名前がすべて使用されています。"); }
+QString NoFreeNameReason() { return forms::FromCp932(plat::NoFreeNameReason()); }
 
 }  // namespace setup

@@ -1,7 +1,6 @@
 #pragma once
 // Why a file or folder could not be made, moved or removed, in the user's words:
-// the common causes named in Japanese whatever the locale, never the C
-// library's English text for them.
+// the platform's reasons, the same texts the editor gives, as Qt texts.
 #include <QString>
 
 namespace setup {

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/UniqueFile.h"
 #include "setup/AddinSetup.h"
 #include "setup/SetupTexts.h"
 #include "setup/SystemErrors.h"
@@ -162,6 +161,28 @@ class TestAddinSetup : public QObject {
     QVERIFY(QDir(dir_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
   }
 
+  // A spreadsheet that is there but busy: its own reason, never the advice to
+  // install it; nothing is touched, by install or uninstall.
+  void busySpreadsheet() {
+    TFakeSpreadsheet calc(log_);
+    calc.Installed = true;
+    calc.Busy = true;
+    calc.Info.Path = calcPath_;
+    PutEarlierAddin(calc);
+    const QStringList before = FilesBelow(dir_);
+    TMemoryResources resources;
+    TLoggedFiles files(log_);
+    TAddinSetup addinSetup(calc, resources, files, kUserUid);
+    for (const TSetupResult& result : {addinSetup.Install(), addinSetup.Uninstall()}) {
+      QVERIFY(!result.Ok);
+      QVERIFY(!result.SpreadsheetMissing);
+      QCOMPARE(result.Message, QString("busy"));
+    }
+    QCOMPARE(log_, ProbeSession() + ProbeSession());
+    QCOMPARE(FilesBelow(dir_), before);
+    QCOMPARE(calc.Registered, QByteArray("old extension"));
+  }
+
   // Each failure ends the install with its own message and leaves the files and
   // the registration as they were before it.
   void installFailures_data() {
@@ -263,11 +284,17 @@ class TestAddinSetup : public QObject {
     QTest::addColumn<bool>("checkFails");      // the spreadsheet cannot tell whether it works
     QTest::addColumn<bool>("fileStaysAside");  // the earlier library cannot be put back
     QTest::addColumn<QString>("said");         // the line after the failure; empty for none
+    // Installing again mends what a failed restore left: both texts say so.
+    const QString notRestored =
+        "インストール前の状態に戻せませんでした。もう一度インストールを実行すると、アドインを使える状態に戻せます。";
+    const QString unknown =
+        "インストール前の状態に戻せたかどうかを確認できませんでした。"
+        "もう一度インストールを実行すると、アドインを使える状態に戻せます。";
     QTest::newRow("registered again") << false << true << false << false << "";
     QTest::newRow("not again, but untouched") << true << false << false << false << "";
-    QTest::newRow("not again, and broken") << true << true << false << false << NotRestoredMessage();
-    QTest::newRow("not again, cannot tell") << true << true << true << false << RestoreUnknownMessage();
-    QTest::newRow("registered again, library aside") << false << true << false << true << NotRestoredMessage();
+    QTest::newRow("not again, and broken") << true << true << false << false << notRestored;
+    QTest::newRow("not again, cannot tell") << true << true << true << false << unknown;
+    QTest::newRow("registered again, library aside") << false << true << false << true << notRestored;
   }
   void restoreIsReportedAsItWent() {
     QFETCH(bool, againFails);
@@ -510,8 +537,6 @@ class TestAddinSetup : public QObject {
                                      << "同じ名前のフォルダがあります。";
     QTest::newRow("write without permission") << "write locked"
                                               << "アクセス権がありません。";
-    QTest::newRow("write with every new file's name taken") << "names taken"
-                                                            << "作業用のファイルに使える名前がすべて使用されています。";
   }
   void diskFailuresSayWhy() {
     QFETCH(QString, what);
@@ -532,12 +557,6 @@ class TestAddinSetup : public QObject {
       QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
       ok = files.WriteFile(folder + "/x", "x", error);
       QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    if (what == "names taken") {
-      for (int n = 0; n < plat::kUniqueFileTries; ++n)
-        PutFile(folder + "/x.tmp" + QString::number(::getpid()) + "-" + QString::number(n), "taken");
-      ok = files.WriteFile(folder + "/x", "x", error);
-      for (const QString& name : QDir(folder).entryList(QDir::Files)) QFile::remove(folder + "/" + name);
     }
     if (what == "folder") ok = files.MakeFolder(file + "/sub", made, error);
     if (what == "rename") ok = files.RenameFile(dir_ + "/nothing", dir_ + "/x", error);

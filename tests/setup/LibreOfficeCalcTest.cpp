@@ -122,6 +122,15 @@ struct TStandIns {
     return "printf '%s' \"" + LockText(host) + "\" > '@LOCK@'";
   }
   QStringList Runs() const { return QString::fromUtf8(FileBytes(Root + "/runs")).split('\n', Qt::SkipEmptyParts); }
+  // A LibreOffice program on this profile: sleep under the program's name.
+  bool StartOffice(QProcess& office, const QString& name) const {
+    if (!QFile::copy("/bin/sleep", Root + "/" + name)) return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("UserInstallation", QUrl::fromLocalFile(Profile).toString());
+    office.setProcessEnvironment(env);
+    office.start(Root + "/" + name, {"60"});
+    return office.waitForStarted();
+  }
 };
 
 // The script of a unopkg add that misbehaves the first time only.
@@ -247,6 +256,13 @@ class TestLibreOfficeCalc : public QObject {
     QTest::newRow("its program crashes under the script")
         << "sh -c 'kill -SEGV $$' || exit $?"
         << "none" << false << QStringList{"add", "add"} << "unopkg が異常終了しました。";
+    // Killed or crashed, it leaves no helper running (unopkg's uno.bin).
+    QTest::newRow("add crashes leaving a helper")
+        << "sh -c 'sleep 30; : @ROOT@' & kill -SEGV $$"
+        << "none" << false << QStringList{"add", "add"} << "unopkg が異常終了しました。";
+    QTest::newRow("its program crashes under the script, leaving a helper")
+        << "sh -c 'sleep 30; : @ROOT@' & sh -c 'kill -KILL $$' || exit $?"
+        << "none" << false << QStringList{"add", "add"} << "unopkg が異常終了しました。";
     QTest::newRow("a lock left before") << ""
                                         << "stale" << true << QStringList{"add"} << "";
     QTest::newRow("a running LibreOffice holds it")
@@ -268,16 +284,8 @@ class TestLibreOfficeCalc : public QObject {
       QCOMPARE(RunProgram("/bin/sh", {"-c", QString(take).replace("@LOCK@", standIns.Lock)}, 5000).ExitCode, 0);
     }
     const QByteArray lock = FileBytes(standIns.Lock);
-    // A LibreOffice on this profile: sleep under soffice.bin's name.
     QProcess office;
-    if (before == "office") {
-      QVERIFY(QFile::copy("/bin/sleep", standIns.Root + "/soffice.bin"));
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.insert("UserInstallation", QUrl::fromLocalFile(standIns.Profile).toString());
-      office.setProcessEnvironment(env);
-      office.start(standIns.Root + "/soffice.bin", {"60"});
-      QVERIFY(office.waitForStarted());
-    }
+    if (before == "office") QVERIFY(standIns.StartOffice(office, "soffice.bin"));
     TLibreOfficeCalc calc(standIns.Profile, 1000);
     TDiskFiles files;
     TMemoryResources resources;
@@ -287,6 +295,7 @@ class TestLibreOfficeCalc : public QObject {
     const TSetupResult removal = held ? addinSetup.Uninstall() : TSetupResult{};
     office.kill();
     office.waitForFinished();
+    QVERIFY2(ProcessesMentioning(standIns.Root).isEmpty(), qPrintable(ProcessesMentioning(standIns.Root).join('\n')));
     QVERIFY2(result.Ok == ok, qPrintable(result.Message));
     QVERIFY2(result.Message.contains(said), qPrintable(result.Message));
     QVERIFY2(!result.Message.contains(NotRestoredMessage()) && !result.Message.contains(RestoreUnknownMessage()),
@@ -305,6 +314,46 @@ class TestLibreOfficeCalc : public QObject {
       QVERIFY2(!removal.Ok && removal.Message.contains(said), qPrintable(removal.Message));
       QVERIFY(QFileInfo::exists(standIns.Library) && QFileInfo::exists(standIns.Workbook));
     }
+  }
+
+  // soffice aborts while another LibreOffice program works on the profile
+  // (another setup's unopkg): busy, naming it, not missing. Failing alone, it
+  // is missing. Nothing is run or changed either way.
+  void sofficeThatFails_data() {
+    QTest::addColumn<QString>("running");  // a LibreOffice program on the profile; empty for none
+    QTest::newRow("while unopkg runs") << "unopkg.bin";
+    QTest::newRow("while soffice runs") << "soffice.bin";
+    QTest::newRow("alone") << "";
+  }
+  void sofficeThatFails() {
+    QFETCH(QString, running);
+    TStandIns standIns;
+    QVERIFY(standIns.Make({}, {}));
+    PutFile(standIns.Bin + "/soffice", "#!/bin/sh\necho 'Fatal exception: Signal 6'\nexit 134\n");
+    QProcess office;
+    if (!running.isEmpty()) QVERIFY(standIns.StartOffice(office, running));
+    TLibreOfficeCalc calc(standIns.Profile, 1000);
+    TDiskFiles files;
+    TMemoryResources resources;
+    TAddinSetup addinSetup(calc, resources, files, kUserUid);
+    const TSetupResult results[] = {addinSetup.Install(), addinSetup.Uninstall()};
+    const QString named = running + " (" + QString::number(office.processId()) + ")";
+    office.kill();
+    office.waitForFinished();
+    for (const TSetupResult& result : results) {
+      QVERIFY(!result.Ok);
+      QCOMPARE(result.SpreadsheetMissing, running.isEmpty());
+      if (running.isEmpty()) {
+        QCOMPARE(result.Message, SpreadsheetMissingMessage());
+      } else {
+        QVERIFY2(result.Message.startsWith("LibreOffice は使用中です。") &&
+                     result.Message.endsWith("実行中のプログラム: " + named),
+                 qPrintable(result.Message));
+      }
+    }
+    QCOMPARE(standIns.Runs(), QStringList());
+    QCOMPARE(FileBytes(standIns.Registered), QByteArray("old extension"));
+    QCOMPARE(FileBytes(standIns.Library), QByteArray("old library"));
   }
 
   void installAndUninstallInAPrivateProfile() {
@@ -328,7 +377,7 @@ class TestLibreOfficeCalc : public QObject {
     TAddinSetup addinSetup(calc, EmbeddedResources(), files, ::geteuid());
 
     TSpreadsheetInfo info;
-    QVERIFY2(calc.Probe(info, error), qPrintable(error));
+    QVERIFY2(calc.Probe(info, error) == TProbeResult::Found, qPrintable(error));
     QVERIFY2(info.Version.startsWith("LibreOffice "), qPrintable(info.Version));
     QVERIFY(QFileInfo(info.ProgramFolder + "/soffice").exists());
     QCOMPARE(info.Path, profile + "/user");

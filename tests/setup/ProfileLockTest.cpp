@@ -1,6 +1,17 @@
 // Which LibreOffice processes may hold a profile: the profile each works on,
 // told by its arguments or environment, and the programs that take the lock.
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QtTest>
+
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <pwd.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "setup/ProfileLock.h"
 #include "tests/support/QtTestMain.h"
@@ -55,6 +66,39 @@ class TestProfileLock : public QObject {
     QCOMPARE(OfficeProcessesOn(processes, "/a/.config/libreoffice/4/"),
              (QStringList{"soffice.bin (1)", "oosplash (3)", "unopkg.bin (5)"}));
     QCOMPARE(OfficeProcessesOn(processes, "/c/.config/libreoffice/4"), QStringList{"unopkg.bin (5)"});
+  }
+
+  // A lock of this user on this computer that changes between every two looks
+  // (a LibreOffice starting and writing it) is left alone after a few looks,
+  // and the user is told the profile is in use.
+  void lockChangingAtEveryLookIsHeld() {
+    const QString profile = QString::fromStdString(MakeTestDir("changing-lock"));
+    char host[HOST_NAME_MAX + 1] = {};
+    QVERIFY(::gethostname(host, sizeof host - 1) == 0);
+    const passwd* user = ::getpwuid(::geteuid());
+    QVERIFY(user);
+    const std::string path = LockFilePath(profile).toStdString();
+    const std::string text = std::string("[Lockdata]\nUser=") + user->pw_name + "\nHost=" + host + "\nStamp=";
+    // Each version of the lock is put in place whole, as LibreOffice does.
+    const auto put = [&](long stamp) {
+      { std::ofstream(path + ".new") << text << stamp << "\n"; }
+      return std::rename((path + ".new").c_str(), path.c_str()) == 0;
+    };
+    QVERIFY(put(0));
+    std::atomic<bool> stop = false;
+    // Bounded, so that a check that never gives up ends all the same (and fails).
+    std::thread writer([&] {
+      QDeadlineTimer limit(20000);
+      for (long stamp = 1; !stop && !limit.hasExpired(); ++stamp) put(stamp);
+    });
+    QString error;
+    const bool free = ClearStaleLock(profile, error);
+    stop = true;
+    writer.join();
+    QVERIFY(!free);
+    QVERIFY2(error.contains("LibreOffice がユーザー設定フォルダ " + profile + " を使用しているため"),
+             qPrintable(error));
+    QVERIFY(QFileInfo::exists(LockFilePath(profile)));
   }
 };
 

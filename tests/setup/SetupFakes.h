@@ -38,6 +38,7 @@ class TFakeSpreadsheet : public TSpreadsheet {
 
   // The script.
   bool Installed = false;  // the application is there
+  bool Busy = false;       // ... but another of its programs works on the settings
   TSpreadsheetInfo Info{QStringLiteral("LibreOffice 7.4.7.2 40(Build:2)"),
                         QStringLiteral("/usr/lib/libreoffice/program"), QString()};
   bool OpenFails = false;
@@ -56,13 +57,17 @@ class TFakeSpreadsheet : public TSpreadsheet {
   // Runs inside every call, before it answers (a test looks at the window then).
   std::function<void(const QString& call)> During;
 
-  bool Probe(TSpreadsheetInfo& info, QString& error) override {
+  TProbeResult Probe(TSpreadsheetInfo& info, QString& error) override {
     if (Note(QStringLiteral("Probe")) || !Installed) {
       error = QStringLiteral("not there");
-      return false;
+      return TProbeResult::Missing;
+    }
+    if (Busy) {
+      error = QStringLiteral("busy");
+      return TProbeResult::Busy;
     }
     info = Info;
-    return true;
+    return TProbeResult::Found;
   }
   bool OpenBlankDocument(QString& error) override {
     const bool fails = Note(QStringLiteral("OpenBlankDocument")) || OpenFails;
