@@ -1,5 +1,5 @@
-// SetUpApplication: the MS Gothic font names mapped to the IPA fonts, Qt's Japanese translation installed, captions
-// left as given.
+// SetUpApplication: the MS Gothic font names mapped to the IPA fonts, the Japanese locale and Qt's Japanese
+// translation installed, captions left as given.
 #include "forms/AppSetup.h"
 
 #include <QCoreApplication>
@@ -8,8 +8,23 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QtCore/private/qlocale_p.h>
 
 namespace forms {
+namespace {
+
+// Qt's own dialogs take sizes and dates from the system locale (the file
+// dialog's "176 bytes", "13 Dec 2026 14:14:10"), which Qt reads from the
+// environment once, while the application object is made. Made later, this
+// one stands in for it with Japan's formats; the C library's locale, and with
+// it what other programs are given, stays the user's.
+class TJapaneseSystemLocale : public QSystemLocale {
+ public:
+  QVariant query(QueryType, QVariant) const override { return {}; }  // nothing of the environment's
+  QLocale fallbackLocale() const override { return QLocale(QLocale::Japanese, QLocale::Japan); }
+};
+
+}  // namespace
 
 bool SetUpApplication(QCoreApplication& app) {
   // A display name, once set, is added to every caption that does not end
@@ -18,11 +33,17 @@ bool SetUpApplication(QCoreApplication& app) {
   QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
   QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
 
+  // Widgets take the default locale when they are made (file types in the
+  // file dialogs among it). The system's numbers never go through QLocale, so
+  // their texts stay as they are.
+  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  QLocale::setDefault(japanese);
+  static const TJapaneseSystemLocale systemLocale;
+
   // The translator lives as long as the application.
   auto* translator = new QTranslator(&app);
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        folder)) {
+  if (!translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
     delete translator;
     return false;
   }

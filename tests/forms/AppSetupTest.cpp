@@ -1,6 +1,12 @@
-// The start-up both programs share: every caption stands exactly as its window gives it.
+// The start-up both programs share: every caption stands exactly as its window
+// gives it, and Qt's own dialogs give sizes, dates and file types in Japanese.
 #include <QApplication>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
 #include <QtTest>
+
+#include <clocale>
+#include <string>
 
 #include <qpa/qplatformwindow.h>
 
@@ -30,6 +36,33 @@ class AppSetupTest : public QObject {
       const QString text = QString::fromUtf8(caption);
       QCOMPARE(TPlatformTitle::formatWindowTitle(text, xcbSeparator), text);
     }
+  }
+
+  // The file dialogs show a folder through QFileSystemModel, which formats
+  // sizes and dates by the system locale and types by the default one; the C
+  // library's locale (and what other programs get) is left alone.
+  void FileDialogColumnsInJapanese() {
+    const std::string clocale = std::setlocale(LC_ALL, nullptr);
+    QVERIFY(forms::SetUpApplication(*qApp));
+    QCOMPARE(std::string(std::setlocale(LC_ALL, nullptr)), clocale);
+    QCOMPARE(QLocale().name(), QString("ja_JP"));
+    const QString folder = QString::fromStdString(MakeTestDir("dialog-columns"));
+    QFile file(folder + "/a.xml");
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(176, ' ')) == 176);
+    file.close();  // written out before the time is set
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(14, 14, 10)), QFileDevice::FileModificationTime));
+    file.close();
+
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(folder);
+    QTRY_COMPARE(model.rowCount(root), 1);
+    const QModelIndex name = model.index(0, 0, root);
+    QCOMPARE(model.data(name.siblingAtColumn(1)).toString(), QString("176 バイト"));
+    QCOMPARE(model.data(name.siblingAtColumn(3)).toString(), QString("2026/12/13 14:14"));
+    // The type's name comes from the MIME database, when the machine has one.
+    if (QMimeDatabase().mimeTypeForName("application/xml").isValid())
+      QCOMPARE(model.data(name.siblingAtColumn(2)).toString(), QString("XML ドキュメント"));
   }
 };
 

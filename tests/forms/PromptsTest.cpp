@@ -149,12 +149,13 @@ class PromptsTest : public QObject {
     constexpr int kBottom = 400;
     QSize placedBy;
     QRect frame, inner;
+    bool framed = false, placed = false;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box);
       // The window system frames the window some time after it is shown.
-      QTest::qWaitFor([box] { return box->frameGeometry() != box->geometry(); }, 2000);
-      QTest::qWaitFor([box] { return box->frameGeometry().bottom() + 1 == kBottom; }, 2000);
+      framed = QTest::qWaitFor([box] { return box->frameGeometry() != box->geometry(); }, 2000);
+      placed = QTest::qWaitFor([box] { return box->frameGeometry().bottom() + 1 == kBottom; }, 2000);
       frame = box->frameGeometry();
       inner = box->geometry();
       box->button(QMessageBox::Yes)->click();
@@ -172,6 +173,7 @@ class PromptsTest : public QObject {
     };
     forms::TQtPrompts prompts;
     QCOMPARE(prompts.Message(nullptr, request), QMessageBox::Yes);
+    QVERIFY2(framed && placed, "framed and placed in time");
     QVERIFY2(frame.height() > inner.height(), "the window has a frame");
     QCOMPARE(placedBy, frame.size());
     QCOMPARE(frame.topLeft(), QPoint(120, kBottom - frame.height()));
