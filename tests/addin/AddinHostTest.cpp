@@ -94,7 +94,7 @@ TEST(AddinHost, HostParsesItsOwnShiftJisAsBeforeAfterACallAndAnUnload) {
 
 // A module with thread-local storage gets a block of it in every thread of
 // the host that reaches it. The library's own code keeps none. Of the
-// libraries it needs, MPFR has a block (0x374 bytes on Debian 12): loaded
+// libraries it needs, MPFR has a small block (its size is MPFR's own): loaded
 // with the library, it is given to a host thread at its first call of an
 // export and kept until the thread ends, when the C library frees it. The C
 // and C++ runtimes have theirs (the C++ runtime's 32 bytes reached when
