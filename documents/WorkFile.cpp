@@ -17,8 +17,7 @@
 TWorkFile::TWorkFile() {
   // A file without a name: no other user can open it or take its name, and
   // nothing is left whatever happens to the process.
-  const std::string shared = plat::SharedTempFolder();
-  const int fd = shared.empty() ? -1 : plat::CreateUnnamedFile(shared, 0600);
+  const int fd = plat::CreateUnnamedFile(plat::SharedTempFolder(), 0600);
   inSharedFolder_ = fd >= 0;
   stream_.emplace(inSharedFolder_ ? fd : OpenPrivateWorkFile());
 }

@@ -3,7 +3,6 @@
 #include "foundation/LibFile.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +21,7 @@ std::string GetTempDir() {
 }
 
 std::string GetTempFile(std::string_view dir, std::string_view prefix, std::string_view extension) {
-  return GetTempFileDrawing(dir, prefix, extension, [] { return arc4random_uniform(0xFFFF) + 1; });
+  return GetTempFileDrawing(dir, prefix, extension, [] { return plat::DrawNumber() % 0xFFFF + 1; });
 }
 
 std::string GetTempFileDrawing(std::string_view dir, std::string_view prefix, std::string_view extension,

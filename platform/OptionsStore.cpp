@@ -12,7 +12,9 @@
 #include <unordered_map>
 
 #include "platform/Cp932.h"
+#include "platform/ErrorReason.h"
 #include "platform/FileWrite.h"
+#include "platform/LinkTarget.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SysText.h"
 #include "platform/UserFolders.h"
@@ -186,33 +188,31 @@ bool ParseLine(std::string_view line, OptionsStore::Value& v) {
   }
 }
 
-// The message for an options folder that others may use, or that is not the
-// user's own: its values could be planted and its file read by others.
-std::string RefusedFolder(std::string_view folder) {
-  return ShownPath(folder) + "\r\n" + JText("他のユーザーも使えるフォルダのため、設定の読み書きに使えません。");
-}
-
 // Opens the options folder as checked: -1 with the message when it is
-// missing (and not made), cannot be made, or is no private folder of the
-// user's own. A folder found missing without `make` leaves error empty.
+// missing (and not made), cannot be made, or is not the user's own (another
+// user's, or one others may write, whose values could be planted). A folder
+// found missing without `make` leaves error empty.
 int OpenFolder(const std::string& folder, const std::string& file, bool make, std::string& error) {
   error.clear();
   struct stat st;
-  if (lstat(folder.c_str(), &st) != 0) {
-    if (!make) return -1;
-    if (!MakePrivateFolders(folder)) {
-      error = WriteFailure(file);
-      return -1;
-    }
-  } else if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) {
-    // A file where the folder belongs: no key here, and none can be made.
-    if (make) error = WriteFailure(file);
-    return -1;
-  }
-  // The folder is there by now (made above when missing): only checked here.
-  const int fd = OpenPrivateFolder(folder, false);
-  if (fd < 0) error = RefusedFolder(folder);
+  // Without `make`, no folder (or a file in its place) is no key, not a failure.
+  if (!make && (lstat(folder.c_str(), &st) != 0 || (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)))) return -1;
+  std::string reason;
+  TFolderFault fault = TFolderFault::None;
+  const int fd = OpenCheckedFolder(folder, TFolderRule::NoWrite, make, &reason, &fault);
+  // A refusal of the folder says which; a folder that cannot be made stays the plain write failure.
+  if (fd < 0) error = fault == TFolderFault::NoFolder ? WriteFailure(file) : WithReason(WriteFailure(file), reason);
   return fd;
+}
+
+// Finds where the key's file `name` in the options folder lives: there, or
+// where the user's own link in its place leads. False with the reason when
+// another user's link stands there or the place cannot be reached.
+bool FindKeyFile(TLinkTarget& place, int folder, const std::string& name, std::string& reason) {
+  const TLinkFault fault = place.Find(folder, name, ::geteuid());
+  if (fault == TLinkFault::None) return true;
+  reason = fault == TLinkFault::ForeignLink ? ForeignLinkReason() : ErrnoReason(errno);
+  return false;
 }
 
 // Gathers the values of a file fed in pieces of any size, one line at a time:
@@ -287,8 +287,9 @@ enum class ReadResult { Ok, Missing, Failed };
 // values must never pass for all of them, or a save would drop the rest.
 ReadResult ReadKeyFile(int folder, const std::string& name, const std::string& path,
                        std::vector<OptionsStore::Value>& values, std::string& error) {
-  // Non-blocking so that a FIFO put in the key's place cannot hang the open.
-  int fd = openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // Non-blocking so that a FIFO put in the key's place cannot hang the open;
+  // the place was found with its links followed, so a link now is a new one.
+  int fd = openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
     // ENOTDIR: a file where a folder of the path belongs, so no key here.
     if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
@@ -364,7 +365,14 @@ bool OptionsStore::Open(std::string_view keyPath, bool create, std::string& erro
   std::vector<Value> values;
   const int folderFd = OpenFolder(folder, path, create, error);
   if (folderFd < 0 && !error.empty()) return false;
-  ReadResult r = folderFd < 0 ? ReadResult::Missing : ReadKeyFile(folderFd, fileName, path, values, error);
+  TLinkTarget place;
+  std::string reason;
+  if (folderFd >= 0 && !FindKeyFile(place, folderFd, fileName, reason)) {
+    close(folderFd);
+    error = WithReason(create ? WriteFailure(path) : ReadFailure(path), reason);
+    return false;
+  }
+  ReadResult r = folderFd < 0 ? ReadResult::Missing : ReadKeyFile(place.Folder(), place.Name(), path, values, error);
   if (r == ReadResult::Failed) {
     close(folderFd);
     return false;
@@ -377,7 +385,7 @@ bool OptionsStore::Open(std::string_view keyPath, bool create, std::string& erro
     }
     // An empty file is an empty key. O_EXCL: a key that appeared meanwhile is
     // kept and read, never replaced by an empty one.
-    int fd = openat(folderFd, fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = openat(place.Folder(), place.Name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       close(fd);
     } else if (errno != EEXIST) {
@@ -385,7 +393,7 @@ bool OptionsStore::Open(std::string_view keyPath, bool create, std::string& erro
       error = WriteFailure(path);
       return false;
     } else {
-      ReadResult again = ReadKeyFile(folderFd, fileName, path, values, error);
+      ReadResult again = ReadKeyFile(place.Folder(), place.Name(), path, values, error);
       if (again == ReadResult::Missing) error = WriteFailure(path);  // a dangling link
       if (again != ReadResult::Ok) {
         close(folderFd);
@@ -478,8 +486,11 @@ std::string OptionsStore::Format(const std::vector<Value>& values) {
 }
 
 const std::string& OptionsStore::FailureCaption(std::string_view error) {
+  // The message's own line, with or without a reason under it.
   const std::string& read = JText("ファイル読み込み中にエラーが発生しました。");
-  const bool reading = error.size() >= read.size() && error.substr(error.size() - read.size()) == read;
+  const size_t at = error.find(read);
+  const bool reading =
+      at != std::string_view::npos && (at + read.size() == error.size() || error[at + read.size()] == '\r');
   return reading ? JText("読み込みエラー") : JText("書き込みエラー");
 }
 
@@ -497,12 +508,21 @@ bool OptionsStore::Save(std::string& error) {
   if (!changed_) return true;
   const int folder = OpenFolder(folder_, path_, true, error);
   if (folder < 0) return false;
-  const std::string name = path_.substr(folder_.size() + 1);
+  // The user's own link in the key's place stays: the file it leads to is
+  // replaced, beside itself.
+  TLinkTarget place;
+  std::string reason;
+  if (!FindKeyFile(place, folder, path_.substr(folder_.size() + 1), reason)) {
+    close(folder);
+    error = WithReason(WriteFailure(path_), reason);
+    return false;
+  }
+  const std::string& name = place.Name();
   std::string content = Format(values_);
 
   int failure = 0;
   // The leading "." keeps the file's passing name apart from keys, which never start with one.
-  const bool ok = ReplaceFileAt(folder, name, content, 0600, failure, [&name](unsigned draw) {
+  const bool ok = ReplaceFileAt(place.Folder(), name, content, 0600, failure, [&name](unsigned draw) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%08x", draw);
     return "." + name + "." + suffix + ".tmp";

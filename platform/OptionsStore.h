@@ -13,10 +13,14 @@
 // values it damaged.
 //
 // Failures are told as the user reads them: code page 932 text naming the
-// key's file and whether it could not be read or not be written. The folder
-// must be private to the user (see OpenPrivateFolder): one that is a link, of
-// another owner or open to others is refused, so that nobody else can plant
-// values or read the ones written.
+// key's file and whether it could not be read or not be written, with the
+// reason on a line of its own where one is known. The folder must be the
+// user's own (see OpenCheckedFolder, rule NoWrite): another user's folder,
+// one others may write or another user's link to one is refused, so that
+// nobody else can plant values; the files are made 0600, so nobody else
+// reads them. A key file that is the user's own link (or root's) is read and
+// written where it leads, and the link stays; another user's link there is
+// refused.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,7 +75,8 @@ class OptionsStore {
   // True when values were set since the key was read or saved.
   bool Changed() const { return changed_; }
   // Writes the whole set of values when it changed: a new file in the same
-  // folder, flushed to disk and renamed over the key's file (mode 0600).
+  // folder as the key's file (where the user's own link leads, when it is
+  // one), flushed to disk and renamed over it (mode 0600).
   // False with a message on failure; the old file is then left as it was.
   bool Save(std::string& error);
 

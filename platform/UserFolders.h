@@ -17,7 +17,7 @@ std::string XdgBaseFolder(const char* variable, const char* inHome);
 std::string ProgramCacheFolder();
 
 // Makes each missing folder of the absolute Path with mode 0700. False when
-// one cannot be made or Path is no folder at the end.
+// one cannot be made or Path is no folder at the end, with errno set.
 bool MakePrivateFolders(const std::string& path);
 
 }  // namespace plat

@@ -186,7 +186,9 @@ TEST(InstancePlace, AReceiptIsTakenOrRefusedNeverBoth) {
     if (!c.editorFirst) sent = SendInstanceReceipt(editor);
     EXPECT_EQ(sent, c.sent) << c.what;
     EXPECT_EQ(received, c.received) << c.what;
-    if (received) EXPECT_EQ(byte, InstanceReceipt) << c.what;
+    if (received) {
+      EXPECT_EQ(byte, InstanceReceipt) << c.what;
+    }
     if (!c.startGone) close(start);
     close(editor);
   }

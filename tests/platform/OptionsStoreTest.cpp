@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <random>
 
+#include "platform/ErrorReason.h"
 #include "tests/support/ConfigHomeTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -201,43 +203,53 @@ TEST_F(OptionsStoreTest, AFailedReadIsCaptionedAsOne) {
             "書き込みエラー");
 }
 
+// The write failure's message with the reason on the line under it.
+std::string WriteFailureWith(const std::string& file, const std::string& reason) {
+  return file + "\r\nファイル書き込み中にエラーが発生しました。\r\n" + U8(reason);
+}
+
 // The options folder is used only when it is the user's own and nobody else
-// may use it: a link to a folder others may write (whose planted values
-// would be read and where the options would be written), a folder open to
-// others, or another user's folder is refused, for reading and for writing.
-TEST_F(OptionsStoreTest, AnOptionsFolderOthersMayUseIsRefused) {
+// may write it: a link to a folder others may write (whose planted values
+// would be read and where the options would be written), a folder others may
+// write, or another user's folder is refused, for reading and for writing,
+// and the message says which.
+TEST_F(OptionsStoreTest, AnOptionsFolderOthersMayWriteIsRefused) {
   const std::string planted = home_ + "/shared";
   std::filesystem::create_directories(planted);
   WriteWholeFile(planted + "/Options", "T\tplanted\tvalue\n");
   chmod(planted.c_str(), 0777);
-  if (geteuid() == 0) ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+  }
   const struct {
     const char* what;
     std::function<void()> make;
+    std::string reason;
     bool needsRoot;
   } cases[] = {
-      {"a link to a shared folder", [&] { std::filesystem::create_directory_symlink(planted, Folder()); }, false},
+      {"a link to a shared folder", [&] { std::filesystem::create_directory_symlink(planted, Folder()); },
+       geteuid() == 0 ? plat::OtherUsersFolderReason() : plat::OthersMayWriteReason(), false},
       {"a folder others may write",
        [&] {
          std::filesystem::create_directory(Folder());
          chmod(Folder().c_str(), 0777);
          WriteWholeFile(KeyFile(), "T\tplanted\tvalue\n");
        },
-       false},
-      {"a folder others may read",
+       plat::OthersMayWriteReason(), false},
+      {"a folder the group may write",
        [&] {
          std::filesystem::create_directory(Folder());
-         chmod(Folder().c_str(), 0750);
+         chmod(Folder().c_str(), 0770);
        },
-       false},
+       plat::OthersMayWriteReason(), false},
       {"another user's folder",
        [&] {
          std::filesystem::create_directory(Folder());
-         chmod(Folder().c_str(), 0700);
+         chmod(Folder().c_str(), 0755);
          WriteWholeFile(KeyFile(), "T\tplanted\tvalue\n");
          ASSERT_EQ(chown(Folder().c_str(), 65534, 65534), 0);
        },
-       true},
+       plat::OtherUsersFolderReason(), true},
   };
   for (const auto& c : cases) {
     if (c.needsRoot && geteuid() != 0) continue;
@@ -246,8 +258,9 @@ TEST_F(OptionsStoreTest, AnOptionsFolderOthersMayUseIsRefused) {
     OptionsStore s;
     std::string error;
     EXPECT_FALSE(s.Open(kKey, false, error)) << c.what;
-    EXPECT_EQ(U8(error), Folder() + "\r\n他のユーザーも使えるフォルダのため、設定の読み書きに使えません。") << c.what;
+    EXPECT_EQ(U8(error), WriteFailureWith(KeyFile(), c.reason)) << c.what;
     EXPECT_FALSE(s.Open(kKey, true, error)) << c.what;
+    EXPECT_EQ(U8(error), WriteFailureWith(KeyFile(), c.reason)) << c.what;
     EXPECT_EQ(U8(OptionsStore::FailureCaption(error)), "書き込みエラー") << c.what;
     std::string text;
     EXPECT_FALSE(s.GetText("planted", text)) << c.what;
@@ -264,6 +277,101 @@ TEST_F(OptionsStoreTest, AnOptionsFolderOthersMayUseIsRefused) {
   EXPECT_FALSE(s.Save(error));
   EXPECT_EQ(U8(OptionsStore::FailureCaption(error)), "書き込みエラー");
   EXPECT_EQ(ReadWholeFile(planted + "/Options"), "T\tplanted\tvalue\n");
+}
+
+// A folder made with the common umask, or one only the group and others may
+// read, is the user's: the options are read and saved there without a word,
+// in a file only the user may read.
+TEST_F(OptionsStoreTest, AFolderOthersCannotWriteIsTheUsers) {
+  for (const mode_t mode : {0755, 0750, 0711}) {
+    std::filesystem::remove_all(Folder());
+    ASSERT_EQ(mkdir(Folder().c_str(), mode), 0);
+    ASSERT_EQ(chmod(Folder().c_str(), mode), 0);
+    WriteWholeFile(KeyFile(), "T\tkept\tyes\n");
+    OptionsStore s = OpenOrFail();
+    std::string text;
+    EXPECT_TRUE(s.GetText("kept", text)) << std::oct << mode;
+    s.SetNumber("CONF_Wheel", 6);
+    SaveOrFail(s);
+    EXPECT_EQ(ReadWholeFile(KeyFile()), "# Tabulo options\nT\tkept\tyes\nN\tCONF_Wheel\t6\n");
+    struct stat st {};
+    ASSERT_EQ(stat(KeyFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << std::oct << mode;
+  }
+}
+
+// The user's own link in the key's place (a dotfiles folder): the file it
+// leads to is read and replaced where it lives, mode 0600, and the link
+// stays a link; nothing is left beside either.
+TEST_F(OptionsStoreTest, TheUsersOwnLinkIsWrittenWhereItLeads) {
+  const std::string dotfiles = home_ + "/dotfiles";
+  const std::string target = dotfiles + "/tabulo/Options";
+  const struct {
+    const char* what;
+    std::string linkText;
+    std::string oldContent;  // empty: no file at the target yet
+  } cases[] = {
+      {"a relative link", "../dotfiles/tabulo/Options", "T\tkept\tyes\n"},
+      {"an absolute link", target, "T\tkept\tyes\n"},
+      {"a link to a link", home_ + "/second", "T\tkept\tyes\n"},
+      {"a link to a file not made yet", target, ""},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(Folder());
+    std::filesystem::remove_all(dotfiles);
+    std::filesystem::remove_all(home_ + "/second");
+    MakeFolder();
+    std::filesystem::create_directories(dotfiles + "/tabulo");
+    if (!c.oldContent.empty()) {
+      WriteWholeFile(target, c.oldContent);
+      ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    }
+    std::filesystem::create_symlink(target, home_ + "/second");
+    std::filesystem::create_symlink(c.linkText, KeyFile());
+
+    OptionsStore s = OpenOrFail();
+    std::string text;
+    EXPECT_EQ(s.GetText("kept", text), !c.oldContent.empty()) << c.what;
+    s.SetNumber("CONF_Wheel", 6);
+    SaveOrFail(s);
+    EXPECT_TRUE(std::filesystem::is_symlink(KeyFile())) << c.what;
+    EXPECT_EQ(std::filesystem::read_symlink(KeyFile()), c.linkText) << c.what;
+    EXPECT_EQ(ReadWholeFile(target), "# Tabulo options\n" + c.oldContent + "N\tCONF_Wheel\t6\n") << c.what;
+    struct stat st {};
+    ASSERT_EQ(lstat(target.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << c.what;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dotfiles + "/tabulo"), {}), 1) << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 1) << c.what;
+  }
+}
+
+// A link another user made in the key's place is never read or written
+// through, whether it was there at the open or came before the save; the
+// message says why, and both the link and the file it names stay.
+TEST_F(OptionsStoreTest, AnotherUsersLinkIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  const std::string elsewhere = home_ + "/elsewhere";
+  WriteWholeFile(elsewhere, "T\tmine\tuntouched\n");
+  const auto foreignLink = [&] {
+    std::filesystem::remove(KeyFile());
+    std::filesystem::create_symlink(elsewhere, KeyFile());
+    ASSERT_EQ(lchown(KeyFile().c_str(), 65534, 65534), 0);
+  };
+  OptionsStore s = OpenOrFail();
+  s.SetText("a", "1");
+  foreignLink();
+  std::string error;
+  EXPECT_FALSE(s.Save(error));
+  EXPECT_EQ(U8(error), WriteFailureWith(KeyFile(), plat::ForeignLinkReason()));
+  EXPECT_EQ(U8(OptionsStore::FailureCaption(error)), "書き込みエラー");
+
+  OptionsStore again;
+  EXPECT_FALSE(again.Open(kKey, true, error));
+  EXPECT_EQ(U8(error), WriteFailureWith(KeyFile(), plat::ForeignLinkReason()));
+  EXPECT_FALSE(again.Exists("mine"));
+  EXPECT_TRUE(std::filesystem::is_symlink(KeyFile()));
+  EXPECT_EQ(ReadWholeFile(elsewhere), "T\tmine\tuntouched\n");
 }
 
 TEST_F(OptionsStoreTest, AnOverlongLineLosesOnlyItsOwnValue) {
@@ -373,7 +481,7 @@ TEST_F(OptionsStoreTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
   s.SetText("a", "new");
   std::string error;
   EXPECT_FALSE(s.Save(error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(U8(error), KeyFile() + "\r\nファイル書き込み中にエラーが発生しました。");
   EXPECT_TRUE(s.Changed());
   EXPECT_EQ(ReadWholeFile(home_ + "/moved/Options"), old);
 }

@@ -6,103 +6,129 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "platform/CacheFolder.h"
+#include "platform/ErrorReason.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
+using plat::TFolderFault;
 using plat::TFolderStatus;
 
-TEST(PrivateFolder, OnlyTheUsersOwnClosedFolderIsPrivate) {
+// The runtime folder admits nobody else at all; the user's options and cache
+// folders only keep others from writing (OpenSSH's rule for ~/.ssh).
+TEST(PrivateFolder, TheTwoRulesForTheUsersFolders) {
   const uid_t me = 1000;
+  using F = TFolderFault;
   struct Case {
     const char* what;
     TFolderStatus status;
-    bool isPrivate;
+    F noAccess;
+    F noWrite;
   };
   const Case cases[] = {
-      {"owned, 0700", {true, me, 0700}, true},
-      {"owned, 0500", {true, me, 0500}, true},
-      {"open to all, as /tmp", {true, me, 01777}, false},
-      {"group may read", {true, me, 0740}, false},
-      {"others may pass", {true, me, 0701}, false},
-      {"another user's", {true, 0, 0700}, false},
-      {"no folder", {false, me, 0700}, false},
+      {"owned, 0700", {true, me, 0700}, F::None, F::None},
+      {"owned, 0500", {true, me, 0500}, F::None, F::None},
+      {"owned, 0755 (the common umask)", {true, me, 0755}, F::OpenToOthers, F::None},
+      {"owned, group may read", {true, me, 0750}, F::OpenToOthers, F::None},
+      {"owned, others may pass", {true, me, 0701}, F::OpenToOthers, F::None},
+      {"owned, group may write", {true, me, 0770}, F::OpenToOthers, F::OpenToOthers},
+      {"owned, others may write", {true, me, 0702}, F::OpenToOthers, F::OpenToOthers},
+      {"owned, open to all as /tmp", {true, me, 01777}, F::OpenToOthers, F::OpenToOthers},
+      {"another user's, 0700", {true, 0, 0700}, F::OtherUser, F::OtherUser},
+      {"another user's, 0777", {true, 0, 0777}, F::OtherUser, F::OtherUser},
+      {"no folder", {false, me, 0700}, F::NoFolder, F::NoFolder},
   };
-  for (const Case& c : cases) EXPECT_EQ(plat::IsPrivateFolder(c.status, me), c.isPrivate) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::FolderFault(c.status, me, plat::TFolderRule::NoAccess), c.noAccess) << c.what;
+    EXPECT_EQ(plat::FolderFault(c.status, me, plat::TFolderRule::NoWrite), c.noWrite) << c.what;
+    EXPECT_EQ(plat::IsPrivateFolder(c.status, me), c.noAccess == F::None) << c.what;
+  }
 }
 
-TEST(PrivateFolder, OpenedOnlyWhenOnlyTheUserCanReachIt) {
+// Each folder opened under both rules: the runtime folder's (NoAccess) and
+// the user's folders' (NoWrite), whose refusal tells the user why.
+TEST(PrivateFolder, OpenedOnlyWhenItIsTheUsersUnderItsRule) {
   const std::string root = MakeTestDir("private");
   const std::string shared = root + "/shared";
   std::filesystem::create_directory(shared);
   chmod(shared.c_str(), 01777);
   const std::string folder = root + "/a/b/folder";
+  const std::string real = root + "/a/b/real";
+  const auto makeFolder = [&](const std::string& path, mode_t mode) {
+    std::filesystem::create_directories(path);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  };
+  const auto linkTo = [&](const std::string& target, bool foreign) {
+    std::filesystem::create_directories(root + "/a/b");
+    std::filesystem::create_directory_symlink(target, folder);
+    if (foreign) {
+      ASSERT_EQ(lchown(folder.c_str(), 65534, 65534), 0);
+    }
+  };
+  const std::string opened;  // no reason: the folder was opened
   const struct {
     const char* what;
     std::function<void()> make;
-    bool opened;
+    bool openedNoAccess;
+    std::string noWriteReason;
     bool needsRoot;
   } cases[] = {
-      {"missing: made with its parents", [] {}, true, false},
-      {"the user's own, 0700",
+      {"missing: made with its parents", [] {}, true, opened, false},
+      {"the user's own, 0700", [&] { makeFolder(folder, 0700); }, true, opened, false},
+      {"the user's own, 0755", [&] { makeFolder(folder, 0755); }, false, opened, false},
+      {"the group may write", [&] { makeFolder(folder, 0775); }, false, plat::OthersMayWriteReason(), false},
+      {"a link to a shared folder", [&] { linkTo(shared, false); }, false, plat::OthersMayWriteReason(), false},
+      {"the user's link to a 0700 folder of the user's",
        [&] {
-         std::filesystem::create_directories(folder);
-         chmod(folder.c_str(), 0700);
+         makeFolder(real, 0700);
+         linkTo(real, false);
        },
-       true, false},
-      {"open to others",
+       true, opened, false},
+      {"the user's link to a 0755 folder of the user's",
        [&] {
-         std::filesystem::create_directories(folder);
-         chmod(folder.c_str(), 0755);
+         makeFolder(real, 0755);
+         linkTo(real, false);
        },
-       false, false},
-      {"a link to a shared folder",
-       [&] {
-         std::filesystem::create_directories(root + "/a/b");
-         std::filesystem::create_directory_symlink(shared, folder);
-       },
-       false, false},
-      {"the user's link to a private folder of the user's",
-       [&] {
-         std::filesystem::create_directories(root + "/a/b/real");
-         chmod((root + "/a/b/real").c_str(), 0700);
-         std::filesystem::create_directory_symlink(root + "/a/b/real", folder);
-       },
-       true, false},
-      {"another user's link to a private folder of the user's",
-       [&] {
-         std::filesystem::create_directories(root + "/a/b/real");
-         chmod((root + "/a/b/real").c_str(), 0700);
-         std::filesystem::create_directory_symlink(root + "/a/b/real", folder);
-         ASSERT_EQ(lchown(folder.c_str(), 65534, 65534), 0);
-       },
-       false, true},
+       false, opened, false},
       {"a file in its place",
        [&] {
          std::filesystem::create_directories(root + "/a/b");
          WriteWholeFile(folder, "");
        },
-       false, false},
+       false, plat::ErrnoReason(ENOTDIR), false},
+      {"another user's link to a 0700 folder of the user's",
+       [&] {
+         makeFolder(real, 0700);
+         linkTo(real, true);
+       },
+       false, plat::ForeignLinkReason(), true},
       {"another user's, 0700",
        [&] {
-         std::filesystem::create_directories(folder);
-         chmod(folder.c_str(), 0700);
+         makeFolder(folder, 0700);
          ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
        },
-       false, true},
+       false, plat::OtherUsersFolderReason(), true},
   };
   for (const auto& c : cases) {
     if (c.needsRoot && geteuid() != 0) continue;
     std::filesystem::remove_all(root + "/a");
     c.make();
     const int fd = plat::OpenPrivateFolder(folder);
-    EXPECT_EQ(fd >= 0, c.opened) << c.what;
-    EXPECT_EQ(plat::CheckPrivateFolder(folder), c.opened) << c.what;
+    EXPECT_EQ(fd >= 0, c.openedNoAccess) << c.what;
+    EXPECT_EQ(plat::CheckPrivateFolder(folder), c.openedNoAccess) << c.what;
     if (fd >= 0) close(fd);
+    std::string reason = "unchanged";
+    const int own = plat::OpenCheckedFolder(folder, plat::TFolderRule::NoWrite, true, &reason);
+    EXPECT_EQ(own >= 0, c.noWriteReason.empty()) << c.what;
+    EXPECT_EQ(reason, own >= 0 ? std::string("unchanged") : c.noWriteReason) << c.what;
+    if (own >= 0) close(own);
   }
   struct stat st {};
   std::filesystem::remove_all(root + "/a");
@@ -110,9 +136,35 @@ TEST(PrivateFolder, OpenedOnlyWhenOnlyTheUserCanReachIt) {
   ASSERT_EQ(stat((root + "/a").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u) << "made parents are private too";
   // Without making: a missing folder is not made.
-  EXPECT_EQ(plat::OpenPrivateFolder(root + "/none", false), -1);
+  std::string reason;
+  EXPECT_EQ(plat::OpenCheckedFolder(root + "/none", plat::TFolderRule::NoWrite, false, &reason), -1);
+  EXPECT_EQ(reason, plat::ErrnoReason(ENOENT));
   EXPECT_FALSE(std::filesystem::exists(root + "/none"));
   EXPECT_EQ(plat::OpenPrivateFolder("relative"), -1);
+}
+
+// The cache folder follows the user's folders' rule, and tells why it was
+// refused to the save that needed it.
+TEST(PrivateFolder, TheCacheFolderIsTheUsersOwnNotWritableByOthers) {
+  std::string folder;
+  const std::string cache = std::string(std::getenv("XDG_CACHE_HOME")) + "/Tabulo";
+  std::filesystem::remove_all(cache);
+  int fd = plat::OpenUserCacheFolder(folder, false);
+  EXPECT_EQ(fd, -1) << "not made without `make`";
+  fd = plat::OpenUserCacheFolder(folder);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_EQ(folder, cache);
+  ASSERT_EQ(chmod(cache.c_str(), 0755), 0);
+  fd = plat::OpenUserCacheFolder(folder, false);
+  EXPECT_GE(fd, 0) << "0755 is the user's";
+  if (fd >= 0) close(fd);
+  ASSERT_EQ(chmod(cache.c_str(), 0777), 0);
+  std::string reason;
+  EXPECT_EQ(plat::OpenUserCacheFolder(folder, false, &reason), -1);
+  EXPECT_EQ(reason, plat::OthersMayWriteReason());
+  EXPECT_EQ(plat::OpenUserCacheFolder(folder), -1) << "callers without a reason still compile and are refused";
+  std::filesystem::remove_all(cache);
 }
 
 // The descriptor stays on the folder checked, whatever is put under its name.
@@ -232,7 +284,8 @@ TEST(PrivateFolder, OneSharedTemporaryFolderWhateverTheCurrentFolder) {
     const char* tmpdir;  // nullptr: unset
     const char* folder;
   } cases[] = {
-      {nullptr, "/tmp"}, {"", "/tmp"}, {"tmp", "/tmp"}, {"./tmp", "/tmp"}, {"/var/tmp", "/var/tmp"},
+      {nullptr, "/tmp"},          {"", "/tmp"}, {"tmp", "/tmp"}, {"./tmp", "/tmp"}, {"/var/tmp", "/var/tmp"},
+      {"/var/tmp//", "/var/tmp"}, {"/", "/"},
   };
   for (const auto& c : cases) {
     if (c.tmpdir)
