@@ -12,6 +12,7 @@
 #include "documents/LibINI.h"
 #include "documents/LibTabulo.h"
 #include "engine/LibTabuloCalc.h"
+#include "platform/ErrorReason.h"
 #include "platform/NativePath.h"
 #include "engine/RPErrors.h"
 #include "platform/SysText.h"
@@ -56,6 +57,11 @@ bool FileNamed(const std::string& fileName, std::string& errorText) {
   }
   if (plat::PathKind(fileName) != plat::TPathKind::RegularFile) {
     errorText = JText("読み込みファイルが見つかりません。");
+    // A name that is no code page 932 text, or a file whose own name is
+    // not UTF-8 (copied with its Shift_JIS name): the user is told why.
+    std::string shown;
+    if (plat::UnnamableFileFor(fileName, shown))
+      errorText = plat::WithReason(errorText, plat::UnrepresentableNameReason(shown));
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "editor/core/UnholdableName.h"
 #include "foundation/DefConst.h"
 #include "platform/NativePath.h"
 #include "platform/SysText.h"
@@ -50,17 +51,16 @@ TFileIdentity TDocumentHost::FileIdentity(const std::string& path) {
 bool TDocumentHost::FolderExists(const std::string& path) { return plat::PathKind(path) == plat::TPathKind::Folder; }
 
 TGivenPath GivenPathOf(std::string_view nativePath) {
-  TGivenPath given;
-  if (nativePath.empty()) return given;
-  if (plat::SystemPath(nativePath, given.Path)) {
-    given.Kind = TGivenPath::TKind::Path;
-    return given;
+  plat::TNativeName name = plat::ClassifyNativePath(nativePath);
+  switch (name.Kind) {
+    case plat::TNativeKind::Holdable:
+      return {TGivenPath::TKind::Path, std::move(name.Path), {}};
+    case plat::TNativeKind::Unholdable:
+      return {TGivenPath::TKind::Unnamable, {}, std::move(name.Shown)};
+    case plat::TNativeKind::Missing:
+      break;
   }
-  given.Path.clear();
-  struct stat st {};
-  if (::stat(std::string(nativePath).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-    given.Kind = TGivenPath::TKind::Unnamable;
-  return given;
+  return {};
 }
 
 std::string DisplayNameOf(const std::string& fileName) { return fileName.empty() ? JText("(無題)") : fileName; }
@@ -216,8 +216,9 @@ bool TDocumentCommands::ReadForUse(const std::string& path, TINIDoc& doc, std::s
   return doc.SecPass.empty() || host_.AskPassword(doc.SecPass);
 }
 
-void TDocumentCommands::ShowUnreadable() {
-  host_.ShowError(JText("ファイル読み込み中にエラーが発生しました。"), ReadErrorCaption());
+void TDocumentCommands::ShowUnholdable(const std::string& shown) {
+  const TNameErrorBox box = UnholdableNameError(TNameUse::Read, shown);
+  host_.ShowError(box.Text, box.Caption);
 }
 
 void TDocumentCommands::ResetNote() {
@@ -307,7 +308,7 @@ void TDocumentCommands::OpenCommandLine(const TGivenPath& path) {
   TFileCommandScope guard;
   if (!guard) return;
   if (path.Kind == TGivenPath::TKind::Unnamable)
-    ShowUnreadable();
+    ShowUnholdable(path.Shown);
   else if (path.Kind == TGivenPath::TKind::Path)
     OpenDataFile(path.Path);
 }
@@ -319,9 +320,15 @@ void TDocumentCommands::DropFiles(const std::vector<TDroppedFile>& files) {
     host_.ShowError(JText("ドロップできるファイルは１つです。"), JText("ドロップエラー"));
     return;
   }
+  const TDroppedFile& file = files.front();
+  // A file under a name the system cannot hold: told, and as nothing could
+  // be opened, the note is not put in question.
+  if (file.Local && file.Path.empty() && !file.Shown.empty()) {
+    ShowUnholdable(file.Shown);
+    return;
+  }
   // Only a local file that exists is taken; anything else is ignored before
   // the save question, as a path that names no file.
-  const TDroppedFile& file = files.front();
   if (!file.Local || file.Path.empty() || !host_.FileExists(file.Path)) return;
   if (!SaveQuestion()) return;
   THourglassGuard hourglass(host_);
@@ -333,7 +340,7 @@ void TDocumentCommands::HandOver(const TGivenPath& path) {
   if (!guard) return;
   // Nothing could be opened: the note is not put in question.
   if (path.Kind == TGivenPath::TKind::Unnamable) {
-    ShowUnreadable();
+    ShowUnholdable(path.Shown);
     return;
   }
   if (path.Kind != TGivenPath::TKind::Path || path.Path.empty() || !host_.FileExists(path.Path)) return;

@@ -114,7 +114,8 @@ std::string ExistingFolder(std::string folder, TDocumentHost& host);
 struct TGivenPath {
   enum class TKind { Nothing, Path, Unnamable };
   TKind Kind = TKind::Nothing;
-  std::string Path;  // code page 932, for Path
+  std::string Path;        // code page 932, for Path
+  std::string Shown = {};  // the name as far as it can be shown, for Unnamable
 };
 // A name without a code page 932 form that names no file (or a folder) is
 // Nothing; whether a Path names a file is left to the commands.
@@ -125,6 +126,9 @@ TGivenPath GivenPathOf(std::string_view nativePath);
 struct TDroppedFile {
   bool Local = true;
   std::string Path;
+  // A local file that exists under a name code page 932 cannot hold: the
+  // name as far as it can be shown (Path is empty then).
+  std::string Shown = {};
 };
 
 // Marks a file command as running for its lifetime; false (and nothing
@@ -190,8 +194,9 @@ class TDocumentCommands {
   // the error box for a file that cannot be read, the password prompt for a
   // protected one. False when the command ends there.
   bool ReadForUse(const std::string& path, TINIDoc& doc, std::string& text);
-  // The reader's error for a file it cannot read.
-  void ShowUnreadable();
+  // The read error for a file that exists under a name the system cannot
+  // hold, with the reason naming it.
+  void ShowUnholdable(const std::string& shown);
   // New steps 2 to 5: an empty untitled note with the new-note settings.
   void ResetNote();
   void SetName(const std::string& path);

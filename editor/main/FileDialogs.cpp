@@ -1,8 +1,12 @@
-// TFileDialog::Execute: a file request from the component's settings; a name kept if code page 932 holds it.
+// TFileDialog::Execute: a file request from the component's settings; a name kept if code page 932 holds it,
+// else the error box that says why not.
 #include "editor/main/FileDialogs.h"
+
+#include <QFile>
 
 #include "forms/Prompts.h"
 #include "forms/QtCp932.h"
+#include "platform/NativePath.h"
 
 namespace editor {
 
@@ -10,7 +14,7 @@ TFileDialog::TFileDialog(TKind kind, const char* name, QObject* parent) : QObjec
   setObjectName(QString::fromLatin1(name));
 }
 
-bool TFileDialog::Execute(QWidget* parent) {
+bool TFileDialog::Execute(QWidget* parent, TNameErrorBox& refusal) {
   forms::TFileRequest request;
   request.Kind = Kind == TKind::Open ? forms::TFileDialogKind::Open : forms::TFileDialogKind::Save;
   request.Title = Title;
@@ -22,10 +26,21 @@ bool TFileDialog::Execute(QWidget* parent) {
   request.ConfirmOverwrite = ConfirmOverwrite;
   const std::optional<QString> chosen = forms::Prompts().ChooseFile(parent, request);
   if (!chosen) return false;
+  const QByteArray native = QFile::encodeName(*chosen);
+  const std::string_view nativeName(native.constData(), static_cast<size_t>(native.size()));
   std::string path;
-  if (!forms::ToCp932(*chosen, path)) {
-    forms::MessageBox(parent, *chosen + QStringLiteral("\r\nこのファイル名は使えません。"), QStringLiteral("エラー"),
-                      QMessageBox::Critical);
+  if (Kind == TKind::Open) {
+    // Only a name that leads back to the same file opens it; one the
+    // toolkit could not even show (bytes that are not UTF-8) comes here
+    // with those bytes lost, and is refused too.
+    plat::TNativeName name = plat::ClassifyNativePath(nativeName);
+    if (name.Kind != plat::TNativeKind::Holdable) {
+      refusal = UnholdableNameError(TNameUse::Read, plat::ShownNativeName(nativeName));
+      return false;
+    }
+    path = std::move(name.Path);
+  } else if (!forms::ToCp932(*chosen, path)) {
+    refusal = UnholdableNameError(TNameUse::Write, plat::ShownNativeName(nativeName));
     return false;
   }
   FileName = path;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "editor/core/UnholdableName.h"
+
 class QWidget;
 
 namespace editor {
@@ -29,10 +31,11 @@ class TFileDialog : public QObject {
   std::string InitialDir;
   std::string FileName;
 
-  // Shows the dialog; true with FileName set to the chosen path, false when
-  // the user cancelled or the chosen path has no code page 932 form (which
-  // is told in a message box).
-  bool Execute(QWidget* parent);
+  // Shows the dialog; true with FileName set to the chosen path. False when
+  // the user cancelled, or chose a name the system cannot hold: then
+  // `refusal` is the box to show (the read error for an open dialog, the
+  // write error for a save dialog), with the reason naming the file.
+  bool Execute(QWidget* parent, TNameErrorBox& refusal);
 };
 
 }  // namespace editor

@@ -122,7 +122,11 @@ std::string& TMainDocumentHost::DialogFolder(TDocDialog dialog) { return Dialog(
 std::optional<std::string> TMainDocumentHost::ExecuteDialog(TDocDialog dialog, const std::string& title) {
   TFileDialog* fileDialog = Dialog(dialog);
   fileDialog->Title = forms::FromCp932(title);
-  if (!fileDialog->Execute(&window_)) return std::nullopt;
+  TNameErrorBox refusal;
+  if (!fileDialog->Execute(&window_, refusal)) {
+    if (!refusal.Text.empty()) ShowError(refusal.Text, refusal.Caption);
+    return std::nullopt;
+  }
   return fileDialog->FileName;
 }
 

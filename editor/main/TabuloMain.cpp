@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/pane/TEditor.h"
 #include "editor/main/UnitInstance.h"
@@ -56,7 +59,9 @@ int main(int argc, char** argv) {
   if (guard && !guard->Listen(&aloneReason)) guard.reset();
   if (!guard) editor::TellRunningAlone(aloneReason);
 
-  editor::TFrmMain window(QCoreApplication::arguments().mid(1));
+  // The arguments' own bytes: Qt's texts would lose those of a name that is
+  // not UTF-8, and such a file is to be reported, not missed.
+  editor::TFrmMain window(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   window.show();
   window.BringToFront();
   if (guard) {

@@ -2,7 +2,6 @@
 // reads under one deadline timer, and a later start's request sent to it.
 #include "editor/main/UnitInstance.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
@@ -13,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -95,7 +96,12 @@ QString InstanceServerName(const QString& folder) {
 }
 
 TInstanceRequest RequestFromArgument(const char* argument) {
-  return editor::RequestFromArgument(argument, QFile::encodeName(QDir::currentPath()).toStdString());
+  // The folder's own bytes, as the argument's: Qt's text of a folder whose
+  // name is not UTF-8 would lead elsewhere.
+  std::string current;
+  if (const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free); folder)
+    current = folder.get();
+  return editor::RequestFromArgument(argument, current);
 }
 
 bool SendToFirstInstance(const QString& folder, const TInstanceRequest& request, int timeoutMs) {

@@ -11,7 +11,7 @@ namespace editor {
 TFrmMain* FrmMain = nullptr;
 uint8_t Busy = 0;
 
-TFrmMain::TFrmMain(const QStringList& arguments, QWidget* parent) : TFormEx<QMainWindow>(parent) {
+TFrmMain::TFrmMain(const std::vector<std::string>& arguments, QWidget* parent) : TFormEx<QMainWindow>(parent) {
   FrmMain = this;
   InitIcons();
   setObjectName(QStringLiteral("TFrmMain"));

@@ -61,8 +61,9 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
 
  public:
   // Creates the window and runs its creation steps; `arguments` are the
-  // program's arguments without the program name (the first is opened).
-  explicit TFrmMain(const QStringList& arguments = {}, QWidget* parent = nullptr);
+  // program's arguments without the program name, their bytes as the system
+  // gave them (the first is opened).
+  explicit TFrmMain(const std::vector<std::string>& arguments = {}, QWidget* parent = nullptr);
   ~TFrmMain() override;
 
   // ---- the parts that the document host and tests use ----
@@ -213,7 +214,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void SetUpPane(TEditor* pane, bool input);
   QAction* NewAction(const char* name, const QString& caption, const char* icon = nullptr);
   QAction* NewSeparator(QMenu* menu, const char* name);
-  void FormCreate(const QStringList& arguments);
+  void FormCreate(const std::vector<std::string>& arguments);
 
   // Lifecycle.
   void Idle();

@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -384,7 +383,7 @@ void TFrmMain::CreateStatusBar() {
 
 QString TFrmMain::PanelText(int panel) const { return panel >= 0 && panel < 4 ? panels_[panel]->text() : QString(); }
 
-void TFrmMain::FormCreate(const QStringList& arguments) {
+void TFrmMain::FormCreate(const std::vector<std::string>& arguments) {
   // 1. Until the first idle pass, no request of a second start is taken.
   Busy = 1;
   idleTimer_->start();
@@ -427,7 +426,7 @@ void TFrmMain::FormCreate(const QStringList& arguments) {
   ApplyDocSettings();
   ApplyConfig();
   // 18. A note named on the command line.
-  if (!arguments.isEmpty()) OpenCommandLineFile(QFile::encodeName(arguments.first()).toStdString());
+  if (!arguments.empty()) OpenCommandLineFile(arguments.front());
   // 19. - 20. Dropped files are taken (setAcceptDrops above); Qt paints every
   // widget through a back buffer, so double buffering needs no switching.
   SetDoubleBuffered(true);

@@ -7,7 +7,7 @@
 
 #include "editor/main/MainDocumentHost.h"
 #include "editor/main/UnitMain.h"
-#include "forms/QtCp932.h"
+#include "platform/NativePath.h"
 
 namespace editor {
 
@@ -92,8 +92,15 @@ void TFrmMain::WMDropFiles(const QList<QUrl>& urls) {
   for (const QUrl& url : urls) {
     TDroppedFile file;
     file.Local = url.isLocalFile();
-    // A name code page 932 cannot hold names no file the program can open.
-    if (file.Local && !forms::ToCp932(url.toLocalFile(), file.Path)) file.Path.clear();
+    if (file.Local) {
+      // The name's own bytes, which the address carries percent-encoded: Qt's
+      // text of a name that is not UTF-8 would have lost them.
+      QByteArray native = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+      if (!url.host().isEmpty()) native.prepend(QByteArray("//") + url.host(QUrl::FullyEncoded).toLatin1());
+      plat::TNativeName name = plat::ClassifyNativePath(std::string_view(native.constData(), native.size()));
+      if (name.Kind == plat::TNativeKind::Holdable) file.Path = std::move(name.Path);
+      file.Shown = std::move(name.Shown);
+    }
     files.push_back(std::move(file));
   }
   TMainDocumentHost host(*this);

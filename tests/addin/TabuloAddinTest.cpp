@@ -83,6 +83,40 @@ TEST_F(TabuloAddin, MissingOrEmptyFileNames) {
   }
 }
 
+// A name that is no code page 932 text, or whose bytes name a file copied
+// with its Shift_JIS name: not found, and why. Bytes that name nothing stay
+// a plain miss.
+TEST_F(TabuloAddin, FileNamesTheSystemCannotHoldSayWhy) {
+  const std::string dir = MakeTestDir("addin-names");
+  WriteWholeFile(dir + "/sj\x82\xA0.kqd", "");
+  const std::string noFile = SJ("読み込みファイルが見つかりません。");
+  const auto why = [&](const std::string& shown) {
+    return noFile + "\r\n" + SJ("ファイル名 ") + shown + SJ(" にはこのプログラムで扱えない文字が含まれています。");
+  };
+  const struct {
+    std::string fileName;
+    std::string message;
+  } cases[] = {
+      {dir + "/sj\x82\xA0.kqd", why(dir + "/sj\\x82\\xA0.kqd")},
+      {dir + "/a\x81", why(dir + "/a\\x81")},
+      {dir + "/sj\x82\xA2.kqd", noFile},
+  };
+  for (const auto& c : cases) {
+    Result dsp, ans;  // room for the whole path, however long the test folder's
+    for (Result* r : {&dsp, &ans}) {
+      r->buf.assign(4096, '#');
+      r->len = 4096;
+    }
+    EXPECT_EQ(getDsp(c.fileName.c_str(), dsp.buf.data(), &dsp.len, 0), -1);
+    EXPECT_EQ(dsp.Text(), c.message) << U8(dsp.Text());
+    EXPECT_EQ(dsp.len, static_cast<int32_t>(c.message.size()) + 1);
+
+    double answer = 1.5;
+    EXPECT_EQ(getAns(c.fileName.c_str(), "x", &answer, ans.buf.data(), &ans.len), -1);
+    EXPECT_EQ(ans.Text(), c.message) << U8(ans.Text());
+  }
+}
+
 TEST_F(TabuloAddin, EmptyVariableNameComesAfterTheFileChecks) {
   const std::string file = MakeTestDir("addin") + "/note.kqd";
   WriteWholeFile(file, "");

@@ -612,6 +612,7 @@ TEST_F(DocumentCommandsTest, DropsTakeExactlyOneLocalFileThatExists) {
       {"one remote", {{false, "/n/plain.kqd"}}, false, 0},
       {"one missing", {{true, "/n/missing.kqd"}}, false, 0},
       {"no code page 932 name", {{true, ""}}, false, 0},
+      {"no code page 932 name, a file there", {{true, "", "\\u00E9.kqd"}}, false, 1},
       {"nothing", {}, false, 0},
       {"one data file", {{true, "/n/plain.kqd"}}, true, 0},
   };
@@ -625,9 +626,13 @@ TEST_F(DocumentCommandsTest, DropsTakeExactlyOneLocalFileThatExists) {
     EXPECT_EQ(fileName, c.opened ? "/n/plain.kqd" : "");
     EXPECT_EQ(host.questions.size(), c.opened ? 1u : 0u);
     ASSERT_EQ(host.errors.size(), c.errors);
-    if (c.errors) {
+    if (c.errors && c.files.size() > 1) {
       EXPECT_EQ(host.errors[0],
                 std::make_pair(std::string("ドロップできるファイルは１つです。"), std::string("ドロップエラー")));
+    } else if (c.errors) {
+      EXPECT_EQ(host.errors[0].first,
+                "ファイル読み込み中にエラーが発生しました。\r\nファイル名 \\u00E9.kqd "
+                "にはこのプログラムで扱えない文字が含まれています。");
     }
   }
 }
@@ -647,8 +652,8 @@ TEST_F(DocumentCommandsTest, HandedOverPathsAskFirstAndOpen) {
 }
 
 // A path the system gave under a name code page 932 cannot hold: when a file
-// is there, the reader's error without the save question; when none is, or
-// a folder, nothing.
+// is there, the read error naming it, without the save question; when none
+// is, or a folder, nothing.
 TEST_F(DocumentCommandsTest, GivenPathsWithoutACodePage932Name) {
   const std::string dir = MakeTestDir("given");
   const std::string odd = dir + "/\xC3\xA9\xF0\x9F\x98\x80";
@@ -668,7 +673,9 @@ TEST_F(DocumentCommandsTest, GivenPathsWithoutACodePage932Name) {
   commands.OpenCommandLine(GivenPathOf(odd + "-dir"));
   EXPECT_TRUE(host.questions.empty());
   const auto readError =
-      std::make_pair(std::string("ファイル読み込み中にエラーが発生しました。"), std::string("読み込みエラー"));
+      std::make_pair("ファイル読み込み中にエラーが発生しました。\r\nファイル名 " + dir +
+                         "/\\u00E9\\U0001F600.kqd にはこのプログラムで扱えない文字が含まれています。",
+                     std::string("読み込みエラー"));
   EXPECT_EQ(host.errors, (std::vector<std::pair<std::string, std::string>>{readError, readError}));
   EXPECT_EQ(host.text, "x=3\r\n");
 }

@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -224,6 +225,48 @@ class TestInstance : public QObject {
     QCOMPARE(taken.at(1).at(0).toString(), QStringLiteral("/x.kqd"));
   }
 
+  // A real second start in a folder whose name is not UTF-8, given a file
+  // named in Shift_JIS bytes: the bytes arrive as they are, and the window
+  // names the file in its read error.
+  void ANameThatIsNotUtf8IsHandedOverWhole() {
+    QString error;
+    TInstanceGuard guard(editor::InstanceFolder(error));
+    QCOMPARE(guard.Acquire(), TInstanceGuard::TRole::First);
+    QVERIFY(guard.Listen());
+    QVERIFY(guard.Release().empty());
+    forms::TFakePrompts prompts;
+    forms::TScopedPrompts scoped(prompts);
+    TFrmMain window;
+    connect(&guard, &TInstanceGuard::RequestReceived, &window, &TFrmMain::InstanceRequest);
+    QSignalSpy taken(&window, &TFrmMain::HandOverTaken);
+    QTest::qWait(10);
+    const std::string dir = MakeTestDir("handover-bytes");
+    const std::string work = dir + "/\xFF";
+    QCOMPARE(mkdir(work.c_str(), 0700), 0);
+    WriteWholeFile(work + "/sj\x82\xA0.kqd", "x");
+
+    const QByteArray program = QFile::encodeName(Program);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(work.c_str()) == 0) execl(program.constData(), program.constData(), "sj\x82\xA0.kqd", nullptr);
+      _exit(127);
+    }
+    QVERIFY(pid > 0);
+    int status = 0;
+    bool ended = false;
+    const auto reaped = [&] { return ended = ended || waitpid(pid, &status, WNOHANG) == pid; };
+    QTRY_VERIFY_WITH_TIMEOUT(reaped(), 15000);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(taken.count(), 1);
+    QCOMPARE(prompts.Messages().size(), size_t(1));
+    QCOMPARE(prompts.Messages()[0].Caption, QStringLiteral("読み込みエラー"));
+    QCOMPARE(prompts.Messages()[0].Text,
+             QStringLiteral("ファイル読み込み中にエラーが発生しました。\nファイル名 ") + QString::fromStdString(dir) +
+                 QStringLiteral("/\\xFF/sj\\x82\\xA0.kqd にはこのプログラムで扱えない文字が含まれています。"));
+    QCOMPARE(window.FileName(), std::string());
+  }
+
   void TwoRealProgramsOneRunsOn() {
     TPrivateRun run;
     const QProcessEnvironment env = run.Environment();
@@ -401,7 +444,7 @@ class TestInstance : public QObject {
       for (const char* name : {"/a.kqd", "/b.kqd"})
         if (SecondStart({QString::fromStdString(dir + name)}, folder) == 0) ++answered;
     };
-    TFrmMain window(QStringList{QString::fromStdString(broken)});
+    TFrmMain window(std::vector<std::string>{broken});
     QCOMPARE(prompts.Messages().size(), size_t(1));
     QCOMPARE(answered, 2);
     QSignalSpy taken(&window, &TFrmMain::HandOverTaken);

@@ -87,6 +87,16 @@ class TestUnitMainFile : public QObject {
     W().MemInp->SetSelText(text);
     QVERIFY(W().MemInp->Modified());
   }
+  // A window given `native` (its bytes as the system names the file) on its
+  // command line, or handed it over by a second start after its first idle
+  // pass.
+  std::unique_ptr<TFrmMain> Started(const std::string& native, bool handedOver) {
+    if (!handedOver) return std::make_unique<TFrmMain>(std::vector<std::string>{native});
+    auto window = std::make_unique<TFrmMain>();
+    if (!QTest::qWaitFor([] { return editor::Busy == 0; })) qFatal("no idle pass");
+    window->WMCopyData(native);
+    return window;
+  }
   forms::TMessageRequest LastMessage() {
     return prompts_->Messages().empty() ? forms::TMessageRequest() : prompts_->Messages().back();
   }
@@ -192,7 +202,7 @@ class TestUnitMainFile : public QObject {
     Action(&W(), "MISaveEnd")->trigger();
     window_.reset();
     INIDoc = TINIDoc();
-    window_ = std::make_unique<TFrmMain>(QStringList{Q(path)});
+    window_ = std::make_unique<TFrmMain>(std::vector<std::string>{QFile::encodeName(Q(path)).toStdString()});
     QCOMPARE(Text(), SJ("# 計算書\r\n10/3 = x\r\n"));
     QVERIFY(INIDoc == doc);
     QCOMPARE(W().FileName(), path);
@@ -460,31 +470,74 @@ class TestUnitMainFile : public QObject {
   void unreadablePathsShowTheReadErrorMissingOnesNothing() {
     const std::string pipe = dir_ + "/pipe.kqd";
     QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
-    const std::string unnamable = dir_ + "/\xC3\xA9\xF0\x9F\x98\x80.kqd";  // no code page 932 form
-    WriteWholeFile(unnamable, "x");
-    for (const std::string& native : {pipe, std::string("/dev/zero"), unnamable}) {
+    for (const std::string& native : {pipe, std::string("/dev/zero")}) {
       for (bool handedOver : {false, true}) {
         const size_t before = prompts_->Messages().size();
-        std::unique_ptr<TFrmMain> window;
-        if (handedOver) {
-          window = std::make_unique<TFrmMain>();
-          QTRY_COMPARE(editor::Busy, uint8_t(0));
-          window->WMCopyData(native);
-        } else {
-          window = std::make_unique<TFrmMain>(QStringList{QFile::decodeName(native.c_str())});
-        }
+        const std::unique_ptr<TFrmMain> window = Started(native, handedOver);
         QVERIFY2(prompts_->Messages().size() == before + 1, native.c_str());
-        QCOMPARE(LastMessage().Text, QStringLiteral("ファイル読み込み中にエラーが発生しました。"));
+        QVERIFY(LastMessage().Text.startsWith(QStringLiteral("ファイル読み込み中にエラーが発生しました。")));
         QCOMPARE(LastMessage().Caption, QStringLiteral("読み込みエラー"));
         QCOMPARE(window->FileName(), std::string());
       }
     }
+    const size_t before = prompts_->Messages().size();
     const std::string missing = dir_ + "/missing-\xC3\xA9.kqd";
-    TFrmMain fromCommandLine(QStringList{QFile::decodeName(missing.c_str())});
+    TFrmMain fromCommandLine({missing});
     QTRY_COMPARE(editor::Busy, uint8_t(0));
     fromCommandLine.WMCopyData(missing);
     fromCommandLine.WMCopyData(dir_ + "/missing.kqd");
-    QVERIFY(prompts_->Messages().size() == 6);
+    fromCommandLine.WMCopyData(dir_ + "/missing-sj\x82\xA0.kqd");
+    QCOMPARE(prompts_->Messages().size(), before);
+  }
+
+  // A file there under a name the system cannot hold (Shift_JIS bytes, a
+  // character code page 932 lacks), from the command line, a second start, a
+  // drop or the open dialog: the read error with a reason naming the file;
+  // the note stays untitled and nothing is asked first.
+  void aFileWhoseNameCannotBeHeldIsToldWithItsName() {
+    const struct {
+      std::string name;
+      QString shown;
+    } cases[] = {
+        {"sj\x82\xA0.kqd", QStringLiteral("sj\\x82\\xA0.kqd")},
+        {"\xC3\xBC.kqd", QStringLiteral("\\u00FC.kqd")},
+    };
+    for (const auto& c : cases) {
+      const std::string native = dir_ + "/" + c.name;
+      WriteWholeFile(native, "x");
+      const QString expected = QStringLiteral("ファイル読み込み中にエラーが発生しました。\nファイル名 ") + Q(dir_) +
+                               QLatin1Char('/') + c.shown +
+                               QStringLiteral(" にはこのプログラムで扱えない文字が含まれています。");
+      const auto told = [&](const char* how) {
+        QVERIFY2(LastMessage().Text == expected, qPrintable(LastMessage().Text + QLatin1Char(' ') + how));
+        QCOMPARE(LastMessage().Caption, QStringLiteral("読み込みエラー"));
+        QCOMPARE(LastMessage().Icon, QMessageBox::Critical);
+      };
+      for (bool handedOver : {false, true}) {
+        const size_t before = prompts_->Messages().size();
+        const std::unique_ptr<TFrmMain> window = Started(native, handedOver);
+        QCOMPARE(prompts_->Messages().size(), before + 1);
+        told(handedOver ? "handed over" : "command line");
+        QCOMPARE(window->FileName(), std::string());
+      }
+
+      Edit("a=1");  // modified: a drop that cannot open asks nothing
+      const size_t before = prompts_->Messages().size();
+      QUrl url = QUrl::fromEncoded("file://" + QByteArray::fromStdString(native).toPercentEncoding("/"));
+      Drop(&W(), {url});
+      QCOMPARE(prompts_->Messages().size(), before + 1);
+      told("dropped");
+
+      // Qt's dialog gives the name as its text: bytes that are not UTF-8
+      // come back lost, and a name that is no such file is refused as well.
+      prompts_->QueueMessage(QMessageBox::No);
+      prompts_->QueueFile(QFile::decodeName(native.c_str()));
+      Action(&W(), "MIOpen")->trigger();
+      QCOMPARE(LastMessage().Caption, QStringLiteral("読み込みエラー"));
+      QVERIFY(LastMessage().Text.contains(QStringLiteral("\nファイル名 ") + Q(dir_) + QLatin1Char('/')));
+      QCOMPARE(W().FileName(), std::string());
+      QCOMPARE(Text(), std::string("a=1\r\n"));
+    }
   }
 };
 
