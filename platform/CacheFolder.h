@@ -9,8 +9,9 @@ namespace plat {
 // is unset, empty or relative), made with mode 0700 where missing (when
 // `make` is on), and opened
 // as checked (see OpenPrivateFolder): -1 when it cannot be made or is no
-// private folder of the user's own, as the runtime folder is checked.
-int OpenUserCacheFolder(std::string& folder, bool make = true);
+// private folder of the user's own, as the runtime folder is checked. On -1
+// `reason`, when given, says why (a code page 932 text of ErrorReason.h).
+int OpenUserCacheFolder(std::string& folder, bool make = true, std::string* reason = nullptr);
 // OpenUserCacheFolder without keeping the descriptor.
 bool UserCacheFolder(std::string& folder);
 
