@@ -44,7 +44,8 @@ bool ReadLibraryFile(const std::string& fileName, std::string& text, std::string
     return true;
   } catch (...) {
     text.clear();
-    errorText = plat::WithReason(JText("算式ライブラリファイル読み込み中にエラーが発生しました。"), CurrentFailureReason());
+    errorText =
+        plat::WithReason(JText("算式ライブラリファイル読み込み中にエラーが発生しました。"), CurrentFailureReason());
     // A save killed half-way leaves a damaged file: the user is told where its old content is.
     errorText += UnfinishedSaveNotice(fileName);
     return false;

@@ -115,7 +115,8 @@ void ForEachCopy(int folderFd, const TCopyKey* key, const std::string& resolvedP
     const std::string name = entry->d_name;
     struct stat st;
     if (((!identity.empty() && IsCopyName(name, identity)) || (!path.empty() && IsCopyName(name, path))) &&
-        plat::IsOwnFileAt(folderFd, name.c_str(), st) && !(key != nullptr && key->born && st.st_mtim.tv_sec < key->birthSeconds))
+        plat::IsOwnFileAt(folderFd, name.c_str(), st) &&
+        !(key != nullptr && key->born && st.st_mtim.tv_sec < key->birthSeconds))
       found.emplace_back(name, st);
   }
   ::closedir(dir);

@@ -80,9 +80,9 @@ void Unpack(TStream& source, int64_t length, TStream& dest) {
 void UnpackStream(TStream& source, int64_t length, TStream& dest) {
   if (length > kPackedMaxLength) {
     const int64_t packed = source.Size() - static_cast<int64_t>(kPackedHeaderSize);
-    throw EXMLEncryptionFormatError(CouldHold(packed, length) ? plat::TooLargeReason(static_cast<uint64_t>(length),
-                                                                                     kPackedMaxLength)
-                                                              : std::string());
+    throw EXMLEncryptionFormatError(CouldHold(packed, length)
+                                        ? plat::TooLargeReason(static_cast<uint64_t>(length), kPackedMaxLength)
+                                        : std::string());
   }
   if (length <= 0) throw EXMLEncryptionFormatError();
   try {

@@ -118,8 +118,7 @@ TReplacingFile::TReplacingFile(const std::string& nativeTarget) {
 // it for writing also refuses a file the user may not write.
 void TReplacingFile::OpenTarget() {
   if (!place_.Exists()) return;
-  if (S_ISDIR(place_.Status().st_mode))
-    throw EFCreateError("Cannot create file: a folder", plat::ErrnoReason(EISDIR));
+  if (S_ISDIR(place_.Status().st_mode)) throw EFCreateError("Cannot create file: a folder", plat::ErrnoReason(EISDIR));
   if (!S_ISREG(place_.Status().st_mode))
     throw EFCreateError("Cannot create file: not a regular file", plat::NotRegularFileReason());
   // Non-blocking, so that a device or pipe swapped in cannot hang the open.
@@ -169,8 +168,8 @@ void TReplacingFile::KeepOldContent() {
   if (cacheFd_ < 0) throw EFCreateError("No cache folder for a copy of the old content", refused);
   TCopyKey key;
   if (!CopyKeyOf(targetFd_, key)) ThrowErrno<EFCreateError>("Cannot read the file's identity");
-  copyFd_ = plat::CreateUniqueFile([&] { return NewCopyName(place_.Name(), key, plat::DrawNumber()); }, 0600,
-                                   copyName_, cacheFd_);
+  copyFd_ = plat::CreateUniqueFile([&] { return NewCopyName(place_.Name(), key, plat::DrawNumber()); }, 0600, copyName_,
+                                   cacheFd_);
   if (copyFd_ < 0) {
     const std::string reason = errno == EEXIST ? plat::NoFreeNameReason() : plat::ErrnoReason(errno);
     DropCopy();
@@ -199,7 +198,8 @@ void TReplacingFile::DropCopy() noexcept {
 // Removes the copy this save made: through the cache folder it was made in,
 // and only while its name there still holds that very file.
 void TReplacingFile::RemoveCopy() noexcept {
-  struct stat copy {}, named {};
+  struct stat copy {
+  }, named{};
   if (copyFd_ >= 0 && cacheFd_ >= 0 && !copyName_.empty() && ::fstat(copyFd_, &copy) == 0 &&
       ::fstatat(cacheFd_, copyName_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(copy, named))
     ::unlinkat(cacheFd_, copyName_.c_str(), 0);

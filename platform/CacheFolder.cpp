@@ -17,7 +17,8 @@ namespace {
 // Why OpenPrivateFolder refused the folder, told from what is there now.
 std::string RefusalReason(const std::string& folder, int failure) {
   const uid_t user = ::geteuid();
-  struct stat named {}, st {};
+  struct stat named {
+  }, st{};
   if (::lstat(folder.c_str(), &named) != 0) return ErrnoReason(failure != 0 ? failure : ENOENT);
   if (S_ISLNK(named.st_mode) && named.st_uid != user && named.st_uid != 0) return ForeignLinkReason();
   if (::stat(folder.c_str(), &st) != 0) return ErrnoReason(errno);

@@ -143,10 +143,10 @@ bool TDocumentCommands::SaveFile() {
   const TFileIdentity& opened = host_.NoteFile();
   const TFileIdentity now = host_.FileIdentity(fileName_);
   if (opened.Known && now.Known && now != opened &&
-      !host_.AskYesNo(FileChangedQuestionText(dispName_,
-                                              now.SameFile(opened) ? TFileChange::Changed : TFileChange::Replaced,
-                                              opened.SinceSave),
-                      JText("保存確認")))
+      !host_.AskYesNo(
+          FileChangedQuestionText(dispName_, now.SameFile(opened) ? TFileChange::Changed : TFileChange::Replaced,
+                                  opened.SinceSave),
+          JText("保存確認")))
     return false;
   THourglassGuard hourglass(host_);
   return SaveDataFile(fileName_);

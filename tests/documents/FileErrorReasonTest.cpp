@@ -16,22 +16,13 @@
 #include "documents/ReplaceFile.h"
 #include "documents/SavePath.h"
 #include "tests/documents/FullTempFolders.h"
+#include "tests/documents/CacheCopies.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 const std::string kWriteError = "ファイル書き込み中にエラーが発生しました。";
 const std::string kReadError = "ファイル読み込み中にエラーが発生しました。";
-
-// The files in the cache folder (the work files' own folder "run" may lie there too).
-std::vector<std::string> CacheCopies() {
-  const std::string cache = TestRoot() + "/cache/Tabulo";
-  std::vector<std::string> copies;
-  if (std::filesystem::exists(cache))
-    for (const std::string& name : FolderNames(cache))
-      if (!std::filesystem::is_directory(cache + "/" + name)) copies.push_back(name);
-  return copies;
-}
 
 // A tmpfs of `size` mounted on a new test folder; empty when not root.
 std::string MountSmallDisk(const char* name, const std::string& options) {
@@ -193,8 +184,9 @@ TEST(FileErrorReasonTest, AnUnreadableNoteSaysWhy) {
     EXPECT_EQ(U8(error), c.reason.empty() ? kReadError : kReadError + "\r\n" + c.reason) << c.what;
   }
   EXPECT_FALSE(ReadLibraryFile(plain, text, error));
-  EXPECT_EQ(U8(error), "算式ライブラリファイル読み込み中にエラーが発生しました。\r\n"
-                       "ファイルの大きさ 82000000 バイトが上限の 67108864 バイトを超えています。");
+  EXPECT_EQ(U8(error),
+            "算式ライブラリファイル読み込み中にエラーが発生しました。\r\n"
+            "ファイルの大きさ 82000000 バイトが上限の 67108864 バイトを超えています。");
   if (geteuid() != 0) {
     WriteWholeFile(dir + "/closed.kqd", "PXML closed to the user");
     chmod((dir + "/closed.kqd").c_str(), 0);

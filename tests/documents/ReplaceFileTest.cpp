@@ -26,6 +26,7 @@
 #include "documents/UnitXMLTag.h"
 #include "platform/UniqueFile.h"
 
+#include "tests/documents/CacheCopies.h"
 #include "tests/support/TestSupport.h"
 #include "tests/documents/XmlFixtures.h"
 
@@ -35,16 +36,6 @@ namespace {
 bool ForeignLinkOnTheWay(const std::string& nativePath, uid_t user) {
   TSavePlace place;
   return place.Find(nativePath, user) == TSavePathFault::ForeignLink;
-}
-
-// The files in the cache folder (the work files' own folder "run" may lie there too).
-std::vector<std::string> CacheCopies() {
-  const std::string cache = TestRoot() + "/cache/Tabulo";
-  std::vector<std::string> copies;
-  if (std::filesystem::exists(cache))
-    for (const std::string& name : FolderNames(cache))
-      if (!std::filesystem::is_directory(cache + "/" + name)) copies.push_back(name);
-  return copies;
 }
 
 ino_t Inode(const std::string& path) {
@@ -453,7 +444,8 @@ TEST(ReplaceFileTest, AnotherUsersLinkIsNeverWrittenThrough) {
   ASSERT_EQ(lchown(note.c_str(), 65534, 65534), 0);
   std::string error;
   EXPECT_FALSE(WriteDataFile(note, TINIDoc(), "x=1\r\n", error));
-  EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。\r\n他のユーザーが作ったリンクを通るため使えません。");
+  EXPECT_EQ(U8(error),
+            "ファイル書き込み中にエラーが発生しました。\r\n他のユーザーが作ったリンクを通るため使えません。");
   EXPECT_EQ(ReadWholeFile(secret), "the user's own file");
   EXPECT_TRUE(std::filesystem::is_symlink(note));
 
@@ -492,12 +484,8 @@ TEST(ReplaceFileTest, TheWalkStopsAtLinksOfAnotherUser) {
     std::string path;
     bool foreign;
   } cases[] = {
-      {dir + "/a.kqd", true},
-      {dir + "/folder/b.kqd", true},
-      {"folder/../folder/b.kqd", true},
-      {"real/../a.kqd", true},
-      {"real/b.kqd", false},
-      {dir + "/private.txt", false},
+      {dir + "/a.kqd", true},  {dir + "/folder/b.kqd", true}, {"folder/../folder/b.kqd", true},
+      {"real/../a.kqd", true}, {"real/b.kqd", false},         {dir + "/private.txt", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ForeignLinkOnTheWay(c.path, other), c.foreign) << c.path;

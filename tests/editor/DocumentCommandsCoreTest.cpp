@@ -551,9 +551,9 @@ TEST_F(DocumentCommandsTest, TheNotesOwnSavesDoNotMakeTheNextSaveAsk) {
   host.modified = true;
   host.yesNoAnswers = {true};
   EXPECT_TRUE(commands.Save());
-  EXPECT_EQ(host.yesNoQuestions,
-            std::vector<std::string>{
-                "保存確認: /n/plain.kqd\r\n は前回保存したときから変更されています。上書きしますか？"});
+  EXPECT_EQ(
+      host.yesNoQuestions,
+      std::vector<std::string>{"保存確認: /n/plain.kqd\r\n は前回保存したときから変更されています。上書きしますか？"});
   EXPECT_EQ(host.dataFiles["/n/plain.kqd"].Text, "y=1\r\n");
   host.modified = true;
   EXPECT_TRUE(commands.Save());

@@ -92,13 +92,16 @@ class TestUnitMainFile : public QObject {
   }
 
   // The last message asked whether to save over the note's file at path,
-  // which is no longer as it was read, No being the default.
-  bool LastIsReplacedFileQuestion(const std::string& path) {
+  // which is no longer as it was read or last saved (`how`), No being the
+  // default.
+  bool LastIsChangedFileQuestion(const std::string& path, const QString& how) {
     const forms::TMessageRequest question = LastMessage();
-    return question.Caption == QStringLiteral("保存確認") &&
-           question.Text ==
-               Q(path) + QStringLiteral("\n は開いたときとは別のファイルに置き換えられています。上書きしますか？") &&
+    return question.Caption == QStringLiteral("保存確認") && question.Text == Q(path) + QStringLiteral("\n") + how &&
            question.Buttons == (QMessageBox::Yes | QMessageBox::No) && question.DefaultButton == QMessageBox::No;
+  }
+  bool LastIsReplacedFileQuestion(const std::string& path) {
+    return LastIsChangedFileQuestion(
+        path, QStringLiteral(" は開いたときとは別のファイルに置き換えられています。上書きしますか？"));
   }
 
  private slots:
@@ -263,7 +266,8 @@ class TestUnitMainFile : public QObject {
     Edit("c=3");
     Action(&W(), "MIUpdate")->trigger();  // unanswered: the default button
     QCOMPARE(prompts_->Messages().size(), size_t(1));
-    QVERIFY(LastIsReplacedFileQuestion(path));
+    QVERIFY(
+        LastIsChangedFileQuestion(path, QStringLiteral(" は前回保存したときから変更されています。上書きしますか？")));
     QCOMPARE(fileStat().st_size, off_t(1) << 20);
     QVERIFY(W().MemInp->Modified());
 
@@ -462,7 +466,9 @@ class TestUnitMainFile : public QObject {
     QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
     const std::string unnamable = dir_ + "/\xC3\xA9\xF0\x9F\x98\x80.kqd";  // no code page 932 form
     WriteWholeFile(unnamable, "x");
-    for (const std::string& native : {pipe, std::string("/dev/zero"), unnamable}) {
+    const QString notAFile = QStringLiteral("\n通常のファイルではありません（パイプや装置など）。");
+    const std::pair<std::string, QString> cases[] = {{pipe, notAFile}, {"/dev/zero", notAFile}, {unnamable, ""}};
+    for (const auto& [native, reason] : cases) {
       for (bool handedOver : {false, true}) {
         const size_t before = prompts_->Messages().size();
         std::unique_ptr<TFrmMain> window;
@@ -474,7 +480,7 @@ class TestUnitMainFile : public QObject {
           window = std::make_unique<TFrmMain>(QStringList{QFile::decodeName(native.c_str())});
         }
         QVERIFY2(prompts_->Messages().size() == before + 1, native.c_str());
-        QCOMPARE(LastMessage().Text, QStringLiteral("ファイル読み込み中にエラーが発生しました。"));
+        QCOMPARE(LastMessage().Text, QStringLiteral("ファイル読み込み中にエラーが発生しました。") + reason);
         QCOMPARE(LastMessage().Caption, QStringLiteral("読み込みエラー"));
         QCOMPARE(window->FileName(), std::string());
       }
