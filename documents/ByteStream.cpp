@@ -10,13 +10,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ErrorReason.h"
 #include "platform/FileWrite.h"
 
 namespace {
 
 std::string SystemMessage(int err) { return std::strerror(err); }
 
+// errno is taken first: building the texts may change it.
+template <typename TError>
+[[noreturn]] void ThrowSystemError(const char* what) {
+  const int failure = errno;
+  throw TError(what + SystemMessage(failure), plat::ErrnoReason(failure));
+}
+
 }  // namespace
+
+std::string CurrentFailureReason() {
+  try {
+    throw;
+  } catch (const EStreamError& e) {
+    return e.Reason();
+  } catch (...) {
+    return {};
+  }
+}
 
 void TStream::ReadBuffer(void* buffer, size_t count) {
   auto* p = static_cast<unsigned char*>(buffer);
@@ -35,11 +53,13 @@ TFileStream::~TFileStream() {
 int TFileStream::OpenRead(const std::string& nativePath) {
   // Non-blocking, so that a named pipe given as a file cannot hang the open.
   int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw EFOpenError("Cannot open file: " + SystemMessage(errno));
-  struct stat st;
+  if (fd < 0) ThrowSystemError<EFOpenError>("Cannot open file: ");
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
-    throw EFOpenError("Cannot open file: not a regular file");
+    throw EFOpenError("Cannot open file: not a regular file",
+                      folder ? plat::ErrnoReason(EISDIR) : plat::NotRegularFileReason());
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
@@ -49,32 +69,32 @@ size_t TFileStream::Read(void* buffer, size_t count) {
   for (;;) {
     ssize_t n = ::read(fd_, buffer, count);
     if (n >= 0) return static_cast<size_t>(n);
-    if (errno != EINTR) throw EReadError("Stream read error: " + SystemMessage(errno));
+    if (errno != EINTR) ThrowSystemError<EReadError>("Stream read error: ");
   }
 }
 
 void TFileStream::Write(const void* buffer, size_t count) {
-  if (!plat::WriteAll(fd_, buffer, count)) throw EWriteError("Stream write error: " + SystemMessage(errno));
+  if (!plat::WriteAll(fd_, buffer, count)) ThrowSystemError<EWriteError>("Stream write error: ");
 }
 
 int64_t TFileStream::Size() {
   struct stat st;
-  if (::fstat(fd_, &st) != 0) throw EReadError("Stream read error: " + SystemMessage(errno));
+  if (::fstat(fd_, &st) != 0) ThrowSystemError<EReadError>("Stream read error: ");
   return st.st_size;
 }
 
 void TFileStream::SeekStart() {
-  if (::lseek(fd_, 0, SEEK_SET) != 0) throw EReadError("Stream seek error: " + SystemMessage(errno));
+  if (::lseek(fd_, 0, SEEK_SET) != 0) ThrowSystemError<EReadError>("Stream seek error: ");
 }
 
 void TFileStream::Flush() {
-  if (::fsync(fd_) != 0) throw EWriteError("Stream write error: " + SystemMessage(errno));
+  if (::fsync(fd_) != 0) ThrowSystemError<EWriteError>("Stream write error: ");
 }
 
 void TFileStream::Close() {
   int fd = fd_;
   fd_ = -1;
-  if (fd >= 0 && ::close(fd) != 0) throw EWriteError("Stream write error: " + SystemMessage(errno));
+  if (fd >= 0 && ::close(fd) != 0) ThrowSystemError<EWriteError>("Stream write error: ");
 }
 
 int64_t CopyStream(TStream& source, TStream& dest, int64_t count) {

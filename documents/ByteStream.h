@@ -1,15 +1,24 @@
 #pragma once
 // Byte streams for the XML container: a file handle, and a copy routine that
 // goes through one bounded buffer. Failures are exceptions of the stream kinds
-// below; the file readers and writers turn them into their own messages.
+// below; the file readers and writers turn them into their own messages, with
+// the reason an exception carries as the message's second line.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class EStreamError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // reason: why, in the user's words (code page 932, see plat::ErrnoReason);
+  // empty when there is nothing better to say than the message itself.
+  explicit EStreamError(const std::string& what, std::string reason = {})
+      : std::runtime_error(what), reason_(std::move(reason)) {}
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 class EFOpenError : public EStreamError {
  public:
@@ -65,6 +74,10 @@ class TFileStream : public TStream {
  private:
   int fd_;
 };
+
+// Inside a catch block: the reason the exception being handled carries; empty
+// for one that carries none.
+std::string CurrentFailureReason();
 
 // The largest buffer a copy uses.
 constexpr size_t kCopyChunk = 61440;

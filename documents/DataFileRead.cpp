@@ -11,6 +11,7 @@
 #include "foundation/LibStr.h"
 #include "documents/LibTabulo.h"
 #include "documents/ReplaceFile.h"
+#include "platform/ErrorReason.h"
 #include "platform/SysText.h"
 #include "documents/UnitXMLTag.h"
 
@@ -237,7 +238,7 @@ bool ReadDataFile(const std::string& fileName, TINIDoc& doc, std::string& text, 
   } catch (...) {
     text.clear();
     INIRecToINIDoc(INIRec, doc);
-    errorText = JText("ファイル読み込み中にエラーが発生しました。");
+    errorText = plat::WithReason(JText("ファイル読み込み中にエラーが発生しました。"), CurrentFailureReason());
     // A save killed half-way leaves a damaged file: the user is told where its old content is.
     errorText += UnfinishedSaveNotice(fileName);
     return false;

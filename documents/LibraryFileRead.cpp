@@ -3,6 +3,7 @@
 #include "foundation/DefConst.h"
 #include "documents/LibTabulo.h"
 #include "documents/ReplaceFile.h"
+#include "platform/ErrorReason.h"
 #include "platform/SysText.h"
 #include "documents/UnitXMLTag.h"
 
@@ -43,7 +44,8 @@ bool ReadLibraryFile(const std::string& fileName, std::string& text, std::string
     return true;
   } catch (...) {
     text.clear();
-    errorText = JText("算式ライブラリファイル読み込み中にエラーが発生しました。");
+    errorText =
+        plat::WithReason(JText("算式ライブラリファイル読み込み中にエラーが発生しました。"), CurrentFailureReason());
     // A save killed half-way leaves a damaged file: the user is told where its old content is.
     errorText += UnfinishedSaveNotice(fileName);
     return false;

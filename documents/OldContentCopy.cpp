@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -31,8 +33,8 @@ std::string MarkText(uint64_t mark) {
   return text;
 }
 
-std::string IdentityMark(const TFileIdentity& id) {
-  const uint64_t device = id.device, inode = id.inode;
+std::string IdentityMark(const TCopyKey& key) {
+  const uint64_t device = key.device, inode = key.inode;
   return MarkText(Fnv1a(&inode, sizeof inode, Fnv1a(&device, sizeof device)));
 }
 
@@ -58,9 +60,30 @@ bool IsCopyName(const std::string& name, const std::string& mark) {
          (dot != std::string::npos && name.size() - dot <= kExtensionMax && EndsWithMark(name, dot, mark));
 }
 
+bool KeyFrom(int rc, const struct statx& sx, TCopyKey& key) {
+  if (rc != 0) return false;
+  key.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  key.inode = sx.stx_ino;
+  key.born = (sx.stx_mask & STATX_BTIME) != 0;
+  key.birthSeconds = key.born ? sx.stx_btime.tv_sec : 0;
+  return true;
+}
+
+constexpr unsigned kKeyFields = STATX_INO | STATX_BTIME;
+
 }  // namespace
 
-std::string NewCopyName(const std::string& fileName, const TFileIdentity& id, unsigned draw) {
+bool CopyKeyOf(int fd, TCopyKey& key) {
+  struct statx sx {};
+  return KeyFrom(::statx(fd, "", AT_EMPTY_PATH, kKeyFields, &sx), sx, key);
+}
+
+bool CopyKeyOf(const std::string& nativePath, TCopyKey& key) {
+  struct statx sx {};
+  return KeyFrom(::statx(AT_FDCWD, nativePath.c_str(), 0, kKeyFields, &sx), sx, key);
+}
+
+std::string NewCopyName(const std::string& fileName, const TCopyKey& key, unsigned draw) {
   std::string name = fileName.substr(fileName.rfind('/') + 1);
   size_t dot = name.rfind('.');
   if (dot == 0 || dot == std::string::npos) dot = name.size();
@@ -73,12 +96,12 @@ std::string NewCopyName(const std::string& fileName, const TFileIdentity& id, un
   }
   char number[16];
   std::snprintf(number, sizeof number, "%08X", draw);
-  return stem + IdentityMark(id) + number + name.substr(dot, kExtensionMax);
+  return stem + IdentityMark(key) + number + name.substr(dot, kExtensionMax);
 }
 
-void ForEachCopy(int folderFd, const TFileIdentity* id, const std::string& resolvedPath,
+void ForEachCopy(int folderFd, const TCopyKey* key, const std::string& resolvedPath,
                  const std::function<void(const std::string& name, const struct stat& st)>& each) {
-  const std::string identity = id != nullptr ? IdentityMark(*id) : std::string();
+  const std::string identity = key != nullptr ? IdentityMark(*key) : std::string();
   const std::string path = resolvedPath.empty() ? std::string() : PathMark(resolvedPath);
   const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listed < 0) return;
@@ -92,7 +115,8 @@ void ForEachCopy(int folderFd, const TFileIdentity* id, const std::string& resol
     const std::string name = entry->d_name;
     struct stat st;
     if (((!identity.empty() && IsCopyName(name, identity)) || (!path.empty() && IsCopyName(name, path))) &&
-        plat::IsOwnFileAt(folderFd, name.c_str(), st))
+        plat::IsOwnFileAt(folderFd, name.c_str(), st) &&
+        !(key != nullptr && key->born && st.st_mtim.tv_sec < key->birthSeconds))
       found.emplace_back(name, st);
   }
   ::closedir(dir);

@@ -3,13 +3,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "documents/PackedContainer.h"
+#include "platform/ErrorReason.h"
 #include "platform/SysText.h"
 
-EXMLEncryptionFormatError::EXMLEncryptionFormatError()
-    : std::runtime_error(JText("XMLファイルの形式に誤りがあります。")) {}
+EXMLEncryptionFormatError::EXMLEncryptionFormatError(std::string reason)
+    : EStreamError(JText("XMLファイルの形式に誤りがあります。"), std::move(reason)) {}
 
 bool IsPackedHeader(const unsigned char (&header)[kPackedHeaderSize]) { return std::memcmp(header, "PXML", 4) == 0; }
 
@@ -20,6 +22,15 @@ int64_t PackedLength(const unsigned char (&header)[kPackedHeaderSize]) {
 }
 
 namespace {
+
+// Deflate packs at most 1032 bytes into one, and the zlib wrapper adds a
+// few: a declared length beyond that is a damaged header, not a large note.
+constexpr int64_t kDeflateMostRatio = 1032;
+constexpr int64_t kZlibWrapperBytes = 64;
+
+bool CouldHold(int64_t packedBytes, int64_t length) {
+  return packedBytes > 0 && length / kDeflateMostRatio <= packedBytes + kZlibWrapperBytes;
+}
 
 class TInflater {
  public:
@@ -67,7 +78,13 @@ void Unpack(TStream& source, int64_t length, TStream& dest) {
 }  // namespace
 
 void UnpackStream(TStream& source, int64_t length, TStream& dest) {
-  if (length <= 0 || length > kPackedMaxLength) throw EXMLEncryptionFormatError();
+  if (length > kPackedMaxLength) {
+    const int64_t packed = source.Size() - static_cast<int64_t>(kPackedHeaderSize);
+    throw EXMLEncryptionFormatError(CouldHold(packed, length)
+                                        ? plat::TooLargeReason(static_cast<uint64_t>(length), kPackedMaxLength)
+                                        : std::string());
+  }
+  if (length <= 0) throw EXMLEncryptionFormatError();
   try {
     Unpack(source, length, dest);
   } catch (const EXMLEncryptionFormatError&) {

@@ -12,6 +12,7 @@
 
 #include "documents/OldContentCopy.h"
 #include "platform/CacheFolder.h"
+#include "platform/ErrorReason.h"
 #include "platform/HoleCopy.h"
 #include "platform/NativePath.h"
 #include "platform/SysText.h"
@@ -21,14 +22,21 @@ namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Removes every copy of the old content of the file with that identity (or,
+// errno is taken first: building the texts may change it.
+template <typename TError>
+[[noreturn]] void ThrowErrno(const char* what) {
+  const int failure = errno;
+  throw TError(what, plat::ErrnoReason(failure));
+}
+
+// Removes every copy of the old content of the file with that key (or,
 // named the earlier way, of that resolved path); the cache folder is not
 // made for it.
-void RemoveCopies(const TFileIdentity* id, const std::string& resolvedPath) {
+void RemoveCopies(const TCopyKey* key, const std::string& resolvedPath) {
   std::string cache;
   const int folder = plat::OpenUserCacheFolder(cache, false);
   if (folder < 0) return;
-  ForEachCopy(folder, id, resolvedPath,
+  ForEachCopy(folder, key, resolvedPath,
               [&](const std::string& name, const struct stat&) { ::unlinkat(folder, name.c_str(), 0); });
   ::close(folder);
 }
@@ -41,14 +49,13 @@ std::string UnfinishedSaveCopy(const std::string& nativePath) {
   if (folder < 0) return {};
   // The copies of the file the path now names, and those an earlier version
   // named after the path.
-  struct stat file;
-  const bool exists = ::stat(nativePath.c_str(), &file) == 0;
-  const TFileIdentity id = IdentityOf(file);
+  TCopyKey key;
+  const bool exists = CopyKeyOf(nativePath, key);
   char resolved[PATH_MAX];
   const std::string path = ::realpath(nativePath.c_str(), resolved) != nullptr ? resolved : nativePath;
   std::string newest;
   struct timespec newestTime {};
-  ForEachCopy(folder, exists ? &id : nullptr, path, [&](const std::string& name, const struct stat& st) {
+  ForEachCopy(folder, exists ? &key : nullptr, path, [&](const std::string& name, const struct stat& st) {
     if (newest.empty() || st.st_mtim.tv_sec > newestTime.tv_sec ||
         (st.st_mtim.tv_sec == newestTime.tv_sec && st.st_mtim.tv_nsec > newestTime.tv_nsec)) {
       newest = name;
@@ -79,11 +86,11 @@ TReplacingFile::TReplacingFile(const std::string& nativeTarget) {
     case TSavePathFault::None:
       break;
     case TSavePathFault::ForeignLink:
-      throw EFCreateError("Cannot create file: the path leads through another user's link");
+      throw EFCreateError("Cannot create file: the path leads through another user's link", plat::ForeignLinkReason());
     case TSavePathFault::LinkToNoFile:
-      throw EFCreateError("Cannot create file: the link leads to no file");
+      throw EFCreateError("Cannot create file: the link leads to no file", plat::ErrnoReason(place_.Error()));
     case TSavePathFault::NoFolder:
-      throw EFCreateError("Cannot create file: no such folder");
+      throw EFCreateError("Cannot create file: no such folder", plat::ErrnoReason(place_.Error()));
   }
   try {
     OpenTarget();
@@ -111,12 +118,14 @@ TReplacingFile::TReplacingFile(const std::string& nativeTarget) {
 // it for writing also refuses a file the user may not write.
 void TReplacingFile::OpenTarget() {
   if (!place_.Exists()) return;
-  if (!S_ISREG(place_.Status().st_mode)) throw EFCreateError("Cannot create file: not a regular file");
+  if (S_ISDIR(place_.Status().st_mode)) throw EFCreateError("Cannot create file: a folder", plat::ErrnoReason(EISDIR));
+  if (!S_ISREG(place_.Status().st_mode))
+    throw EFCreateError("Cannot create file: not a regular file", plat::NotRegularFileReason());
   // Non-blocking, so that a device or pipe swapped in cannot hang the open.
   targetFd_ = ::openat(place_.Folder(), place_.Name().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (targetFd_ < 0) throw EFCreateError("Cannot create file: not writable");
+  if (targetFd_ < 0) ThrowErrno<EFCreateError>("Cannot create file: not writable");
   if (::fstat(targetFd_, &old_) != 0 || !S_ISREG(old_.st_mode) || !SameFile(old_, place_.Status()))
-    throw EFCreateError("Cannot create file: the file changed while it was opened");
+    throw EFCreateError("Cannot create file: the file changed while it was opened", plat::ErrnoReason(EBUSY));
   ::fcntl(targetFd_, F_SETFL, ::fcntl(targetFd_, F_GETFL) & ~O_NONBLOCK);
 }
 
@@ -129,7 +138,7 @@ bool TReplacingFile::OpenReplacement() {
   // One that replaces a file starts private and takes that file's mode below,
   // so it is never open to more users than the file it replaces.
   if (!replacement_.Create(place_.Folder(), place_.Name(), exists ? 0600 : 0666))
-    throw EFCreateError("Cannot create file");
+    ThrowErrno<EFCreateError>("Cannot create file");
   const int fd = replacement_.Handle();
   if (exists) {
     struct stat made;
@@ -141,47 +150,60 @@ bool TReplacingFile::OpenReplacement() {
     ::fchmod(fd, old_.st_mode & 07777);
   }
   const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (own < 0) throw EFCreateError("Cannot create file");
+  if (own < 0) ThrowErrno<EFCreateError>("Cannot create file");
   stream_ = std::make_unique<TFileStream>(own);
   return true;
 }
 
 void TReplacingFile::OpenInPlace() {
   const int fd = ::fcntl(targetFd_, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) throw EFCreateError("Cannot open the file to write it in place");
+  if (fd < 0) ThrowErrno<EFCreateError>("Cannot open the file to write it in place");
   stream_ = std::make_unique<TFileStream>(fd);
   KeepOldContent();
 }
 
 void TReplacingFile::KeepOldContent() {
-  std::string cache;
-  const int folder = plat::OpenUserCacheFolder(cache);
-  if (folder < 0) throw EFCreateError("No cache folder for a copy of the old content");
-  std::string name;
-  copyFd_ = plat::CreateUniqueFile([&] { return NewCopyName(place_.Name(), IdentityOf(old_), plat::DrawNumber()); },
-                                   0600, name, folder);
+  std::string cache, refused;
+  cacheFd_ = plat::OpenUserCacheFolder(cache, true, &refused);
+  if (cacheFd_ < 0) throw EFCreateError("No cache folder for a copy of the old content", refused);
+  TCopyKey key;
+  if (!CopyKeyOf(targetFd_, key)) ThrowErrno<EFCreateError>("Cannot read the file's identity");
+  copyFd_ = plat::CreateUniqueFile([&] { return NewCopyName(place_.Name(), key, plat::DrawNumber()); }, 0600, copyName_,
+                                   cacheFd_);
   if (copyFd_ < 0) {
-    ::close(folder);
-    throw EFCreateError("Cannot create a copy of the old content");
+    const std::string reason = errno == EEXIST ? plat::NoFreeNameReason() : plat::ErrnoReason(errno);
+    DropCopy();
+    throw EFCreateError("Cannot create a copy of the old content", reason);
   }
-  copyPath_ = cache + "/" + name;
+  copyPath_ = cache + "/" + copyName_;
   // The holes of a sparse file stay holes: a large empty note costs the
   // cache only the data it holds.
   if (!plat::CopyKeepingHoles(targetFd_, copyFd_, old_.st_size, 0) || ::fsync(copyFd_) != 0) {
-    ::unlinkat(folder, name.c_str(), 0);
-    ::close(folder);
-    DropCopy();
-    throw EFCreateError("Cannot keep a copy of the old content");
+    const std::string reason = plat::ErrnoReason(errno);
+    RemoveCopy();
+    throw EFCreateError("Cannot keep a copy of the old content", reason);
   }
-  plat::SyncFolderAt(folder);
-  ::close(folder);
+  plat::SyncFolderAt(cacheFd_);
 }
 
 // Forgets the copy, leaving the file where it is.
 void TReplacingFile::DropCopy() noexcept {
   if (copyFd_ >= 0) ::close(copyFd_);
-  copyFd_ = -1;
+  if (cacheFd_ >= 0) ::close(cacheFd_);
+  copyFd_ = cacheFd_ = -1;
   copyPath_.clear();
+  copyName_.clear();
+}
+
+// Removes the copy this save made: through the cache folder it was made in,
+// and only while its name there still holds that very file.
+void TReplacingFile::RemoveCopy() noexcept {
+  struct stat copy {
+  }, named{};
+  if (copyFd_ >= 0 && cacheFd_ >= 0 && !copyName_.empty() && ::fstat(copyFd_, &copy) == 0 &&
+      ::fstatat(cacheFd_, copyName_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(copy, named))
+    ::unlinkat(cacheFd_, copyName_.c_str(), 0);
+  DropCopy();
 }
 
 TReplacingFile::~TReplacingFile() {
@@ -201,24 +223,26 @@ bool TReplacingFile::NameStillLeadsToTarget() const {
 }
 
 void TReplacingFile::Commit() {
-  const TFileIdentity old = IdentityOf(old_);
+  TCopyKey old;
+  const bool known = targetFd_ >= 0 && CopyKeyOf(targetFd_, old);
   if (route_ == TSaveRoute::InPlace) {
     const off_t end = ::lseek(stream_->Handle(), 0, SEEK_CUR);
-    if (end < 0 || ::ftruncate(stream_->Handle(), end) != 0) throw EWriteError("Cannot end the file");
+    if (end < 0 || ::ftruncate(stream_->Handle(), end) != 0) ThrowErrno<EWriteError>("Cannot end the file");
     stream_->Flush();
     stream_->Close();
     committed_ = true;
     // The copy of this save and those that earlier unfinished saves left.
-    DropCopy();
-    RemoveCopies(&old, place_.Path());
+    RemoveCopy();
+    RemoveCopies(known ? &old : nullptr, place_.Path());
     return;
   }
   stream_->Flush();
   stream_->Close();
-  if (!replacement_.Commit([this] { return NameStillLeadsToTarget(); })) throw EWriteError("Cannot replace the file");
+  if (!replacement_.Commit([this] { return NameStillLeadsToTarget(); }))
+    ThrowErrno<EWriteError>("Cannot replace the file");
   committed_ = true;
   // Copies left by earlier unfinished saves in place are of no more use.
-  RemoveCopies(targetFd_ >= 0 ? &old : nullptr, place_.Path());
+  RemoveCopies(known ? &old : nullptr, place_.Path());
 }
 
 std::string TReplacingFile::Abandon() noexcept {
@@ -230,16 +254,15 @@ std::string TReplacingFile::Abandon() noexcept {
     return "";
   }
   if (copyPath_.empty()) return "";
-  // Untouched when nothing was written yet; the copy is then not needed.
+  // Untouched when nothing was written yet, or put back to the last byte (a
+  // full disk stops a write where it would grow the file, and the bytes it
+  // wrote over go back in place): the copy is then not needed.
   const bool untouched = targetFd_ >= 0 && ::lseek(targetFd_, 0, SEEK_CUR) == 0;
-  if (untouched) {
-    stream_.reset();
-    ::unlink(copyPath_.c_str());
-    DropCopy();
+  stream_.reset();
+  if (untouched || RestoreOldContent()) {
+    RemoveCopy();
     return "";
   }
-  stream_.reset();
-  RestoreOldContent();
   const std::string copy = copyPath_;
   DropCopy();
   copyPath_ = copy;
@@ -249,9 +272,10 @@ std::string TReplacingFile::Abandon() noexcept {
 // Through the descriptors: the copy this save wrote and the target it opened,
 // whatever names have been put in their places meanwhile. Only what the save
 // wrote over differs from the copy: holes of the copy below that are cleared.
-void TReplacingFile::RestoreOldContent() noexcept {
-  if (copyFd_ < 0 || targetFd_ < 0) return;
+// True when the target holds its old content again and it is on the disk.
+bool TReplacingFile::RestoreOldContent() noexcept {
+  if (copyFd_ < 0 || targetFd_ < 0) return false;
   const off_t written = ::lseek(targetFd_, 0, SEEK_CUR);
-  if (plat::CopyKeepingHoles(copyFd_, targetFd_, old_.st_size, written < 0 ? old_.st_size : written))
-    ::fsync(targetFd_);
+  return plat::CopyKeepingHoles(copyFd_, targetFd_, old_.st_size, written < 0 ? old_.st_size : written) &&
+         ::fsync(targetFd_) == 0;
 }

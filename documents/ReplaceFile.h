@@ -45,7 +45,8 @@ TSaveRoute ChooseSaveRoute(const TSaveTarget& target);
 // stays, and Copy() names it (native path).
 class EOldContentKept : public EWriteError {
  public:
-  EOldContentKept(const std::string& what, std::string copy) : EWriteError(what), copy_(std::move(copy)) {}
+  EOldContentKept(const std::string& what, std::string reason, std::string copy)
+      : EWriteError(what, std::move(reason)), copy_(std::move(copy)) {}
   const std::string& Copy() const { return copy_; }
 
  private:
@@ -67,7 +68,8 @@ class TReplacingFile {
   // the file it leads to. EFCreateError when the target cannot be written (a
   // folder, a read-only file, a link to no file, a path through another
   // user's link, a name that changed while it was checked), no new file can
-  // be made, or no copy of the old content can be kept.
+  // be made, or no copy of the old content can be kept. Every failure
+  // carries its reason for the user.
   explicit TReplacingFile(const std::string& nativeTarget);
   // Without Commit, as Abandon.
   ~TReplacingFile();
@@ -83,8 +85,9 @@ class TReplacingFile {
   void Commit();
   // Ends a save without Commit: the new file is dropped, or a target written
   // in part is put back from the copy. Gives the native path of the copy of
-  // the old content when the target was written in part (the copy stays),
-  // else the empty text.
+  // the old content when the target was written in part and could not be
+  // put back to the last byte (the copy stays), else the empty text (the
+  // copy is removed).
   std::string Abandon() noexcept;
 
  private:
@@ -93,7 +96,8 @@ class TReplacingFile {
   void OpenInPlace();
   void KeepOldContent();
   bool NameStillLeadsToTarget() const;
-  void RestoreOldContent() noexcept;
+  bool RestoreOldContent() noexcept;
+  void RemoveCopy() noexcept;
   void DropCopy() noexcept;
 
   TSavePlace place_;
@@ -107,9 +111,12 @@ class TReplacingFile {
   // Replace: the new file.
   plat::TFileBeside replacement_;
   // In place: the copy of the old content (open as copyFd_, which a restore
-  // reads, so another file put under its name is never read back).
+  // reads, so another file put under its name is never read back), named
+  // copyName_ in the cache folder open as cacheFd_.
   std::string copyPath_;
+  std::string copyName_;
   int copyFd_ = -1;
+  int cacheFd_ = -1;
   bool committed_ = false;
   bool abandoned_ = false;
 };

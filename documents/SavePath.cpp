@@ -40,6 +40,7 @@ void TSavePlace::Close() noexcept {
 TSavePathFault TSavePlace::Find(const std::string& nativePath, uid_t user) {
   Close();
   exists_ = throughLink_ = false;
+  error_ = 0;
   std::vector<std::string> left;
   PushNames(nativePath, left);
   if (!nativePath.empty() && nativePath[0] == '/') {
@@ -47,17 +48,22 @@ TSavePathFault TSavePlace::Find(const std::string& nativePath, uid_t user) {
     path_.clear();
   } else {
     char current[PATH_MAX];
-    if (::getcwd(current, sizeof current) == nullptr) return TSavePathFault::NoFolder;
+    if (::getcwd(current, sizeof current) == nullptr) {
+      error_ = errno;
+      return TSavePathFault::NoFolder;
+    }
     folder_ = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     path_ = current;
     if (path_ == "/") path_.clear();
   }
   if (folder_ < 0 || left.empty()) {
+    error_ = folder_ < 0 ? errno : EISDIR;
     Close();
     return TSavePathFault::NoFolder;
   }
-  const auto fail = [this](TSavePathFault fault) {
+  const auto fail = [this](TSavePathFault fault, int error = 0) {
     Close();
+    error_ = error;
     return fault;
   };
   for (int links = 0;;) {
@@ -65,11 +71,11 @@ TSavePathFault TSavePlace::Find(const std::string& nativePath, uid_t user) {
     left.pop_back();
     const bool last = left.empty();
     // "." and ".." at the end name a folder, which is no file to save.
-    if ((name == "." || name == "..") && last) return fail(TSavePathFault::NoFolder);
+    if ((name == "." || name == "..") && last) return fail(TSavePathFault::NoFolder, EISDIR);
     if (name == ".") continue;
     if (name == "..") {
       const int up = ::openat(folder_, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-      if (up < 0) return fail(TSavePathFault::NoFolder);
+      if (up < 0) return fail(TSavePathFault::NoFolder, errno);
       ::close(std::exchange(folder_, up));
       path_.resize(path_.empty() ? 0 : path_.rfind('/'));
       continue;
@@ -80,8 +86,8 @@ TSavePathFault TSavePlace::Find(const std::string& nativePath, uid_t user) {
     if (held < 0 || ::fstat(held, &st) != 0) {
       const int failure = errno;
       if (held >= 0) ::close(held);
-      if (!last || failure != ENOENT) return fail(TSavePathFault::NoFolder);
-      if (throughLink_) return fail(TSavePathFault::LinkToNoFile);
+      if (!last || failure != ENOENT) return fail(TSavePathFault::NoFolder, failure);
+      if (throughLink_) return fail(TSavePathFault::LinkToNoFile, ENOENT);
       name_ = std::move(name);
       path_ += "/" + name_;
       return TSavePathFault::None;
@@ -92,17 +98,18 @@ TSavePathFault TSavePlace::Find(const std::string& nativePath, uid_t user) {
       ::close(held);
       if (n == -2) return fail(TSavePathFault::ForeignLink);
       // A text that filled the buffer may be cut short: no path the system would follow either.
-      if (++links > kMaxLinks || n <= 0 || n >= ssize_t(sizeof text) - 1) return fail(TSavePathFault::LinkToNoFile);
+      if (++links > kMaxLinks) return fail(TSavePathFault::LinkToNoFile, ELOOP);
+      if (n <= 0 || n >= ssize_t(sizeof text) - 1) return fail(TSavePathFault::LinkToNoFile, n < 0 ? errno : ENOENT);
       if (last) throughLink_ = true;
       const std::string target(text, static_cast<size_t>(n));
       if (target[0] == '/') {
         const int root = OpenRoot();
-        if (root < 0) return fail(TSavePathFault::NoFolder);
+        if (root < 0) return fail(TSavePathFault::NoFolder, errno);
         ::close(std::exchange(folder_, root));
         path_.clear();
       }
       PushNames(target, left);
-      if (left.empty()) return fail(TSavePathFault::NoFolder);  // a link to "/"
+      if (left.empty()) return fail(TSavePathFault::NoFolder, EISDIR);  // a link to "/"
       continue;
     }
     if (last) {
@@ -115,7 +122,7 @@ TSavePathFault TSavePlace::Find(const std::string& nativePath, uid_t user) {
     }
     if (!S_ISDIR(st.st_mode)) {
       ::close(held);
-      return fail(TSavePathFault::NoFolder);
+      return fail(TSavePathFault::NoFolder, ENOTDIR);
     }
     ::close(std::exchange(folder_, held));
     path_ += "/" + name;

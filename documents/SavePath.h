@@ -27,6 +27,8 @@ class TSavePlace {
   // Walks the native path for `user`. On None the folder is open and the
   // name is no link (at the time of the walk); otherwise nothing is open.
   TSavePathFault Find(const std::string& nativePath, uid_t user);
+  // After LinkToNoFile or NoFolder: the errno value that tells why.
+  int Error() const { return error_; }
 
   // The folder the file is in, open with O_PATH.
   int Folder() const { return folder_; }
@@ -45,6 +47,7 @@ class TSavePlace {
   void Close() noexcept;
 
   int folder_ = -1;
+  int error_ = 0;
   std::string name_;
   std::string path_;
   bool exists_ = false;

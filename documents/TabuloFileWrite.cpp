@@ -1,6 +1,7 @@
-// WriteTabuloFile: one element's texts saved as an XML file; failures name where the old content is.
+// WriteTabuloFile: one element's texts saved as an XML file; failures say why and name where the old content is.
 #include "documents/TabuloFileWrite.h"
 
+#include "platform/ErrorReason.h"
 #include "platform/NativePath.h"
 #include "platform/SysText.h"
 #include "documents/ReplaceFile.h"
@@ -24,14 +25,14 @@ bool WriteTabuloFile(const std::string& fileName, std::string_view element,
     xml.SaveToFile(fileName);
     return true;
   } catch (const EOldContentKept& e) {
-    errorText = JText("ファイル書き込み中にエラーが発生しました。");
+    errorText = plat::WithReason(JText("ファイル書き込み中にエラーが発生しました。"), e.Reason());
     // The file may be damaged: the user is told where its old content is.
     std::string copy;
     if (!plat::SystemPath(e.Copy(), copy)) copy = e.Copy();
     errorText += "\r\n" + JText("元の内容は次のファイルに残してあります。") + "\r\n" + copy;
     return false;
   } catch (...) {
-    errorText = JText("ファイル書き込み中にエラーが発生しました。");
+    errorText = plat::WithReason(JText("ファイル書き込み中にエラーが発生しました。"), CurrentFailureReason());
     return false;
   }
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/Cp932.h"
+#include "platform/ErrorReason.h"
 #include "foundation/LibStr.h"
 #include "platform/NativePath.h"
 #include "documents/WorkFile.h"
@@ -73,7 +74,8 @@ TDomNode TXMLTag::NewDocument() {
 TDomNode TXMLTag::LoadFromFile(const std::string& fileName) {
   ClearDocument();
   std::string native;
-  if (!plat::NativePath(fileName, native)) throw EFOpenError("Cannot open file");
+  if (!plat::NativePath(fileName, native))
+    throw EFOpenError("Cannot open file", plat::UnrepresentableNameReason(fileName));
   TFileStream file(TFileStream::OpenRead(native));
   TWorkFile work;
   unsigned char header[kPackedHeaderSize];
@@ -88,10 +90,10 @@ TDomNode TXMLTag::LoadFromFile(const std::string& fileName) {
       UnpackStream(file, length, dest);
     });
     source = &work.Stream();
-  } else if (file.Size() > kPackedMaxLength) {
+  } else if (const int64_t size = file.Size(); size > kPackedMaxLength) {
     // A plain file is held to the packed form's limit; the parser checks it
     // again while reading, for a file that grows meanwhile.
-    throw EXMLEncryptionFormatError();
+    throw EXMLEncryptionFormatError(plat::TooLargeReason(static_cast<uint64_t>(size), kPackedMaxLength));
   }
   source->SeekStart();
   SetDocument(ParseXmlDocument(source->Handle(), FileUri(native)));
@@ -128,7 +130,8 @@ TDomNode TXMLTag::NewElement(std::string_view name) {
 
 TDomNode TXMLTag::NewText(std::string_view text) {
   // A text longer than a whole packed file could never be read back.
-  if (static_cast<int64_t>(text.size()) > kPackedMaxLength) throw EXMLTextError("Text too long for a file");
+  if (static_cast<int64_t>(text.size()) > kPackedMaxLength)
+    throw EXMLTextError("Text too long for a file", plat::TooLargeReason(text.size(), kPackedMaxLength));
   std::string utf8;
   if (!plat::Cp932ToUtf8(text, utf8)) throw EXMLTextError("Text is not code page 932");
   // XML 1.0 has no way to carry the other control characters, not even as references.

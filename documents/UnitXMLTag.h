@@ -25,9 +25,9 @@ using TDomNode = _xmlNode*;
 // A text or a name that an XML file cannot carry: a control character other
 // than TAB, CR and LF, bytes that are not code page 932, or a text longer than
 // a whole packed file.
-class EXMLTextError : public std::runtime_error {
+class EXMLTextError : public EStreamError {
  public:
-  using std::runtime_error::runtime_error;
+  using EStreamError::EStreamError;
 };
 
 class TXMLTag {

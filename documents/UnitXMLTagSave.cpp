@@ -10,6 +10,7 @@
 #include "documents/WorkFile.h"
 #include "documents/XmlSafeParser.h"
 #include "documents/XmlSjisEncoding.h"
+#include "platform/ErrorReason.h"
 #include "platform/NativePath.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 struct TXmlOutput {
   TStream* stream;
   bool failed = false;
+  std::string reason;  // of the failed write
 };
 
 int WriteCallback(void* context, const char* buffer, int len) {
@@ -27,6 +29,7 @@ int WriteCallback(void* context, const char* buffer, int len) {
     return len;
   } catch (...) {
     target->failed = true;
+    target->reason = CurrentFailureReason();
     return -1;
   }
 }
@@ -42,32 +45,36 @@ void WriteXmlText(xmlDocPtr doc, const std::string& encoding, TStream& dest) {
   xmlCharEncodingHandlerPtr handler =
       IsSjisEncodingName(encoding) ? sjis.Handler() : xmlFindCharEncodingHandler(encoding.c_str());
   if (handler == nullptr) throw EWriteError("Cannot write XML in encoding " + encoding);
-  TXmlOutput target{&dest};
+  TXmlOutput target{&dest, false, {}};
   xmlOutputBufferPtr out = xmlOutputBufferCreateIO(WriteCallback, CloseCallback, &target, handler);
   if (out == nullptr) throw EWriteError("Cannot write XML in encoding " + encoding);
   // Writes the document and closes the buffer; negative on failure.
   const int written = xmlSaveFileTo(out, doc, encoding.c_str());
-  if (reports.Failed()) throw EWriteError(reports.Message());
-  if (written < 0 || target.failed) throw EWriteError("Stream write error");
+  if (reports.Failed()) throw EWriteError(reports.Message(), target.reason);
+  if (written < 0 || target.failed) throw EWriteError("Stream write error", target.reason);
 }
 
 }  // namespace
 
 void TXMLTag::SaveToFile(const std::string& fileName) {
   std::string native;
-  if (!plat::NativePath(fileName, native)) throw EFCreateError("Cannot create file");
+  if (!plat::NativePath(fileName, native))
+    throw EFCreateError("Cannot create file", plat::UnrepresentableNameReason(fileName));
   TWorkFile work;
   work.Fill([&](TStream& dest) { WriteXmlText(document_, encoding_, dest); });
   int64_t length = work.Stream().Size();
   // A file that could not be read back is not written at all.
-  if (length <= 0 || length > kPackedMaxLength) throw EWriteError("XML text too large for a packed file");
+  if (length > kPackedMaxLength)
+    throw EWriteError("XML text too large for a packed file",
+                      plat::TooLargeReason(static_cast<uint64_t>(length), kPackedMaxLength));
+  if (length <= 0) throw EWriteError("No XML text");
   TReplacingFile out(native);
   try {
     PackStream(work.Stream(), length, out.Stream());
     out.Commit();
   } catch (const std::exception& e) {
     const std::string copy = out.Abandon();
-    if (!copy.empty()) throw EOldContentKept(e.what(), copy);
+    if (!copy.empty()) throw EOldContentKept(e.what(), CurrentFailureReason(), copy);
     throw;
   }
 }

@@ -63,4 +63,6 @@ std::string WithReason(const std::string& text, const std::string& reason) {
   return reason.empty() ? text : text + "\r\n" + reason;
 }
 
+std::string NotRegularFileReason() { return JText("通常のファイルではありません（パイプや装置など）。"); }
+
 }  // namespace plat

@@ -30,4 +30,8 @@ std::string NoFreeNameReason();
 // texts break lines); `text` alone when there is no reason.
 std::string WithReason(const std::string& text, const std::string& reason);
 
+// Something else than a file where a file is read or written: a named pipe,
+// a device or a socket.
+std::string NotRegularFileReason();
+
 }  // namespace plat

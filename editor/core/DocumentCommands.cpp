@@ -71,8 +71,14 @@ std::string SaveQuestionText(const std::string& dispName) {
   return dispName + "\r\n" + JText(" は更新されています。保存しますか？");
 }
 
-std::string ReplacedFileQuestionText(const std::string& dispName) {
-  return dispName + "\r\n" + JText(" は開いたときとは別のファイルに置き換えられています。上書きしますか？");
+std::string FileChangedQuestionText(const std::string& dispName, TFileChange change, bool sinceSave) {
+  if (change == TFileChange::Replaced)
+    return dispName + "\r\n" +
+           (sinceSave ? JText(" は前回保存したときとは別のファイルに置き換えられています。上書きしますか？")
+                      : JText(" は開いたときとは別のファイルに置き換えられています。上書きしますか？"));
+  return dispName + "\r\n" +
+         (sinceSave ? JText(" は前回保存したときから変更されています。上書きしますか？")
+                    : JText(" は開いたときから変更されています。上書きしますか？"));
 }
 
 std::string FolderOf(std::string_view path) {
@@ -137,7 +143,10 @@ bool TDocumentCommands::SaveFile() {
   const TFileIdentity& opened = host_.NoteFile();
   const TFileIdentity now = host_.FileIdentity(fileName_);
   if (opened.Known && now.Known && now != opened &&
-      !host_.AskYesNo(ReplacedFileQuestionText(dispName_), JText("保存確認")))
+      !host_.AskYesNo(
+          FileChangedQuestionText(dispName_, now.SameFile(opened) ? TFileChange::Changed : TFileChange::Replaced,
+                                  opened.SinceSave),
+          JText("保存確認")))
     return false;
   THourglassGuard hourglass(host_);
   return SaveDataFile(fileName_);
@@ -165,6 +174,7 @@ bool TDocumentCommands::SaveDataFile(const std::string& path) {
   // The file as this save left it, size and time included: the next save
   // compares with it.
   host_.NoteFile() = host_.FileIdentity(path);
+  host_.NoteFile().SinceSave = true;
   host_.SetModified(false);
   host_.ShowModifiedStatus();
   return true;

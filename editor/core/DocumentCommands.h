@@ -25,6 +25,8 @@ enum class TSaveAnswer { Yes, No, Cancel };
 
 // A file as the system knows it, whatever path leads to it, with its size and
 // last change: two identities are equal only for the same file unchanged.
+// SinceSave tells which moment a note's identity was taken at (the last save,
+// else the opening), and takes no part in the comparison.
 struct TFileIdentity {
   bool Known = false;  // false: no file
   dev_t Device = 0;
@@ -32,7 +34,12 @@ struct TFileIdentity {
   off_t Size = 0;
   time_t ModifiedSeconds = 0;
   long ModifiedNanoseconds = 0;
-  bool operator==(const TFileIdentity&) const = default;
+  bool SinceSave = false;
+  bool SameFile(const TFileIdentity& o) const { return Known == o.Known && Device == o.Device && Inode == o.Inode; }
+  bool operator==(const TFileIdentity& o) const {
+    return SameFile(o) && Size == o.Size && ModifiedSeconds == o.ModifiedSeconds &&
+           ModifiedNanoseconds == o.ModifiedNanoseconds;
+  }
 };
 
 class TDocumentHost {
@@ -94,10 +101,14 @@ std::string DisplayNameOf(const std::string& fileName);
 std::string TitleOf(const std::string& dispName);
 // The save question's text for a note of that display name.
 std::string SaveQuestionText(const std::string& dispName);
+// How the file under a note's name differs from the one the note was read
+// from or last written to.
+enum class TFileChange { Replaced, Changed };
 // The question before a save over a path that no longer leads to the file
-// the note came from (another file was put in its place), or whose file was
-// changed by someone else.
-std::string ReplacedFileQuestionText(const std::string& dispName);
+// the note came from (another file was put in its place: Replaced), or whose
+// file was changed by someone else (Changed); `sinceSave` when the note's
+// file is the one its last save wrote, else the one it was opened from.
+std::string FileChangedQuestionText(const std::string& dispName, TFileChange change, bool sinceSave);
 
 // The folder part of a path, with its trailing "/".
 std::string FolderOf(std::string_view path);

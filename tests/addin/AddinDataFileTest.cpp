@@ -112,7 +112,7 @@ TEST_F(AddinDataFile, AFullSharedTemporaryFolderStopsNoSaveAndNoRead) {
   TINIDoc doc;
   std::string error;
   EXPECT_FALSE(WriteDataFile(before, doc, SJ("1 = c\r\n"), error));
-  EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。");
+  EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。\r\nディスクの空き容量が足りません。");
   std::string text;
   int32_t len = 0;
   EXPECT_EQ(Dsp(before, 0, text, len), -1);

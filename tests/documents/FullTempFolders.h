@@ -17,6 +17,26 @@
 
 #include "tests/support/TestSupport.h"
 
+// Gives the test process mounts of its own, so a test killed half-way leaves
+// no mount behind; false when not root.
+inline bool OwnMountNamespace() {
+  static const bool own =
+      geteuid() == 0 && unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return own;
+}
+
+// Writes the file until its file system has no byte left.
+inline bool FillToTheLastByte(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const std::vector<char> block(4096, 'x');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  const bool full = errno == ENOSPC;
+  ::close(fd);
+  return full;
+}
+
 class TFullTempFolders {
  public:
   explicit TFullTempFolders(bool privateFolderToo = false) {
@@ -40,14 +60,6 @@ class TFullTempFolders {
     std::string variable, oldValue, folder;
   };
 
-  // The test process's mounts are its own, so a test killed half-way leaves
-  // no mount behind.
-  static bool OwnMountNamespace() {
-    static const bool own =
-        geteuid() == 0 && unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return own;
-  }
-
   bool Replace(const char* variable, const char* mode) {
     const std::string folder = MakeTestDir("full");
     const std::string options = std::string("size=64k,mode=") + mode;
@@ -55,7 +67,7 @@ class TFullTempFolders {
     const char* old = std::getenv(variable);
     replaced_.push_back({variable, old ? old : "", folder});
     setenv(variable, folder.c_str(), 1);
-    return Fill(folder + "/filler");
+    return FillToTheLastByte(folder + "/filler");
   }
 
   bool CacheInFull() {
@@ -63,18 +75,6 @@ class TFullTempFolders {
     replaced_.push_back({"XDG_CACHE_HOME", old ? old : "", ""});
     setenv("XDG_CACHE_HOME", (replaced_[replaced_.size() - 2].folder + "/cache").c_str(), 1);
     return true;
-  }
-
-  // Writes until the file system has no byte left.
-  static bool Fill(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const std::vector<char> block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    const bool full = errno == ENOSPC;
-    ::close(fd);
-    return full;
   }
 
   bool mounted_ = false;

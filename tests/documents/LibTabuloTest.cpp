@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -206,8 +207,9 @@ bool MountSmallFileSystem(const std::string& dir) {
 }
 
 // A note written in place (here: one with a second link) whose disk runs out
-// half-way is put back, and the message names the copy of its old content.
-// Without a place for that copy the note is not touched at all.
+// half-way is put back to the last byte: the message says why, and names no
+// copy of its old content, as none is left. Without a place for that copy
+// the note is not touched at all.
 TEST_F(LibTabuloTest, FailedSaveInPlaceNamesTheCopyOfTheOldContent) {
   const std::string small = Path("small");
   std::filesystem::create_directories(small);
@@ -224,19 +226,16 @@ TEST_F(LibTabuloTest, FailedSaveInPlaceNamesTheCopyOfTheOldContent) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(ReadWholeFile(note), before);
   EXPECT_EQ(ReadWholeFile(small + "/link.kqd"), before);
-  const std::string head = "ファイル書き込み中にエラーが発生しました。\r\n元の内容は次のファイルに残してあります。\r\n";
-  ASSERT_EQ(U8(error).rfind(head, 0), 0u) << U8(error);
-  const std::string copy = error.substr(SJ(head).size());
-  EXPECT_EQ(copy.rfind(TestRoot() + "/cache/Tabulo/note-", 0), 0u) << copy;
-  EXPECT_EQ(ReadWholeFile(copy), before);
-  std::filesystem::remove(copy);
+  EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。\r\nディスクの空き容量が足りません。");
+  const std::string cache = TestRoot() + "/cache/Tabulo";
+  EXPECT_TRUE(!std::filesystem::exists(cache) || std::filesystem::is_empty(cache));
 
   const std::string cacheHome = std::getenv("XDG_CACHE_HOME");
   WriteWholeFile(Path("not-a-folder"), "");
   setenv("XDG_CACHE_HOME", Path("not-a-folder").c_str(), 1);
   EXPECT_FALSE(WriteDataFile(note, AllSettingsInRange(), "new", error));
   setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-  EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。");
+  EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。\r\nフォルダの位置に同じ名前のファイルがあります。");
   EXPECT_EQ(ReadWholeFile(note), before);
   umount(small.c_str());
 }
@@ -500,15 +499,18 @@ TEST_F(LibTabuloTest, FailedSaveLeavesTheOldFile) {
     const char* what;
     TINIDoc doc;
     std::string text;
+    std::string reason;
   } refused[] = {
-      {"control character in the text", AllSettingsInRange(), "a\x01z"},
-      {"bytes that are not code page 932", AllSettingsInRange(), "a\xFF"},
-      {"a setting that is not code page 932", badSetting, "ok"},
-      {"a text longer than a file holds", AllSettingsInRange(), std::string(kPackedMaxLength + 1, 'a')},
+      {"control character in the text", AllSettingsInRange(), "a\x01z", ""},
+      {"bytes that are not code page 932", AllSettingsInRange(), "a\xFF", ""},
+      {"a setting that is not code page 932", badSetting, "ok", ""},
+      // Refused before a byte is written, with its size and the limit.
+      {"a text longer than a file holds", AllSettingsInRange(), std::string(kPackedMaxLength + 1, 'a'),
+       "\r\nファイルの大きさ 67108865 バイトが上限の 67108864 バイトを超えています。"},
   };
   for (const auto& c : refused) {
     EXPECT_FALSE(WriteDataFile(Path("note.kqd"), c.doc, c.text, error)) << c.what;
-    EXPECT_EQ(U8(error), writeError) << c.what;
+    EXPECT_EQ(U8(error), writeError + c.reason) << c.what;
     EXPECT_EQ(ReadWholeFile(Path("note.kqd")), before) << c.what;
   }
 
@@ -525,11 +527,11 @@ TEST_F(LibTabuloTest, FailedSaveLeavesTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(ok);
-  EXPECT_EQ(U8(error), writeError);
+  EXPECT_EQ(U8(error), writeError + "\r\nシステムエラー " + std::to_string(EFBIG)) << "the limit is no full disk";
   EXPECT_EQ(ReadWholeFile(Path("note.kqd")), before);
 
   EXPECT_FALSE(WriteDataFile(Path("no-folder/note.kqd"), AllSettingsInRange(), "x", error));
-  EXPECT_EQ(U8(error), writeError);
+  EXPECT_EQ(U8(error), writeError + "\r\nファイルまたはフォルダが見つかりません。");
   EXPECT_FALSE(WriteDataFile(dir_, AllSettingsInRange(), "x", error)) << "a folder is no file";
 
   ReadResult r = Read(Path("note.kqd"));

@@ -26,6 +26,7 @@
 #include "documents/UnitXMLTag.h"
 #include "platform/UniqueFile.h"
 
+#include "tests/documents/CacheCopies.h"
 #include "tests/support/TestSupport.h"
 #include "tests/documents/XmlFixtures.h"
 
@@ -35,11 +36,6 @@ namespace {
 bool ForeignLinkOnTheWay(const std::string& nativePath, uid_t user) {
   TSavePlace place;
   return place.Find(nativePath, user) == TSavePathFault::ForeignLink;
-}
-
-std::vector<std::string> CacheCopies() {
-  const std::string cache = TestRoot() + "/cache/Tabulo";
-  return std::filesystem::exists(cache) ? FolderNames(cache) : std::vector<std::string>{};
 }
 
 ino_t Inode(const std::string& path) {
@@ -91,17 +87,17 @@ TEST(ReplaceFileTest, HardLinkedFileIsWrittenInPlace) {
   EXPECT_TRUE(CacheCopies().empty());
   EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"note.kqd", "other.kqd"}));
 
-  // Abandoned half-way: the old content is put back and its copy stays.
-  std::string copy;
+  // Abandoned half-way: the old content is put back, and with that its copy
+  // is of no more use.
+  std::string copy = "unset";
   {
     TReplacingFile out(target);
     out.Stream().Write("half", 4);
     copy = out.Abandon();
   }
   EXPECT_EQ(ReadWholeFile(target), "new");
-  ASSERT_FALSE(copy.empty());
-  EXPECT_EQ(ReadWholeFile(copy), "new");
-  std::filesystem::remove(copy);
+  EXPECT_EQ(copy, "");
+  EXPECT_TRUE(CacheCopies().empty());
   // Abandoned before a byte was written: nothing to keep.
   { TReplacingFile out(target); }
   EXPECT_TRUE(CacheCopies().empty());
@@ -355,25 +351,26 @@ TEST(ReplaceFileTest, ATornNoteNamesTheCopyOfItsOldContent) {
 
 // A failed save in place puts the old content back from the copy it wrote,
 // read through its own descriptor: a file put under the copy's name
-// meanwhile is not what the note gets back.
+// meanwhile is not what the note gets back, nor removed with the copy.
 TEST(ReplaceFileTest, ARestoreReadsTheCopyItWrote) {
   const std::string dir = MakeTestDir("replace-restore");
   const std::string target = dir + "/note.kqd";
   WriteWholeFile(target, "the old content");
   std::filesystem::create_hard_link(target, dir + "/other.kqd");
-  std::string copy;
+  std::string copy = "unset", name;
   {
     TReplacingFile out(target);
     ASSERT_EQ(out.Route(), TSaveRoute::InPlace);
     out.Stream().Write("half", 4);
     ASSERT_EQ(CacheCopies().size(), 1u);
-    const std::string name = TestRoot() + "/cache/Tabulo/" + CacheCopies()[0];
+    name = TestRoot() + "/cache/Tabulo/" + CacheCopies()[0];
     std::filesystem::remove(name);
     WriteWholeFile(name, "planted bytes of another");
     copy = out.Abandon();
   }
   EXPECT_EQ(ReadWholeFile(target), "the old content");
-  EXPECT_EQ(copy.rfind(TestRoot() + "/cache/Tabulo/note-", 0), 0u) << copy;
+  EXPECT_EQ(copy, "") << "put back to the last byte";
+  EXPECT_EQ(ReadWholeFile(name), "planted bytes of another");
   std::filesystem::remove_all(TestRoot() + "/cache/Tabulo");
 }
 
@@ -447,35 +444,60 @@ TEST(ReplaceFileTest, AnotherUsersLinkIsNeverWrittenThrough) {
   ASSERT_EQ(lchown(note.c_str(), 65534, 65534), 0);
   std::string error;
   EXPECT_FALSE(WriteDataFile(note, TINIDoc(), "x=1\r\n", error));
-  EXPECT_EQ(U8(error), "ファイル書き込み中にエラーが発生しました。");
+  EXPECT_EQ(U8(error),
+            "ファイル書き込み中にエラーが発生しました。\r\n他のユーザーが作ったリンクを通るため使えません。");
   EXPECT_EQ(ReadWholeFile(secret), "the user's own file");
   EXPECT_TRUE(std::filesystem::is_symlink(note));
-  EXPECT_TRUE(ForeignLinkOnTheWay(note, 0));
-  EXPECT_TRUE(ForeignLinkOnTheWay(note, 1000));
-  EXPECT_FALSE(ForeignLinkOnTheWay(note, 65534));
 
-  // A linked folder of another user, followed by a relative path.
+  // A linked folder of another user.
   std::filesystem::create_directories(dir + "/real");
   std::filesystem::create_directory_symlink(dir + "/real", group + "/folder");
   ASSERT_EQ(lchown((group + "/folder").c_str(), 65534, 65534), 0);
-  EXPECT_TRUE(ForeignLinkOnTheWay(group + "/folder/b.kqd", 0));
   EXPECT_THROW(TReplacingFile{group + "/folder/b.kqd"}, EFCreateError);
   EXPECT_FALSE(std::filesystem::exists(dir + "/real/b.kqd"));
-  ASSERT_EQ(chdir(group.c_str()), 0);
-  EXPECT_TRUE(ForeignLinkOnTheWay("folder/../folder/b.kqd", 0));
-  EXPECT_FALSE(ForeignLinkOnTheWay("../real/b.kqd", 0));
-  ASSERT_EQ(chdir("/"), 0);
 
-  // Root's link and the user's own are followed.
+  // Root's link is followed.
   ASSERT_EQ(lchown((group + "/folder").c_str(), 0, 0), 0);
-  EXPECT_FALSE(ForeignLinkOnTheWay(group + "/folder/b.kqd", 1000));
   ASSERT_TRUE(WriteDataFile(group + "/folder/b.kqd", TINIDoc(), "x=1\r\n", error)) << U8(error);
   EXPECT_TRUE(std::filesystem::exists(dir + "/real/b.kqd"));
 }
 
+// The walk for a user meets links that user did not make: at the end, in the
+// folder part, and after "..". The links here are the test's own (root gives
+// them away, as root's own would be followed): a walk for another user than
+// their owner stops at them, one for their owner goes on.
+TEST(ReplaceFileTest, TheWalkStopsAtLinksOfAnotherUser) {
+  const uid_t owner = geteuid() == 0 ? 65534 : geteuid();
+  const uid_t other = owner == 1000 ? 1001 : 1000;
+  const std::string dir = MakeTestDir("walk-foreign");
+  WriteWholeFile(dir + "/private.txt", "x");
+  std::filesystem::create_directories(dir + "/real");
+  std::filesystem::create_symlink(dir + "/private.txt", dir + "/a.kqd");
+  std::filesystem::create_directory_symlink(dir + "/real", dir + "/folder");
+  for (const char* link : {"/a.kqd", "/folder"}) {
+    if (geteuid() == 0) {
+      ASSERT_EQ(lchown((dir + link).c_str(), owner, owner), 0);
+    }
+  }
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  const struct {
+    std::string path;
+    bool foreign;
+  } cases[] = {
+      {dir + "/a.kqd", true},  {dir + "/folder/b.kqd", true}, {"folder/../folder/b.kqd", true},
+      {"real/../a.kqd", true}, {"real/b.kqd", false},         {dir + "/private.txt", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ForeignLinkOnTheWay(c.path, other), c.foreign) << c.path;
+    EXPECT_FALSE(ForeignLinkOnTheWay(c.path, owner)) << c.path;
+  }
+  ASSERT_EQ(chdir("/"), 0);
+}
+
 // A note written in place that is as large as a disk but holds little: the
 // copy of its old content costs the cache only that little, and a failed
-// write puts back the very bytes, zeros where it wrote over a hole included.
+// write puts back the very bytes, zeros where it wrote over a hole included;
+// the copy then goes.
 TEST(ReplaceFileTest, TheCopyOfASparseNoteKeepsItsHoles) {
   const std::string dir = MakeTestDir("replace-sparse");
   const std::string target = dir + "/note.kqd";
@@ -509,7 +531,8 @@ TEST(ReplaceFileTest, TheCopyOfASparseNoteKeepsItsHoles) {
     out.Stream().Write(over.data(), over.size());
     copy = out.Abandon();
   }
-  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(copy, "");
+  EXPECT_TRUE(CacheCopies().empty());
   std::string expected(static_cast<size_t>(kSize), '\0');
   for (const off_t at : islands) expected.replace(static_cast<size_t>(at), data.size(), data);
   const std::string restored = ReadWholeFile(target);
@@ -518,7 +541,6 @@ TEST(ReplaceFileTest, TheCopyOfASparseNoteKeepsItsHoles) {
                                     << std::mismatch(restored.begin(), restored.end(), expected.begin()).first -
                                            restored.begin();
   EXPECT_LT(allocated(target), kLittle) << "the restore filled the holes";
-  std::filesystem::remove(copy);
 }
 
 // Every name of a torn note finds the copy of its old content: the name it

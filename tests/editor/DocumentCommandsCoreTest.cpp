@@ -478,27 +478,32 @@ TEST_F(DocumentCommandsTest, ASaveAsksBeforeWritingOverAnotherFilePutInThePlaceO
 }
 
 // The note's file changed by someone else since it was read (grown by its
-// owner, touched), with the same device and inode: 上書き保存 asks the same
-// question, and No writes nothing. Save as to a new name is not asked.
+// owner, touched), with the same device and inode: 上書き保存 asks whether to
+// write over the changed file, and No writes nothing; another file in its
+// place gets the question of a replaced file. Save as to a new name is not
+// asked.
 TEST_F(DocumentCommandsTest, ASaveAsksBeforeWritingOverTheNotesFileChangedByAnother) {
-  const std::string question =
+  const std::string changed = "保存確認: /n/plain.kqd\r\n は開いたときから変更されています。上書きしますか？";
+  const std::string replaced =
       "保存確認: /n/plain.kqd\r\n は開いたときとは別のファイルに置き換えられています。上書きしますか？";
   const TFileIdentity read{true, 1, 10, 100, 1'700'000'000, 500};
   struct Case {
     const char* change;
     std::function<void(TFileIdentity&)> apply;
-    bool asks;
+    std::string question;  // none when empty
   };
   const Case cases[] = {
-      {"unchanged", [](TFileIdentity&) {}, false},
-      {"grown", [](TFileIdentity& f) { f.Size = off_t(2) << 30; }, true},
-      {"shrunk to nothing", [](TFileIdentity& f) { f.Size = 0; }, true},
-      {"modified a second later", [](TFileIdentity& f) { ++f.ModifiedSeconds; }, true},
-      {"modified in the same second", [](TFileIdentity& f) { ++f.ModifiedNanoseconds; }, true},
-      {"another inode", [](TFileIdentity& f) { ++f.Inode; }, true},
-      {"another device", [](TFileIdentity& f) { ++f.Device; }, true},
+      {"unchanged", [](TFileIdentity&) {}, ""},
+      {"grown", [](TFileIdentity& f) { f.Size = off_t(2) << 30; }, changed},
+      {"shrunk to nothing", [](TFileIdentity& f) { f.Size = 0; }, changed},
+      {"modified a second later", [](TFileIdentity& f) { ++f.ModifiedSeconds; }, changed},
+      {"modified in the same second", [](TFileIdentity& f) { ++f.ModifiedNanoseconds; }, changed},
+      {"another inode", [](TFileIdentity& f) { ++f.Inode; }, replaced},
+      {"another device", [](TFileIdentity& f) { ++f.Device; }, replaced},
   };
   for (const Case& c : cases) {
+    const bool asks = !c.question.empty();
+    const std::string& question = c.question;
     SCOPED_TRACE(c.change);
     host.yesNoQuestions.clear();
     host.dataFiles["/n/plain.kqd"].Text = "a=1\r\n";
@@ -509,11 +514,11 @@ TEST_F(DocumentCommandsTest, ASaveAsksBeforeWritingOverTheNotesFileChangedByAnot
     c.apply(host.identities["/n/plain.kqd"]);
 
     host.yesNoAnswers = {false};
-    EXPECT_EQ(commands.Save(), !c.asks);
-    EXPECT_EQ(host.yesNoQuestions, c.asks ? std::vector<std::string>{question} : std::vector<std::string>{});
-    EXPECT_EQ(host.dataFiles["/n/plain.kqd"].Text, c.asks ? "a=1\r\n" : "x=3\r\n");
-    EXPECT_EQ(host.modified, c.asks);
-    if (!c.asks) continue;
+    EXPECT_EQ(commands.Save(), !asks);
+    EXPECT_EQ(host.yesNoQuestions, asks ? std::vector<std::string>{question} : std::vector<std::string>{});
+    EXPECT_EQ(host.dataFiles["/n/plain.kqd"].Text, asks ? "a=1\r\n" : "x=3\r\n");
+    EXPECT_EQ(host.modified, asks);
+    if (!asks) continue;
 
     // Save as to a new name writes there without the question.
     host.dialogAnswers = {"/m/" + std::string(c.change) + ".kqd"};
@@ -526,7 +531,8 @@ TEST_F(DocumentCommandsTest, ASaveAsksBeforeWritingOverTheNotesFileChangedByAnot
 
 // The user's own saves change the file's size and time: each one is the state
 // the next save compares with, so none of them asks; a change by someone else
-// after one of them still does, and Yes writes it.
+// after one of them still does, saying it is since the last save, and Yes
+// writes it.
 TEST_F(DocumentCommandsTest, TheNotesOwnSavesDoNotMakeTheNextSaveAsk) {
   host.inPlace = {"/n/plain.kqd"};
   host.identities["/n/plain.kqd"] = {true, 1, 10, 5, 1'700'000'000, 0};
@@ -545,11 +551,28 @@ TEST_F(DocumentCommandsTest, TheNotesOwnSavesDoNotMakeTheNextSaveAsk) {
   host.modified = true;
   host.yesNoAnswers = {true};
   EXPECT_TRUE(commands.Save());
-  EXPECT_EQ(host.yesNoQuestions.size(), 1u);
+  EXPECT_EQ(
+      host.yesNoQuestions,
+      std::vector<std::string>{"保存確認: /n/plain.kqd\r\n は前回保存したときから変更されています。上書きしますか？"});
   EXPECT_EQ(host.dataFiles["/n/plain.kqd"].Text, "y=1\r\n");
   host.modified = true;
   EXPECT_TRUE(commands.Save());
   EXPECT_EQ(host.yesNoQuestions.size(), 1u);
+
+  // Another file in its place after a save.
+  host.identities["/n/plain.kqd"].Inode = 11;
+  host.modified = true;
+  host.yesNoAnswers = {false};
+  EXPECT_FALSE(commands.Save());
+  EXPECT_EQ(host.yesNoQuestions.back(),
+            "保存確認: /n/plain.kqd\r\n は前回保存したときとは別のファイルに置き換えられています。上書きしますか？");
+  // Opened again, the comparison is with the opening once more.
+  commands.OpenDataFile("/n/plain.kqd");
+  host.identities["/n/plain.kqd"].ModifiedSeconds += 1;
+  host.modified = true;
+  EXPECT_FALSE(commands.Save());
+  EXPECT_EQ(host.yesNoQuestions.back(),
+            "保存確認: /n/plain.kqd\r\n は開いたときから変更されています。上書きしますか？");
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveKeepsNameTitleTextAndModifiedFlag) {

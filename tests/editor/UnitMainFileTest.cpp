@@ -102,13 +102,16 @@ class TestUnitMainFile : public QObject {
   }
 
   // The last message asked whether to save over the note's file at path,
-  // which is no longer as it was read, No being the default.
-  bool LastIsReplacedFileQuestion(const std::string& path) {
+  // which is no longer as it was read or last saved (`how`), No being the
+  // default.
+  bool LastIsChangedFileQuestion(const std::string& path, const QString& how) {
     const forms::TMessageRequest question = LastMessage();
-    return question.Caption == QStringLiteral("保存確認") &&
-           question.Text ==
-               Q(path) + QStringLiteral("\n は開いたときとは別のファイルに置き換えられています。上書きしますか？") &&
+    return question.Caption == QStringLiteral("保存確認") && question.Text == Q(path) + QStringLiteral("\n") + how &&
            question.Buttons == (QMessageBox::Yes | QMessageBox::No) && question.DefaultButton == QMessageBox::No;
+  }
+  bool LastIsReplacedFileQuestion(const std::string& path) {
+    return LastIsChangedFileQuestion(
+        path, QStringLiteral(" は開いたときとは別のファイルに置き換えられています。上書きしますか？"));
   }
 
  private slots:
@@ -273,7 +276,8 @@ class TestUnitMainFile : public QObject {
     Edit("c=3");
     Action(&W(), "MIUpdate")->trigger();  // unanswered: the default button
     QCOMPARE(prompts_->Messages().size(), size_t(1));
-    QVERIFY(LastIsReplacedFileQuestion(path));
+    QVERIFY(
+        LastIsChangedFileQuestion(path, QStringLiteral(" は前回保存したときから変更されています。上書きしますか？")));
     QCOMPARE(fileStat().st_size, off_t(1) << 20);
     QVERIFY(W().MemInp->Modified());
 
@@ -470,12 +474,13 @@ class TestUnitMainFile : public QObject {
   void unreadablePathsShowTheReadErrorMissingOnesNothing() {
     const std::string pipe = dir_ + "/pipe.kqd";
     QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
+    const QString notAFile = QStringLiteral("\n通常のファイルではありません（パイプや装置など）。");
     for (const std::string& native : {pipe, std::string("/dev/zero")}) {
       for (bool handedOver : {false, true}) {
         const size_t before = prompts_->Messages().size();
         const std::unique_ptr<TFrmMain> window = Started(native, handedOver);
         QVERIFY2(prompts_->Messages().size() == before + 1, native.c_str());
-        QVERIFY(LastMessage().Text.startsWith(QStringLiteral("ファイル読み込み中にエラーが発生しました。")));
+        QCOMPARE(LastMessage().Text, QStringLiteral("ファイル読み込み中にエラーが発生しました。") + notAFile);
         QCOMPARE(LastMessage().Caption, QStringLiteral("読み込みエラー"));
         QCOMPARE(window->FileName(), std::string());
       }
