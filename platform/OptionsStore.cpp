@@ -15,6 +15,7 @@
 #include "platform/ErrorReason.h"
 #include "platform/FileWrite.h"
 #include "platform/LinkTarget.h"
+#include "platform/NativePath.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SysText.h"
 #include "platform/UserFolders.h"
@@ -57,31 +58,12 @@ std::string FoldedName(std::string_view name) {
   return folded;
 }
 
-// A native path as the user reads it, in code page 932; a character that
-// code page lacks shows as "?".
-std::string ShownPath(std::string_view native) {
-  std::string shown;
-  std::string buffer(native.size(), '\0');
-  while (!native.empty()) {
-    size_t written = 0;
-    const size_t used = Utf8ToCp932Some(native, buffer.data(), written);
-    shown.append(buffer.data(), written);
-    native.remove_prefix(used);
-    if (native.empty()) break;
-    shown += '?';
-    size_t skip = 1;
-    while (skip < native.size() && (static_cast<unsigned char>(native[skip]) & 0xC0) == 0x80) ++skip;
-    native.remove_prefix(skip);
-  }
-  return shown;
-}
-
 std::string ReadFailure(std::string_view path) {
-  return ShownPath(path) + "\r\n" + JText("ファイル読み込み中にエラーが発生しました。");
+  return ShownNativeName(path) + "\r\n" + JText("ファイル読み込み中にエラーが発生しました。");
 }
 
 std::string WriteFailure(std::string_view path) {
-  return ShownPath(path) + "\r\n" + JText("ファイル書き込み中にエラーが発生しました。");
+  return ShownNativeName(path) + "\r\n" + JText("ファイル書き込み中にエラーが発生しました。");
 }
 
 void Escape(std::string_view s, std::string& out) {
@@ -380,7 +362,7 @@ bool OptionsStore::Open(std::string_view keyPath, bool create, std::string& erro
   if (r == ReadResult::Missing) {
     if (!create) {
       if (folderFd >= 0) close(folderFd);
-      error = ShownPath(path) + "\r\n" + JText("読み込みファイルが見つかりません。");
+      error = ShownNativeName(path) + "\r\n" + JText("読み込みファイルが見つかりません。");
       return false;
     }
     // An empty file is an empty key. O_EXCL: a key that appeared meanwhile is
