@@ -58,12 +58,18 @@ std::string FoldedName(std::string_view name) {
   return folded;
 }
 
-std::string ReadFailure(std::string_view path) {
-  return ShownNativeName(path) + "\r\n" + JText("ファイル読み込み中にエラーが発生しました。");
+// The path, the message and, when the failure has one, its reason on the next line.
+std::string ReadFailure(std::string_view path, const std::string& reason = {}) {
+  return WithReason(ShownNativeName(path) + "\r\n" + JText("ファイル読み込み中にエラーが発生しました。"), reason);
 }
 
-std::string WriteFailure(std::string_view path) {
-  return ShownNativeName(path) + "\r\n" + JText("ファイル書き込み中にエラーが発生しました。");
+std::string WriteFailure(std::string_view path, const std::string& reason = {}) {
+  return WithReason(ShownNativeName(path) + "\r\n" + JText("ファイル書き込み中にエラーが発生しました。"), reason);
+}
+
+// Why a key file that opened is none to read.
+std::string NotAKeyFileReason(const struct stat& st) {
+  return S_ISDIR(st.st_mode) ? ErrnoReason(EISDIR) : NotRegularFileReason();
 }
 
 void Escape(std::string_view s, std::string& out) {
@@ -275,13 +281,15 @@ ReadResult ReadKeyFile(int folder, const std::string& name, const std::string& p
   if (fd < 0) {
     // ENOTDIR: a file where a folder of the path belongs, so no key here.
     if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-    error = ReadFailure(path);
+    error = ReadFailure(path, ErrnoReason(errno));
     return ReadResult::Failed;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  struct stat st {};
+  const bool known = fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    const std::string reason = known ? NotAKeyFileReason(st) : ErrnoReason(errno);
     close(fd);
-    error = ReadFailure(path);
+    error = ReadFailure(path, reason);
     return ReadResult::Failed;
   }
   ValueReader reader;
@@ -290,8 +298,9 @@ ReadResult ReadKeyFile(int folder, const std::string& name, const std::string& p
     ssize_t n = read(fd, buf.data(), buf.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int failure = errno;
       close(fd);
-      error = ReadFailure(path);
+      error = ReadFailure(path, ErrnoReason(failure));
       return ReadResult::Failed;
     }
     if (n == 0) break;
@@ -371,8 +380,9 @@ bool OptionsStore::Open(std::string_view keyPath, bool create, std::string& erro
     if (fd >= 0) {
       close(fd);
     } else if (errno != EEXIST) {
+      const int failure = errno;
       close(folderFd);
-      error = WriteFailure(path);
+      error = WriteFailure(path, ErrnoReason(failure));
       return false;
     } else {
       ReadResult again = ReadKeyFile(place.Folder(), place.Name(), path, values, error);
@@ -511,7 +521,7 @@ bool OptionsStore::Save(std::string& error) {
   });
   close(folder);
   if (!ok) {
-    error = WriteFailure(path_);
+    error = WriteFailure(path_, ErrnoReason(failure));
     return false;
   }
   changed_ = false;

@@ -398,7 +398,7 @@ TEST_F(LibINITest, AnOptionsFileThatCannotBeReadIsReportedAndLeftAlone) {
   EXPECT_TRUE(rec == Defaults());
   std::string error;
   EXPECT_FALSE(SaveOptions(rec, error));
-  EXPECT_EQ(error, KeyFile() + SJ("\r\nファイル読み込み中にエラーが発生しました。"));
+  EXPECT_EQ(error, KeyFile() + SJ("\r\nファイル読み込み中にエラーが発生しました。\r\n同じ名前のフォルダがあります。"));
   EXPECT_TRUE(std::filesystem::is_directory(KeyFile()));
 }
 

@@ -196,7 +196,7 @@ TEST_F(OptionsStoreTest, AFailedReadIsCaptionedAsOne) {
     OptionsStore s;
     std::string error;
     EXPECT_FALSE(s.Open(kKey, true, error)) << target;
-    EXPECT_EQ(U8(error), KeyFile() + "\r\nファイル読み込み中にエラーが発生しました。");
+    EXPECT_EQ(U8(error), KeyFile() + "\r\nファイル読み込み中にエラーが発生しました。\r\n通常のファイルではありません（パイプや装置など）。");
     EXPECT_EQ(U8(OptionsStore::FailureCaption(error)), "読み込みエラー") << target;
   }
   EXPECT_EQ(U8(OptionsStore::FailureCaption(SJ("/x/Options\r\nファイル書き込み中にエラーが発生しました。"))),
@@ -484,6 +484,20 @@ TEST_F(OptionsStoreTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(U8(error), KeyFile() + "\r\nファイル書き込み中にエラーが発生しました。");
   EXPECT_TRUE(s.Changed());
   EXPECT_EQ(ReadWholeFile(home_ + "/moved/Options"), old);
+}
+
+// A save that the system refuses says why on the line under the message.
+TEST_F(OptionsStoreTest, AFailedSaveGivesTheSystemsReason) {
+  OptionsStore s = OpenOrFail();
+  s.SetText("a", "old");
+  SaveOrFail(s);
+  std::filesystem::remove(KeyFile());
+  std::filesystem::create_directories(KeyFile() + "/inside");  // a folder cannot be replaced by the file
+  s.SetText("a", "new");
+  std::string error;
+  EXPECT_FALSE(s.Save(error));
+  EXPECT_EQ(U8(error), KeyFile() + "\r\nファイル書き込み中にエラーが発生しました。\r\n同じ名前のフォルダがあります。");
+  EXPECT_TRUE(std::filesystem::is_directory(KeyFile() + "/inside"));
 }
 
 TEST_F(OptionsStoreTest, NothingIsSetOrSavedWithoutAnOpenKey) {
