@@ -6,13 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <exception>
 #include <string>
 
 #include "foundation/LibFile.h"
+#include "platform/ErrorReason.h"
 #include "platform/NativePath.h"
 #include "platform/PrivateFolder.h"
 #include "platform/UniqueFile.h"
+
+namespace {
+
+// The system's reason for the call that just failed, when it left one: a
+// refused folder of our own check leaves none, and then the message stands alone.
+std::string FailureReason() { return errno != 0 ? plat::ErrnoReason(errno) : std::string(); }
+
+}  // namespace
 
 TWorkFile::TWorkFile() {
   // A file without a name: no other user can open it or take its name, and
@@ -68,11 +78,13 @@ void TWorkFile::Fill(const std::function<void(TStream&)>& write) {
 int TWorkFile::OpenOwnWorkFile() {
   const std::string own = plat::OwnRuntimeFolder();
   if (own.empty() || own == plat::UserRuntimeFolder()) throw EFCreateError("No folder of the user's own");
+  errno = 0;
   const int folder = plat::OpenPrivateFolder(own);
-  if (folder < 0) throw EFCreateError("No folder of the user's own");
+  if (folder < 0) throw EFCreateError("No folder of the user's own", FailureReason());
   const int fd = plat::CreateUnnamedFileAt(folder, ".", 0600);
+  const std::string reason = fd < 0 ? FailureReason() : std::string();
   ::close(folder);
-  if (fd < 0) throw EFCreateError("Cannot create a work file");
+  if (fd < 0) throw EFCreateError("Cannot create a work file", reason);
   return fd;
 }
 
@@ -83,13 +95,16 @@ int TWorkFile::OpenPrivateWorkFile() {
     if (fd >= 0) return fd;
   }
   // A file system without unnamed files: a named one where only the user can make names.
+  errno = 0;
   const std::string name = GetTempFile(GetTempDir(), "XT$", ".$$$");
   std::string nativePath;
-  if (name.empty() || !plat::NativePath(name, nativePath)) throw EFCreateError("Cannot create a work file");
+  if (name.empty() || !plat::NativePath(name, nativePath))
+    throw EFCreateError("Cannot create a work file", FailureReason());
   // The file was made exclusively with mode 0600; never follow a link put in its place.
   const int fd = ::open(nativePath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  const std::string reason = fd < 0 ? FailureReason() : std::string();
   ::unlink(nativePath.c_str());
-  if (fd < 0) throw EFCreateError("Cannot open the work file");
+  if (fd < 0) throw EFCreateError("Cannot open the work file", reason);
   // It must still be the empty file just made. It is checked, not truncated:
   // ext4 writes a file out to the disk when it is closed after a truncation to
   // zero (its guard for files replaced by truncating), which would cost every
