@@ -200,12 +200,12 @@ void BM_ReplaceAll(benchmark::State& state) {
       edit->selectAll();
       edit->insert(QString::fromLatin1(text));
     };
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();  // sets the dialog's fields up
     dialog.findChild<QAbstractButton*>("GrpDirectionItem1")->setChecked(true);
     dialog.findChild<QAbstractButton*>("chkReplaceConfirm")->setChecked(false);
     set("CmbFindItem", "1000.0");
     set("CmbRepItem", "1000.00");
-    dialog.setResult(QDialog::Rejected);
-    dialog.show();
     dialog.findChild<QPushButton*>("btnAll")->click();
     if (dialog.isVisible()) dialog.reject();
     return dialog.result();
@@ -229,7 +229,13 @@ void BM_ReplaceAll(benchmark::State& state) {
     QApplication::processEvents();
     state.PauseTiming();
     if (window->MemInp->Text() != expected || prompts.messages != 1) {
-      state.SkipWithError("the replacement went wrong");
+      const std::string got = window->MemInp->Text();
+      size_t diff = 0;
+      while (diff < got.size() && diff < expected.size() && got[diff] == expected[diff]) ++diff;
+      const std::string why = "the replacement went wrong: " + std::to_string(prompts.messages) + " messages, " +
+                              std::to_string(got.size()) + " of " + std::to_string(expected.size()) + " bytes, from " +
+                              std::to_string(diff) + ": " + got.substr(diff, 40);
+      state.SkipWithError(why.c_str());
       break;
     }
     state.ResumeTiming();
