@@ -18,7 +18,6 @@ class TDeferredCalc {
   bool Waiting() const { return pending_; }
   // The note was evaluated: nothing waits any more.
   void Evaluated() { pending_ = false; }
-  bool Holding() const { return open_ > 0; }
 
  private:
   int open_ = 0;
