@@ -433,10 +433,26 @@ bool PaneCore::UnIndentLines() {
   return ReplaceLines(first, last, block);
 }
 
+namespace {
+
+// The document's lines as the search reads them, without a copy of the text.
+class TDocumentLines : public TSearchLines {
+ public:
+  explicit TDocumentLines(const PaneDocument& doc) : doc_(doc) {}
+  int Count() const override { return doc_.BufferLines(); }
+  std::string_view Line(int i) const override { return doc_.Line(i); }
+  int Start(int i) const override { return doc_.Offset({i, 0}); }
+
+ private:
+  const PaneDocument& doc_;
+};
+
+}  // namespace
+
 bool PaneCore::Search(std::string_view pattern, uint16_t options) {
-  int from = (options & SearchForward) ? doc_.Offset(SelTo()) : doc_.Offset(SelFrom());
   SearchHit hit;
-  if (!FindText(doc_.JoinedText(), pattern, options, from, hit)) return false;
+  if (!FindInLines(TDocumentLines(doc_), pattern, options, (options & SearchForward) ? SelTo() : SelFrom(), hit))
+    return false;
   SetSelection(doc_.PosAt(hit.start), doc_.PosAt(hit.start + hit.length));
   return true;
 }

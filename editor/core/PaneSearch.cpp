@@ -1,6 +1,8 @@
-// FindText: text and pattern folded into units by the search options, compared unit by unit, whole words when asked.
+// FindText: text and pattern folded into units by the search options, compared unit by unit, whole words when asked;
+// the text folded a line at a time from where the search starts.
 #include "editor/core/PaneSearch.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,14 @@
 namespace editor {
 namespace {
 
-// One character of the text after folding: its key and its byte range.
+// One character of the text after folding: its key, its byte range, and
+// whether it is a letter, digit or underscore (for whole words).
 struct Unit {
   std::string key;
   int start = 0;
   int end = 0;
   bool skippable = false;
+  bool word = false;
 };
 
 bool IsBlank(std::string_view s, int i) {
@@ -46,30 +50,106 @@ std::string FoldChar(std::string_view ch, uint32_t flags) {
   return out;
 }
 
-// Splits a text into folded units. Voiced half-width katakana (ｶﾞ) fold with
-// their mark as one unit only when the full-width form is asked for, so the
-// key of each unit is compared as a whole.
-std::vector<Unit> Units(std::string_view s, uint32_t flags, uint16_t options, bool dropSkippable) {
-  std::vector<Unit> out;
-  for (int i = 0; i < static_cast<int>(s.size());) {
-    int len = PaneCharLen(s, i);
-    bool skip =
-        ((options & SearchIgnoreLineBreaks) && IsBreak(s, i)) || ((options & SearchIgnoreSpaces) && IsBlank(s, i));
-    if (!(skip && dropSkippable)) out.push_back({FoldChar(s.substr(i, len), flags), i, i + len, skip});
+bool Skippable(std::string_view s, int i, uint16_t options) {
+  return ((options & SearchIgnoreLineBreaks) && IsBreak(s, i)) || ((options & SearchIgnoreSpaces) && IsBlank(s, i));
+}
+
+// Folds the characters of `s` from byte `from` on into units whose offsets
+// begin at `base`. Voiced half-width katakana (ｶﾞ) fold with their mark as
+// one unit only when the full-width form is asked for, so the key of each
+// unit is compared as a whole.
+template <class Out>
+void Fold(std::string_view s, int from, int base, uint32_t flags, uint16_t options, Out&& out) {
+  for (int i = from; i < static_cast<int>(s.size());) {
+    const int len = PaneCharLen(s, i);
+    out(Unit{FoldChar(s.substr(i, len), flags), base + i, base + i + len, Skippable(s, i, options), IsWordChar(s, i)});
     i += len;
   }
-  return out;
 }
+
+// The text's units, folded a line at a time as the search reaches them:
+// forward from a place, or back from it.
+class TUnits {
+ public:
+  TUnits(const TSearchLines& lines, uint32_t flags, uint16_t options)
+      : lines_(lines), flags_(flags), options_(options) {}
+
+  // The units from `from` on; More() adds the next line's.
+  void StartAt(TextPos from) {
+    next_ = from.line;
+    AddLine(from.col);
+  }
+  // The units of `from`'s line before it; Earlier() adds the line before.
+  void EndAt(TextPos from) {
+    first_ = from.line;
+    std::deque<Unit> line;
+    Fold(lines_.Line(from.line).substr(0, static_cast<size_t>(from.col)), 0, lines_.Start(from.line), flags_, options_,
+         [&line](Unit u) { line.push_back(std::move(u)); });
+    units.insert(units.begin(), line.begin(), line.end());
+  }
+  bool More() {
+    if (next_ >= lines_.Count()) return false;
+    AddLine(0);
+    return true;
+  }
+  // Adds the units of the line before the first one; the number added.
+  int Earlier() {
+    if (first_ == 0) return 0;
+    --first_;
+    std::vector<Unit> line;
+    auto add = [&line](Unit u) { line.push_back(std::move(u)); };
+    const std::string_view text = lines_.Line(first_);
+    const int base = lines_.Start(first_);
+    Fold(text, 0, base, flags_, options_, add);
+    AddBreak(base + static_cast<int>(text.size()), add);
+    units.insert(units.begin(), line.begin(), line.end());
+    return static_cast<int>(line.size());
+  }
+  // Unit `u` exists, folding further lines as needed (forward).
+  bool Has(int u) {
+    while (u >= static_cast<int>(units.size()))
+      if (!More()) return false;
+    return true;
+  }
+
+  std::deque<Unit> units;
+
+ private:
+  template <class Add>
+  void AddBreak(int at, Add&& add) {
+    static constexpr char kBreak[] = "\r\n";
+    for (int k = 0; k < 2; ++k) {
+      const std::string_view b(kBreak + k, 1);
+      add(Unit{FoldChar(b, flags_), at + k, at + k + 1, Skippable(b, 0, options_), false});
+    }
+  }
+  void AddLine(int col) {
+    const std::string_view text = lines_.Line(next_);
+    const int base = lines_.Start(next_);
+    auto add = [this](Unit u) { units.push_back(std::move(u)); };
+    Fold(text, col, base, flags_, options_, add);
+    if (next_ + 1 < lines_.Count()) AddBreak(base + static_cast<int>(text.size()), add);
+    ++next_;
+  }
+
+  const TSearchLines& lines_;
+  uint32_t flags_;
+  uint16_t options_;
+  int next_ = 0;
+  int first_ = 0;
+};
 
 // Matches the pattern units from text unit `t`; the keys are compared as one
 // byte stream so that a full-width voiced kana folded to two half-width
 // characters still meets them in the text. Returns the end unit or -1.
-int MatchAt(const std::vector<Unit>& text, int t, const std::string& patKeys) {
+// `has(u)` tells whether unit `u` exists.
+template <class Has>
+int MatchAt(const std::deque<Unit>& text, int t, const std::string& patKeys, Has&& has) {
   if (text[t].skippable) return -1;
   size_t p = 0;
   int u = t;
   while (p < patKeys.size()) {
-    if (u >= static_cast<int>(text.size())) return -1;
+    if (!has(u)) return -1;
     const Unit& unit = text[u];
     if (unit.skippable && u > t) {
       ++u;
@@ -82,45 +162,116 @@ int MatchAt(const std::vector<Unit>& text, int t, const std::string& patKeys) {
   return u;
 }
 
+// Whether the character before offset `start` (none at the text's start, a
+// line break at a line's start) and the one after `end` are word characters.
+bool WordBefore(const TSearchLines& lines, TextPos at) {
+  if (at.col == 0) return false;
+  const std::string_view line = lines.Line(at.line);
+  return IsWordChar(line, PanePrevCharStart(line, at.col));
+}
+bool WordAfter(const TSearchLines& lines, TextPos at) {
+  const std::string_view line = lines.Line(at.line);
+  return at.col < static_cast<int>(line.size()) && IsWordChar(line, at.col);
+}
+
+// The place of an offset of the lines' text (a line break's second byte
+// counts as its line's end, which only the break's own units can be).
+TextPos PlaceOf(const TSearchLines& lines, int offset) {
+  int lo = 0, hi = lines.Count() - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (lines.Start(mid) <= offset) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return {lo, offset - lines.Start(lo)};
+}
+
+// The lines of one string, split at CR LF.
+class TStringLines : public TSearchLines {
+ public:
+  explicit TStringLines(std::string_view text) : text_(text) {
+    starts_.push_back(0);
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string_view::npos; at += 2)
+      starts_.push_back(static_cast<int>(at + 2));
+  }
+  int Count() const override { return static_cast<int>(starts_.size()); }
+  std::string_view Line(int i) const override {
+    const int end = i + 1 < Count() ? starts_[i + 1] - 2 : static_cast<int>(text_.size());
+    return text_.substr(static_cast<size_t>(starts_[i]), static_cast<size_t>(end - starts_[i]));
+  }
+  int Start(int i) const override { return starts_[i]; }
+
+ private:
+  std::string_view text_;
+  std::vector<int> starts_;
+};
+
 }  // namespace
 
-bool FindText(std::string_view text, std::string_view pattern, uint16_t options, int from, SearchHit& hit) {
+bool FindInLines(const TSearchLines& lines, std::string_view pattern, uint16_t options, TextPos from, SearchHit& hit) {
   uint32_t flags = 0;
   if (!(options & SearchMatchCase)) flags |= plat::kMapLowerCase;
   if (options & SearchNoZenHan) flags |= plat::kMapHalfWidth;
   std::string patKeys;
-  for (const Unit& u : Units(pattern, flags, options, true)) patKeys += u.key;
+  Fold(pattern, 0, 0, flags, options, [&patKeys](const Unit& u) {
+    if (!u.skippable) patKeys += u.key;
+  });
   if (patKeys.empty()) return false;
-  std::vector<Unit> units = Units(text, flags, options, false);
-  const bool forward = options & SearchForward;
   const bool wholeWord = options & SearchWholeWord;
+  TUnits units(lines, flags, options);
+  // A match from unit t to unit endUnit (exclusive), checked for whole words.
   auto accept = [&](int t, int endUnit) {
-    int start = units[t].start;
-    int end = units[endUnit - 1].end;
+    const Unit& first = units.units[t];
+    const Unit& last = units.units[endUnit - 1];
     if (wholeWord) {
-      if (start > 0 && IsWordChar(text, start) && IsWordChar(text, PanePrevCharStart(text, start))) return false;
-      if (end < static_cast<int>(text.size()) && IsWordChar(text, units[endUnit - 1].start) && IsWordChar(text, end))
-        return false;
+      if (first.word && WordBefore(lines, PlaceOf(lines, first.start))) return false;
+      if (last.word && WordAfter(lines, PlaceOf(lines, last.end))) return false;
     }
-    if (forward ? start < from : end > from) return false;
-    hit = {start, end - start};
+    hit = {first.start, last.end - first.start};
     return true;
   };
-  const int n = static_cast<int>(units.size());
-  if (forward) {
-    for (int t = 0; t < n; ++t) {
-      if (units[t].start < from) continue;
-      int e = MatchAt(units, t, patKeys);
+  if (options & SearchForward) {
+    units.StartAt(from);
+    auto has = [&units](int u) { return units.Has(u); };
+    for (int t = 0; units.Has(t); ++t) {
+      const int e = MatchAt(units.units, t, patKeys, has);
       if (e > t && accept(t, e)) return true;
     }
-  } else {
-    for (int t = n - 1; t >= 0; --t) {
-      if (units[t].start >= from) continue;
-      int e = MatchAt(units, t, patKeys);
-      if (e > t && accept(t, e)) return true;
-    }
+    return false;
   }
-  return false;
+  // Backward: the last match that ends at or before `from`, a line back at a
+  // time; a match may reach into the lines already folded, never past `from`.
+  units.EndAt(from);
+  auto has = [&units](int u) { return u < static_cast<int>(units.units.size()); };
+  for (int fresh = static_cast<int>(units.units.size());;) {
+    for (int t = fresh - 1; t >= 0; --t) {
+      const int e = MatchAt(units.units, t, patKeys, has);
+      if (e > t && accept(t, e)) return true;
+    }
+    fresh = units.Earlier();
+    if (fresh == 0) return false;
+  }
+}
+
+bool FindText(std::string_view text, std::string_view pattern, uint16_t options, int from, SearchHit& hit) {
+  const TStringLines lines(text);
+  if (from < 0) from = 0;
+  if (from > static_cast<int>(text.size())) from = static_cast<int>(text.size());
+  TextPos at = PlaceOf(lines, from);
+  // Inside a line break or a double-byte character: a forward search starts
+  // after it, a backward one before it.
+  const std::string_view line = lines.Line(at.line);
+  if (at.col > static_cast<int>(line.size())) {
+    at = (options & SearchForward) && at.line + 1 < lines.Count() ? TextPos{at.line + 1, 0}
+                                                                  : TextPos{at.line, static_cast<int>(line.size())};
+  } else if (at.col > 0 && at.col < static_cast<int>(line.size())) {
+    const int start = PaneCharStartAt(line, at.col);
+    if (start != at.col) at.col = (options & SearchForward) ? start + PaneCharLen(line, start) : start;
+  }
+  return FindInLines(lines, pattern, options, at, hit);
 }
 
 }  // namespace editor

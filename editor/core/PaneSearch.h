@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "editor/core/PaneDocument.h"
+
 namespace editor {
 
 constexpr uint16_t SearchForward = 0x0001;
@@ -30,5 +32,21 @@ struct SearchHit {
 // (such characters in the pattern are dropped, since the text's are skipped).
 // A hit always starts and ends on a matched character, so it is never empty.
 bool FindText(std::string_view text, std::string_view pattern, uint16_t options, int from, SearchHit& hit);
+
+// A text given line by line: each line but the last is followed by CR LF.
+class TSearchLines {
+ public:
+  virtual ~TSearchLines() = default;
+  virtual int Count() const = 0;
+  virtual std::string_view Line(int i) const = 0;
+  // The offset at which line `i` begins.
+  virtual int Start(int i) const = 0;
+};
+
+// FindText over lines, from a place on a character's boundary. The text is
+// folded a line at a time from `from` on (or back), so a search costs what
+// lies between `from` and its hit, not the whole text: a replace-all stays
+// in proportion to the text.
+bool FindInLines(const TSearchLines& lines, std::string_view pattern, uint16_t options, TextPos from, SearchHit& hit);
 
 }  // namespace editor

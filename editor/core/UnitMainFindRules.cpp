@@ -5,8 +5,13 @@ namespace editor {
 
 void RunReplace(uint16_t& options, TReplaceSteps& steps) {
   for (;;) {
-    if (!steps.ExecFind(options)) return;
+    if (!steps.Find(options)) {
+      steps.Settle();
+      steps.NotFound();
+      return;
+    }
     if (options & SearchConfirm) {
+      steps.Settle();
       switch (steps.Confirm()) {
         case TReplaceAnswer::Cancel:
           return;

@@ -16,12 +16,18 @@ class TReplaceSteps {
  public:
   virtual ~TReplaceSteps() = default;
   // Searches with the current search text and `options`; a hit becomes the
-  // selection. No hit: says so to the user and answers false.
-  virtual bool ExecFind(uint16_t options) = 0;
+  // selection. Answers whether there was one.
+  virtual bool Find(uint16_t options) = 0;
+  // Tells the user that the search text was not found.
+  virtual void NotFound() = 0;
   // Asks whether to replace the selected hit.
   virtual TReplaceAnswer Confirm() = 0;
-  // Replaces the selected hit (see ReplaceSelectedHit).
+  // Replaces the selected hit (see ReplaceSelectedHit). The note's
+  // evaluation waits meanwhile (see Settle).
   virtual void ReplaceOne(uint16_t options) = 0;
+  // Evaluates the note when it changed since its last evaluation, so that
+  // the reference pane is current whenever the user is shown something.
+  virtual void Settle() = 0;
 };
 
 // Replaces the first hit, or every hit up to the end of the text (its start
@@ -29,7 +35,10 @@ class TReplaceSteps {
 // is offered first. The answer All replaces this hit and, from then on, every
 // one without asking (SearchReplaceAll set, SearchConfirm cleared in
 // `options`). Each hit is at least one character and the next search starts
-// beyond the inserted text, so the loop always ends.
+// beyond the inserted text, so the loop always ends. The note is evaluated
+// before each question and before the closing "not found" box, never between
+// two replacements; the caller evaluates it once more after the loop when
+// its last replacement came after the last question.
 void RunReplace(uint16_t& options, TReplaceSteps& steps);
 
 // Replaces a pane's selection by `replacement`, leaving the caret after it

@@ -1,4 +1,5 @@
-// TMainDocumentHost: the document commands' calls passed to the main window, its dialogs, prompts and files.
+// TMainDocumentHost: the document commands' calls passed to the main window, its dialogs, prompts and files;
+// one evaluation of the note per command.
 #include "editor/main/MainDocumentHost.h"
 
 #include <QDialog>
@@ -43,7 +44,7 @@ TSecPassPrompt SetSecPassPrompt(TSecPassPrompt prompt) {
 }
 
 TMainDocumentHost::TMainDocumentHost(TFrmMain& window, std::function<void()> rebuildLibraryMenu)
-    : window_(window), rebuildLibraryMenu_(std::move(rebuildLibraryMenu)) {}
+    : window_(window), rebuildLibraryMenu_(std::move(rebuildLibraryMenu)), hold_(window) {}
 
 TMainDocumentHost::~TMainDocumentHost() = default;
 
@@ -71,6 +72,7 @@ void TMainDocumentHost::SetHourglass(bool on) {
 }
 
 TSaveAnswer TMainDocumentHost::AskSave(const std::string& text, const std::string& caption) {
+  hold_.Settle();
   forms::TMessageRequest request;
   request.Caption = forms::FromCp932(caption);
   request.Text = MessageText(text);
@@ -88,10 +90,12 @@ TSaveAnswer TMainDocumentHost::AskSave(const std::string& text, const std::strin
 }
 
 void TMainDocumentHost::ShowError(const std::string& text, const std::string& caption) {
+  hold_.Settle();
   forms::MessageBox(&window_, MessageText(text), forms::FromCp932(caption), QMessageBox::Critical);
 }
 
 bool TMainDocumentHost::AskYesNo(const std::string& text, const std::string& caption) {
+  hold_.Settle();
   forms::TMessageRequest request;
   request.Caption = forms::FromCp932(caption);
   request.Text = MessageText(text);
@@ -103,7 +107,10 @@ bool TMainDocumentHost::AskYesNo(const std::string& text, const std::string& cap
 
 TFileIdentity& TMainDocumentHost::NoteFile() { return window_.NoteFile(); }
 
-bool TMainDocumentHost::AskPassword(const std::string& password) { return CurrentSecPassPrompt()(&window_, password); }
+bool TMainDocumentHost::AskPassword(const std::string& password) {
+  hold_.Settle();
+  return CurrentSecPassPrompt()(&window_, password);
+}
 
 TFileDialog* TMainDocumentHost::Dialog(TDocDialog dialog) const {
   switch (dialog) {
@@ -120,6 +127,7 @@ TFileDialog* TMainDocumentHost::Dialog(TDocDialog dialog) const {
 std::string& TMainDocumentHost::DialogFolder(TDocDialog dialog) { return Dialog(dialog)->InitialDir; }
 
 std::optional<std::string> TMainDocumentHost::ExecuteDialog(TDocDialog dialog, const std::string& title) {
+  hold_.Settle();
   TFileDialog* fileDialog = Dialog(dialog);
   fileDialog->Title = forms::FromCp932(title);
   TNameErrorBox refusal;

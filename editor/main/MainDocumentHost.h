@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/core/DocumentCommands.h"
+#include "editor/main/UnitMain.h"
 
 namespace forms {
 class THourglass;
@@ -16,7 +17,6 @@ class THourglass;
 
 namespace editor {
 
-class TFrmMain;
 class TFileDialog;
 
 // Asks for a protected note's password over the main window; true only when
@@ -25,6 +25,9 @@ using TSecPassPrompt = std::function<bool(QWidget* mainForm, const std::string& 
 // Puts `prompt` in place (an empty one: TFrmSecPass again); returns the previous one.
 TSecPassPrompt SetSecPassPrompt(TSecPassPrompt prompt);
 
+// Lives for one document command: the note's changes meanwhile are
+// evaluated once (when the command evaluates, shows the user something, or
+// ends), not one by one.
 class TMainDocumentHost : public TDocumentHost {
  public:
   // `rebuildLibraryMenu` runs after a library file was written.
@@ -64,6 +67,7 @@ class TMainDocumentHost : public TDocumentHost {
   TFrmMain& window_;
   std::function<void()> rebuildLibraryMenu_;
   std::vector<std::unique_ptr<forms::THourglass>> hourglasses_;
+  TFrmMain::TCalcHold hold_;
 };
 
 }  // namespace editor

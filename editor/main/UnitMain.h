@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/DeferredCalc.h"
 #include "editor/core/DocumentCommands.h"
 #include "editor/main/FileDialogs.h"
 #include "editor/core/InstanceFrame.h"
@@ -102,7 +103,25 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void UpdateTitle();
 
   // ---- recalculation and status bar (UnitMainCalc.cpp) ----
+  // Evaluates the note, at once or, while a TCalcHold lives, when it ends.
   void ExecCalc();
+  // Held by a command that changes the note many times in one go: while one
+  // lives, the note is not evaluated after each change (nor each ExecCalc)
+  // but once, when the outermost hold ends, if it was asked for since the
+  // last evaluation. Settle runs a waiting evaluation at once: before the
+  // command shows the user anything.
+  class TCalcHold {
+   public:
+    explicit TCalcHold(TFrmMain& window);
+    ~TCalcHold();
+    TCalcHold(const TCalcHold&) = delete;
+    TCalcHold& operator=(const TCalcHold&) = delete;
+    void Settle();
+
+   private:
+    TFrmMain& window_;
+    int exceptions_;
+  };
   void ShowModifiedStatus();
   void ShowOverWriteStatus();
   void ShowCaretStatus();
@@ -246,6 +265,7 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   void HideRPView();
 
   // Recalculation.
+  void Recalculate();
   void MemInpChange();
   void MemInpCaretMoved();
 
@@ -324,6 +344,8 @@ class TFrmMain : public forms::TFormEx<QMainWindow> {
   bool queueRetry_ = false;
   // The detached window's check mark before the click that changes it.
   bool viewChecked_ = false;
+  // The holds on the evaluation and whether one waits.
+  TDeferredCalc calcHold_;
   // Set while ExecCalc replaces the reference text, so that the reference
   // pane's scroll does not move the other panes.
   bool calcRunning_ = false;

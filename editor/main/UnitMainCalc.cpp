@@ -1,5 +1,6 @@
-// The recalculation of the whole note after every change, and the status bar.
+// The recalculation of the whole note after every change (once for a command of many changes), and the status bar.
 #include <QLabel>
+#include <exception>
 #include <utility>
 
 #include "documents/LibINI.h"
@@ -11,6 +12,11 @@
 namespace editor {
 
 void TFrmMain::ExecCalc() {
+  if (calcHold_.Asked()) Recalculate();
+}
+
+void TFrmMain::Recalculate() {
+  calcHold_.Evaluated();
   if (!CalcEngine) return;  // after destruction has begun
   std::string result;
   std::string errorText;
@@ -51,6 +57,20 @@ void TFrmMain::ExecCalc() {
 void TFrmMain::MemInpChange() {
   ExecCalc();
   ShowModifiedStatus();
+}
+
+TFrmMain::TCalcHold::TCalcHold(TFrmMain& window) : window_(window), exceptions_(std::uncaught_exceptions()) {
+  window_.calcHold_.Open();
+}
+
+// A hold left by an exception evaluates nothing: the next change of the note
+// is evaluated at once.
+TFrmMain::TCalcHold::~TCalcHold() {
+  if (window_.calcHold_.Close() && std::uncaught_exceptions() == exceptions_) window_.Recalculate();
+}
+
+void TFrmMain::TCalcHold::Settle() {
+  if (window_.calcHold_.Waiting()) window_.Recalculate();
 }
 
 void TFrmMain::MemInpCaretMoved() { ShowCaretStatus(); }

@@ -22,14 +22,28 @@ TEditor* FindPane(const TFrmMain& window) {
   return nullptr;
 }
 
-// The replace loop's steps on the input pane.
+void ShowNotFound(TFrmMain& window, const std::string& search) {
+  forms::MessageBox(&window, QStringLiteral("検索文字列 %1\r\nは見つかりませんでした。").arg(forms::FromCp932(search)),
+                    QStringLiteral("情報"), QMessageBox::Information);
+}
+
+// The replace loop's steps on the input pane. The note is evaluated once
+// for all the replacements, not after each.
 class TPaneReplace : public TReplaceSteps {
  public:
-  // The window's search text and options are the loop's (ExecFind reads them).
+  // The window's search text and options are the loop's.
   TPaneReplace(TFrmMain& window, const std::string& search, const std::string& replacement)
-      : window_(window), search_(search), replacement_(replacement) {}
+      : window_(window), search_(search), replacement_(replacement), hold_(window) {}
 
-  bool ExecFind(uint16_t) override { return window_.ExecFind(); }
+  // As the window's ExecFind, with its box apart.
+  bool Find(uint16_t options) override {
+    TEditor* pane = FindPane(window_);
+    return pane != nullptr && pane->Search(search_, options);
+  }
+  void NotFound() override {
+    if (FindPane(window_) != nullptr) ShowNotFound(window_, search_);
+  }
+  void Settle() override { hold_.Settle(); }
 
   TReplaceAnswer Confirm() override {
     TEditor* pane = window_.MemInp;
@@ -74,6 +88,7 @@ class TPaneReplace : public TReplaceSteps {
   TFrmMain& window_;
   const std::string& search_;
   const std::string& replacement_;
+  TFrmMain::TCalcHold hold_;
 };
 
 }  // namespace
@@ -108,9 +123,7 @@ bool TFrmMain::ExecFind() {
   TEditor* pane = FindPane(*this);
   if (pane == nullptr) return false;
   if (pane->Search(FSearchText, FSearchOption)) return true;
-  forms::MessageBox(this,
-                    QStringLiteral("検索文字列 %1\r\nは見つかりませんでした。").arg(forms::FromCp932(FSearchText)),
-                    QStringLiteral("情報"), QMessageBox::Information);
+  ShowNotFound(*this, FSearchText);
   return false;
 }
 

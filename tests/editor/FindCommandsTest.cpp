@@ -13,6 +13,7 @@
 #include "tests/support/QtTestMain.h"
 #include "tests/support/TestSupport.h"
 #include "documents/LibINI.h"
+#include "documents/LibTabulo.h"
 #include "editor/dialogs/HReplfm.h"
 #include "editor/dialogs/HSchfm.h"
 #include "editor/dialogs/SearchDialogParts.h"
@@ -20,6 +21,7 @@
 #include "editor/main/UnitAutoComp.h"
 #include "editor/main/UnitMain.h"
 #include "editor/core/PaneSearch.h"
+#include "editor/core/UnitMainFindRules.h"
 #include "tests/support/FakePrompts.h"
 #include "forms/QtCp932.h"
 
@@ -45,13 +47,59 @@ void SetOptions(QDialog& d, const FindInput& in, bool replace) {
   (void)replace;
 }
 
+// Fake prompts that look at the window whenever a message is shown.
+class TWatchingPrompts : public forms::TFakePrompts {
+ public:
+  std::function<void(const forms::TMessageRequest&)> OnMessage;
+  QMessageBox::StandardButton Message(QWidget* parent, const forms::TMessageRequest& request) override {
+    if (OnMessage) OnMessage(request);
+    return TFakePrompts::Message(parent, request);
+  }
+};
+
+// Counts the window's evaluations of the note (each gives the reference pane
+// its text) and remembers the input of the last one (at first the note as it
+// stands, evaluated when it was set).
+struct TEvaluations {
+  explicit TEvaluations(TFrmMain& w)
+      : input(w.MemInp->Text()), connection(QObject::connect(w.MemDsp, &TEditor::Change, w.MemDsp, [this, &w] {
+          ++count;
+          input = w.MemInp->Text();
+        })) {}
+  ~TEvaluations() { QObject::disconnect(connection); }
+  std::string input;
+  QMetaObject::Connection connection;
+  int count = 0;
+};
+
+// What a replace command leaves behind: the text, the selection, each undo
+// step back (text and caret), and what the user was shown.
+struct TReplaceOutcome {
+  std::string text;
+  int selStart = 0, selLength = 0;
+  std::vector<std::pair<std::string, int>> undo;
+  QStringList shown;
+  bool operator==(const TReplaceOutcome&) const = default;
+};
+
+TReplaceOutcome Outcome(TEditor& pane, const forms::TFakePrompts& prompts, size_t firstMessage) {
+  TReplaceOutcome o{pane.Text(), pane.SelStart(), pane.SelLength(), {}, {}};
+  for (size_t i = firstMessage; i < prompts.Messages().size(); ++i)
+    o.shown << prompts.Messages()[i].Caption + ": " + prompts.Messages()[i].Text;
+  while (pane.CanUndo()) {
+    pane.Undo();
+    o.undo.emplace_back(pane.Text(), pane.SelStart());
+  }
+  return o;
+}
+
 }  // namespace
 
 class TestFindCommands : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TFrmMain> w_;
-  std::unique_ptr<forms::TFakePrompts> prompts_;
+  std::unique_ptr<TWatchingPrompts> prompts_;
   std::unique_ptr<forms::TScopedPrompts> scoped_;
   // What the next dialog does; null: closed without a choice.
   std::function<void(QDialog&)> dialogAct_;
@@ -100,7 +148,7 @@ class TestFindCommands : public QObject {
 
   void init() {
     cleanup();
-    prompts_ = std::make_unique<forms::TFakePrompts>();
+    prompts_ = std::make_unique<TWatchingPrompts>();
     scoped_ = std::make_unique<forms::TScopedPrompts>(*prompts_);
     w_ = std::make_unique<TFrmMain>();
     w_->ShowInpOnly();
@@ -253,6 +301,146 @@ class TestFindCommands : public QObject {
     Replace({"A", false}, "aa", "btnAll", false);
     QCOMPARE(w_->MemInp->Text(), std::string("aa\r\nbaa\r\n"));
     QCOMPARE(NotFoundBoxes(), 2);
+  }
+
+  // すべて置換 leaves what replacing the hits one by one, each evaluated,
+  // leaves, but evaluates the note only before what it shows the user.
+  void ReplaceAllEvaluatesOnceWithTheStepByStepOutcome() {
+    // 70 hits: more than the undo steps kept (64). Each line refers to the
+    // one before, so the reference text changes with every replacement.
+    std::string note = "1 = a0\r\n";
+    for (int i = 1; i <= 70; ++i)
+      note += "a" + std::to_string(i - 1) + " + 1 = a" + std::to_string(i) + (i % 7 ? "\r\n" : " # x\r\n");
+    struct Case {
+      const char* name;
+      bool forward;
+      std::vector<QMessageBox::StandardButton> answers;  // with confirmation
+      int evaluations;                                   // before the closing box, and in all
+    };
+    const Case cases[] = {
+        {"forward", true, {}, 1},
+        {"backward", false, {}, 1},
+        {"confirmed, Yes then All", true, {QMessageBox::Yes, QMessageBox::YesToAll}, 2},
+        {"confirmed, No No then All, backward", false, {QMessageBox::No, QMessageBox::No, QMessageBox::YesToAll}, 1},
+    };
+    const std::string search = "+ 1", replacement = "+ 1 + 1";
+    for (const Case& c : cases) {
+      init();
+      const bool confirm = !c.answers.empty();
+      auto start = [&] {
+        w_->MemInp->SetText(note);
+        w_->MemInp->SetSelStart(c.forward ? 0 : static_cast<int>(w_->MemInp->Text().size()));
+      };
+      // Today's way, step by step: each replacement is evaluated as it is made.
+      start();
+      size_t first = prompts_->Messages().size();
+      auto stepEvaluations = std::make_unique<TEvaluations>(*w_);
+      const uint16_t options = (c.forward ? SearchForward : 0) | SearchReplaceAll;
+      int hits = 0;
+      for (QMessageBox::StandardButton answer : c.answers) {
+        QVERIFY(w_->MemInp->Search(search, options));
+        forms::TMessageRequest question;
+        question.Caption = QStringLiteral("確認");
+        question.Text = QStringLiteral(" + 1   を\r\n + 1 + 1   に 置き換えますか？");
+        prompts_->QueueMessage(answer);
+        forms::Prompts().Message(w_.get(), question);
+        if (answer != QMessageBox::No) {
+          ReplaceSelectedHit(*w_->MemInp, replacement, options);
+          ++hits;
+        }
+      }
+      while (w_->MemInp->Search(search, options)) {
+        ReplaceSelectedHit(*w_->MemInp, replacement, options);
+        ++hits;
+      }
+      forms::MessageBox(w_.get(), QStringLiteral("検索文字列 + 1\r\nは見つかりませんでした。"), QStringLiteral("情報"),
+                        QMessageBox::Information);
+      QCOMPARE(stepEvaluations->count, hits);
+      stepEvaluations.reset();
+      QVERIFY(hits >= 68);
+      const TReplaceOutcome steps = Outcome(*w_->MemInp, *prompts_, first);
+
+      // The command.
+      start();
+      first = prompts_->Messages().size();
+      TEvaluations evaluations(*w_);
+      QStringList stale;
+      prompts_->OnMessage = [&](const forms::TMessageRequest& request) {
+        if (evaluations.input != w_->MemInp->Text()) stale << request.Caption;
+      };
+      for (QMessageBox::StandardButton answer : c.answers) prompts_->QueueMessage(answer);
+      Replace({"+ 1", c.forward}, "+ 1 + 1", "btnAll", confirm);
+      prompts_->OnMessage = nullptr;
+      QVERIFY2(stale.isEmpty(), qPrintable(QString::fromUtf8(c.name) + ": shown before evaluated " + stale.join(',')));
+      QVERIFY2(evaluations.count == c.evaluations,
+               qPrintable(QString::fromUtf8(c.name) + ": " + QString::number(evaluations.count)));
+      QCOMPARE(evaluations.input, w_->MemInp->Text());
+      QCOMPARE(w_->PanelText(3), QStringLiteral("解析処理(正常)"));
+      QVERIFY(w_->MemInp->Modified());
+      const TReplaceOutcome command = Outcome(*w_->MemInp, *prompts_, first);
+      QVERIFY2(command == steps, c.name);
+      cleanup();
+    }
+  }
+
+  // Commands that change many lines at once give the pane one change, and
+  // the note one evaluation; a library item or a data file inserted, or a
+  // note opened, one as well.
+  void EachCommandEvaluatesOnce() {
+    const std::string folder = MakeTestDir("once");
+    std::string lines, other;
+    for (int i = 0; i < 40; ++i) {
+      lines += std::to_string(i) + " = v" + std::to_string(i) + "\r\n";
+      other += "2 * " + std::to_string(i) + " = w" + std::to_string(i) + "\r\n";
+    }
+    std::string errorText;
+    QVERIFY(WriteLibraryFile(folder + "/other.kql", "1.0.4.0", other, errorText));
+    TINIDoc doc;
+    INIRecToINIDoc(INIRec, doc);
+    QVERIFY(WriteDataFile(folder + "/other.kqd", doc, other, errorText));
+    INIRec.CONF_LibPath = folder;
+    auto trigger = [this](const char* name) { Action(w_.get(), name)->trigger(); };
+    auto paste = [&] {
+      QApplication::clipboard()->setText(forms::FromCp932(other));
+      trigger("MIPaste");
+    };
+    auto chooseFile = [&] { prompts_->QueueFile(forms::FromCp932(folder + "/other.kqd")); };
+    struct Case {
+      const char* name;
+      std::function<void()> run;
+      int evaluations;  // one a command
+    };
+    const Case cases[] = {
+        {"indent", [&] { trigger("MIIndent"); }, 1},
+        {"indent twice, unindent", [&] { trigger("MIIndent"), trigger("MIIndent"), trigger("MIUnIndent"); }, 3},
+        {"paste", paste, 1},
+        {"paste, undo, redo", [&] { paste(), trigger("MIUndo"), trigger("MIRedo"); }, 3},
+        {"template item", [&] { Menu(w_.get(), "MITemp")->actions()[4]->menu()->actions()[0]->trigger(); }, 1},
+        {"library item",
+         [&] {
+           for (QAction* item : Menu(w_.get(), "MILibrary")->actions())
+             if (item->text() == QStringLiteral("other.kql")) item->trigger();
+         },
+         1},
+        {"data file inserted", [&] { chooseFile(), trigger("MICursorRead"); }, 1},
+        {"note opened", [&] { chooseFile(), trigger("MIOpen"); }, 1},
+    };
+    for (const Case& c : cases) {
+      init();
+      w_->ApplyConfig();
+      w_->MemInp->SetText(lines);
+      w_->MemInp->SetModified(false);
+      w_->MemInp->SelectAll();
+      TEvaluations evaluations(*w_);
+      c.run();
+      QVERIFY2(w_->MemInp->Text() != lines, c.name);
+      QVERIFY2(evaluations.count == c.evaluations,
+               qPrintable(QString::fromUtf8(c.name) + ": " + QString::number(evaluations.count)));
+      QCOMPARE(evaluations.input, w_->MemInp->Text());
+      QVERIFY2(prompts_->Messages().empty(), c.name);
+      cleanup();
+    }
+    INIRec.CONF_LibPath.clear();
   }
 
   void ErrorSearchSelectsTheFailingToken() {

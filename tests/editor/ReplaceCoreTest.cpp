@@ -1,4 +1,4 @@
-// The replace loop on a pane's model: answers, directions, and that it ends.
+// The replace loop on a pane's model: answers, directions, that it ends, and where it evaluates the note.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -17,20 +17,37 @@ class PaneSteps : public TReplaceSteps {
       : search_(std::move(search)), replacement_(std::move(replacement)) {
     core_.SetText(text);
   }
-  bool ExecFind(uint16_t options) override {
+  bool Find(uint16_t options) override {
     ++finds;
     if (finds > 1000) ADD_FAILURE() << "the loop does not end";
-    bool hit = finds <= 1000 && core_.Search(search_, options);
-    if (!hit) ++notFound;
-    return hit;
+    return finds <= 1000 && core_.Search(search_, options);
+  }
+  void NotFound() override {
+    ++notFound;
+    Shown('N');
   }
   TReplaceAnswer Confirm() override {
     ++asked;
+    Shown('?');
     TReplaceAnswer a = answers.empty() ? TReplaceAnswer::Cancel : answers.front();
     if (!answers.empty()) answers.pop_front();
     return a;
   }
-  void ReplaceOne(uint16_t options) override { ReplaceSelectedHit(*this, replacement_, options); }
+  void ReplaceOne(uint16_t options) override {
+    ReplaceSelectedHit(*this, replacement_, options);
+    changed_ = true;
+    trace += 'R';
+  }
+  void Settle() override {
+    if (!changed_) return;
+    changed_ = false;
+    trace += 'E';
+  }
+  // The user sees the reference pane of the text as it stands.
+  void Shown(char what) {
+    if (changed_) ADD_FAILURE() << "shown before the changed note was evaluated: " << trace;
+    trace += what;
+  }
 
   // What ReplaceSelectedHit needs of a pane.
   int SelStart() const { return core_.SelStart(); }
@@ -42,9 +59,12 @@ class PaneSteps : public TReplaceSteps {
 
   std::deque<TReplaceAnswer> answers;
   int finds = 0, asked = 0, notFound = 0;
+  // R a replacement, E an evaluation, ? a question, N the "not found" box.
+  std::string trace;
 
  private:
   PaneCore core_;
+  bool changed_ = false;
   std::string search_, replacement_;
 };
 
@@ -58,21 +78,24 @@ TEST(Replace, AnswersAndModes) {
     std::deque<A> answers;
     std::string result;
     int asked, notFound;
+    std::string trace;  // the evaluations only before what the user is shown
   };
   const uint16_t ok = SearchReplace, all = SearchReplaceAll, confirm = SearchConfirm;
   const Case cases[] = {
-      {"OK replaces the first hit only", F | ok, {}, "X a a\r\n", 0, 0},
-      {"All replaces every hit, then not found", F | all, {}, "X X X\r\n", 0, 1},
-      {"OK, confirm, No: nothing, the command ends", F | ok | confirm, {A::No}, "a a a\r\n", 1, 0},
-      {"OK, confirm, Yes: the first hit", F | ok | confirm, {A::Yes}, "X a a\r\n", 1, 0},
-      {"All, confirm, Yes No Yes", F | all | confirm, {A::Yes, A::No, A::Yes}, "X a X\r\n", 3, 1},
-      {"All, confirm, Cancel at the second", F | all | confirm, {A::Yes, A::Cancel}, "X a a\r\n", 2, 0},
-      {"All, confirm, answer All at the first", F | all | confirm, {A::All}, "X X X\r\n", 1, 1},
-      {"OK, confirm, answer All goes on to the end", F | ok | confirm, {A::All}, "X X X\r\n", 1, 1},
-      {"backward from the end", all, {}, "X X X\r\n", 0, 1},
+      {"OK replaces the first hit only", F | ok, {}, "X a a\r\n", 0, 0, "R"},
+      {"All replaces every hit, then not found", F | all, {}, "X X X\r\n", 0, 1, "RRREN"},
+      {"OK, confirm, No: nothing, the command ends", F | ok | confirm, {A::No}, "a a a\r\n", 1, 0, "?"},
+      {"OK, confirm, Yes: the first hit", F | ok | confirm, {A::Yes}, "X a a\r\n", 1, 0, "?R"},
+      {"All, confirm, Yes No Yes", F | all | confirm, {A::Yes, A::No, A::Yes}, "X a X\r\n", 3, 1, "?RE??REN"},
+      {"All, confirm, Cancel at the second", F | all | confirm, {A::Yes, A::Cancel}, "X a a\r\n", 2, 0, "?RE?"},
+      {"All, confirm, answer All at the first", F | all | confirm, {A::All}, "X X X\r\n", 1, 1, "?RRREN"},
+      {"OK, confirm, answer All goes on to the end", F | ok | confirm, {A::All}, "X X X\r\n", 1, 1, "?RRREN"},
+      {"backward from the end", all, {}, "X X X\r\n", 0, 1, "RRREN"},
+      {"All without a hit", F | all, {}, "a a a\r\n", 0, 1, "N"},
   };
   for (const Case& c : cases) {
-    PaneSteps steps("a a a", "a", "X");
+    const bool noHit = c.trace == "N";
+    PaneSteps steps("a a a", noHit ? "z" : "a", "X");
     if (!(c.options & F)) steps.Core().SetSelStart(static_cast<int>(steps.Text().size()));
     steps.answers = c.answers;
     uint16_t options = c.options;
@@ -80,6 +103,7 @@ TEST(Replace, AnswersAndModes) {
     EXPECT_EQ(steps.Text(), c.result) << c.name;
     EXPECT_EQ(steps.asked, c.asked) << c.name;
     EXPECT_EQ(steps.notFound, c.notFound) << c.name;
+    EXPECT_EQ(steps.trace, c.trace) << c.name;
   }
 }
 
