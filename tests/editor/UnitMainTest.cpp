@@ -371,7 +371,8 @@ class TestMainWindow : public TMainWindowFixture {
       QCOMPARE(prompts.Messages().size(), size_t(1));
       QCOMPARE(prompts.Messages()[0].Caption, QStringLiteral("読み込みエラー"));
       QCOMPARE(prompts.Messages()[0].Text,
-               QString::fromStdString(file) + QStringLiteral("\nファイル読み込み中にエラーが発生しました。"));
+               QString::fromStdString(file) + QStringLiteral("\nファイル読み込み中にエラーが発生しました。"
+                                                             "\n通常のファイルではありません（パイプや装置など）。"));
     }
     std::filesystem::remove(fifo);
   }

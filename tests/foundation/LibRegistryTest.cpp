@@ -144,7 +144,8 @@ TEST_F(LibRegistryTest, WritesToAKeyThatCouldNotBeReadRaiseTheReadFailure) {
   std::filesystem::create_directory(KeyFile());  // no file can be read there
   TRegistry reg;
   EXPECT_FALSE(reg.OpenKey(kKey, true));
-  const std::string unreadable = KeyFile() + SJ("\r\nファイル読み込み中にエラーが発生しました。\r\n同じ名前のフォルダがあります。");
+  const std::string unreadable =
+      KeyFile() + SJ("\r\nファイル読み込み中にエラーが発生しました。\r\n同じ名前のフォルダがあります。");
   EXPECT_EQ(Raised([&] { reg.WriteString("INIT_Top", "1"); }), unreadable);
   EXPECT_EQ(Raised([&] { reg.WriteBool("CONF_CalFlg", true); }), unreadable);
   EXPECT_TRUE(std::filesystem::is_directory(KeyFile()));

@@ -196,7 +196,10 @@ TEST_F(OptionsStoreTest, AFailedReadIsCaptionedAsOne) {
     OptionsStore s;
     std::string error;
     EXPECT_FALSE(s.Open(kKey, true, error)) << target;
-    EXPECT_EQ(U8(error), KeyFile() + "\r\nファイル読み込み中にエラーが発生しました。\r\n通常のファイルではありません（パイプや装置など）。");
+    EXPECT_EQ(
+        U8(error),
+        KeyFile() +
+            "\r\nファイル読み込み中にエラーが発生しました。\r\n通常のファイルではありません（パイプや装置など）。");
     EXPECT_EQ(U8(OptionsStore::FailureCaption(error)), "読み込みエラー") << target;
   }
   EXPECT_EQ(U8(OptionsStore::FailureCaption(SJ("/x/Options\r\nファイル書き込み中にエラーが発生しました。"))),
