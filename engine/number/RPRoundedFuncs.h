@@ -62,8 +62,11 @@ class TRPRoundedMemo {
  public:
   static constexpr uint32_t kMaxSlots = 1u << 21;
   static constexpr uint32_t kRecentEvaluations = 16;
-  // Index slots a call visits at most.
-  static constexpr uint32_t kWalk = 32;
+  // Index slots a call visits at most. At the index's load of at most a
+  // half, 64 leave no result out in practice (none in a thousand random
+  // tables of 70,000 distinct calls), where 32 left one out in a third of
+  // them.
+  static constexpr uint32_t kWalk = 64;
   // Results kept at most with an index of MaxSlots slots (a power of two).
   static constexpr uint32_t MaxCount(uint32_t maxSlots) { return maxSlots / 2; }
 
