@@ -1,5 +1,4 @@
-// ExportScope: one lock for all exports, the host's floating-point settings kept; the shared table of function
-// results; the unexpected-failure message.
+// ExportScope: one lock for all exports, the host's floating-point settings kept; the unexpected-failure message.
 #include "addin/ExportGuard.h"
 
 #include "engine/number/RPRoundedFuncs.h"
@@ -26,11 +25,6 @@ ExportScope::~ExportScope() {
   // after this call, and would take them with it unfreed.
   RPFreeRoundedCaches();
   if (saved_) std::fesetenv(&env_);
-}
-
-std::shared_ptr<TRPRoundedMemo> SharedFunctionResults() {
-  static const std::shared_ptr<TRPRoundedMemo> results = std::make_shared<TRPRoundedMemo>();
-  return results;
 }
 
 int32_t UnexpectedFailure(char* msgBuf, int32_t* msgLen) noexcept {

@@ -2,13 +2,10 @@
 // The frame around every export call: calls from several threads of the host
 // run one after the other, the host's floating-point environment is left as it
 // was, nothing of the call stays in the calling thread, and nothing thrown
-// inside crosses into the host. The table of function results the calls share.
+// inside crosses into the host.
 #include <cfenv>
 #include <cstdint>
-#include <memory>
 #include <mutex>
-
-class TRPRoundedMemo;
 
 // While it lives: holds the process-wide export lock and runs with the default
 // floating-point environment; the caller's environment comes back at its end,
@@ -25,14 +22,6 @@ class ExportScope {
   std::fenv_t env_;
   bool saved_ = false;
 };
-
-// The table of function results every call hands to the engine objects it
-// makes: a function and its operands' bits give the result, so it holds
-// nothing of any note, and a note read again finds its results. Made at the
-// first call; bounded by the table's own rule; freed when the process ends
-// (the library stays loaded until then). Only inside an ExportScope, whose
-// lock the calls share.
-std::shared_ptr<TRPRoundedMemo> SharedFunctionResults();
 
 // Stores the message of an unexpected failure by the text-buffer rule and
 // gives -1; never throws.

@@ -9,6 +9,7 @@
 #include "addin/CalcAnswer.h"
 #include "addin/EditorStart.h"
 #include "addin/ExportGuard.h"
+#include "addin/FunctionResults.h"
 #include "documents/LibINI.h"
 #include "documents/LibTabulo.h"
 #include "engine/LibTabuloCalc.h"

@@ -3,7 +3,8 @@
 // note evaluated and the reference text or the last variable's value copied
 // out on every call. Beside them, the reading of the data file alone
 // (unpacking, XML, code page 932), the part of every call that is not the
-// engine's. The same exports on a note with a function call on every line.
+// engine's. The same exports on a note with a function call on every line, and
+// on notes of ln calls aimed at one place of the functions' table or drawn.
 // Whole processes beside Python's decimal: bench/README.md.
 #include <benchmark/benchmark.h>
 
@@ -38,14 +39,33 @@ BenchFolder& Folder() {
   return folder;
 }
 
-// The data file of the benchmark's note, or of the note with a function call
-// on every line; empty when it cannot be written.
-std::string NoteFile(int lines, bool binary, bool functions = false) {
-  const std::string file =
-      Folder().path + "/note" + std::to_string(lines) + (binary ? "b" : "d") + (functions ? "f" : "") + ".kqd";
+// The notes: the benchmark's, a function call on every line, ln calls aimed
+// at one place of the functions' table by its former unkeyed hash, ln calls
+// drawn at random.
+enum TNote { kPlain, kFunctions, kCollidingLn, kRandomLn };
+
+// The data file of a note; empty when it cannot be written.
+std::string NoteFile(int lines, bool binary, TNote note = kPlain) {
+  const std::string file = Folder().path + "/note" + std::to_string(lines) + (binary ? "b" : "d") +
+                           std::to_string(static_cast<int>(note)) + ".kqd";
   std::string error;
-  const std::string text = functions ? MakeFunctionNote(lines) : MakeNote(lines);
+  const std::string text = note == kFunctions     ? MakeFunctionNote(lines)
+                           : note == kCollidingLn ? MakeCollidingLnNote(lines)
+                           : note == kRandomLn    ? MakeRandomLnNote(lines)
+                                                  : MakeNote(lines);
   return WriteDataFile(file, BenchSettings(binary), text, error) ? file : std::string();
+}
+
+// The variable whose value TabuloGetAns asks for.
+std::string AnsweredName(int lines, TNote note) {
+  switch (note) {
+    case kPlain:
+      return NoteLastVariable(lines);
+    case kFunctions:
+      return "v" + std::to_string(lines - 1);  // the function note names v0 to v(lines - 1)
+    default:
+      return "a";
+  }
 }
 
 void PerLine(benchmark::State& state, int lines) {
@@ -53,12 +73,11 @@ void PerLine(benchmark::State& state, int lines) {
       static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Functions: the note with a function call on every line.
-template <bool Functions>
+template <TNote Note>
 void BM_TabuloGetDsp(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const bool binary = state.range(1) != 0;
-  const std::string file = NoteFile(lines, binary, Functions);
+  const std::string file = NoteFile(lines, binary, Note);
   if (file.empty()) {
     state.SkipWithError("the data file could not be written");
     return;
@@ -75,17 +94,16 @@ void BM_TabuloGetDsp(benchmark::State& state) {
   state.SetLabel(binary ? "binary" : "decimal");
 }
 
-template <bool Functions>
+template <TNote Note>
 void BM_TabuloGetAns(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const bool binary = state.range(1) != 0;
-  const std::string file = NoteFile(lines, binary, Functions);
+  const std::string file = NoteFile(lines, binary, Note);
   if (file.empty()) {
     state.SkipWithError("the data file could not be written");
     return;
   }
-  // The function note names its variables v0 to v(lines - 1).
-  const std::string name = Functions ? "v" + std::to_string(lines - 1) : NoteLastVariable(lines);
+  const std::string name = AnsweredName(lines, Note);
   char error[1024];
   double answer = 0;
   int32_t len = sizeof error;
@@ -117,14 +135,14 @@ void BM_ReadDataFile(benchmark::State& state) {
   PerLine(state, lines);
 }
 
-BENCHMARK(BM_TabuloGetDsp<false>)
+BENCHMARK(BM_TabuloGetDsp<kPlain>)
     ->Name("BM_TabuloGetDsp")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{5000, 20000}, {0, 1}})
     ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_TabuloGetAns<false>)
+BENCHMARK(BM_TabuloGetAns<kPlain>)
     ->Name("BM_TabuloGetAns")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{5000, 20000}, {0, 1}})
@@ -133,17 +151,34 @@ BENCHMARK(BM_TabuloGetAns<false>)
 
 // The note with a function call on every line: a spreadsheet whose cells
 // read one note calls again and again, the first call before the timing.
-BENCHMARK(BM_TabuloGetDsp<true>)
+BENCHMARK(BM_TabuloGetDsp<kFunctions>)
     ->Name("BM_TabuloGetDspFunctions")
     ->ArgNames({"lines", "binary"})
     ->Args({20000, 0})
     ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_TabuloGetAns<true>)
+BENCHMARK(BM_TabuloGetAns<kFunctions>)
     ->Name("BM_TabuloGetAnsFunctions")
     ->ArgNames({"lines", "binary"})
     ->Args({20000, 0})
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
+
+// ln calls aimed at one place of the functions' table beside drawn ones.
+// The add-in's table is shared by every call of the process, so each runs in
+// a process of its own (--benchmark_filter).
+BENCHMARK(BM_TabuloGetAns<kCollidingLn>)
+    ->Name("BM_TabuloGetAnsCollidingLn")
+    ->ArgNames({"lines", "binary"})
+    ->Args({100000, 0})
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_TabuloGetAns<kRandomLn>)
+    ->Name("BM_TabuloGetAnsRandomLn")
+    ->ArgNames({"lines", "binary"})
+    ->Args({100000, 0})
     ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 

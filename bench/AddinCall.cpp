@@ -7,11 +7,26 @@
 //   AddinCall ans FILE NAME             the value of the variable NAME
 //   AddinCall time dsp|ans FILE [NAME]  the same call, printing only the
 //                                       seconds the export took
+//   AddinCall write-ln colliding|random LINES FILE
+//                                       writes a note of ln calls aimed at one
+//                                       place of the functions' table by its
+//                                       former unkeyed hash, or drawn; prints
+//                                       the variable's name
+//   AddinCall calls N FILE NAME [after FILE0 NAME0]
+//                                       N calls of TabuloGetAns, after one on
+//                                       FILE0 when given: prints the seconds
+//                                       of the first and the fastest and the
+//                                       median of the later ones (the shared
+//                                       table of function results carries
+//                                       from FILE0 to FILE, as in a host that
+//                                       read both)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "addin/TabuloDLL.h"
 #include "bench/BenchNotes.h"
@@ -20,13 +35,45 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: AddinCall write LINES BINARY FILE | [time] dsp FILE | [time] ans FILE NAME\n");
+  std::fprintf(stderr,
+               "usage: AddinCall write LINES BINARY FILE | [time] dsp FILE | [time] ans FILE NAME | write-ln "
+               "colliding|random LINES FILE | calls N FILE NAME [after FILE0 NAME0]\n");
   return 2;
 }
 
 // Seconds since Start.
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One TabuloGetAns, its seconds in Seconds; false with the message printed.
+bool TimedAns(const std::string& file, const std::string& name, double& seconds) {
+  char error[1024];
+  int32_t len = sizeof error;
+  double answer = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = TabuloGetAns(file.c_str(), name.c_str(), &answer, error, &len) == 0;
+  seconds = Since(start);
+  if (!ok) std::fprintf(stderr, "%s\n", error);
+  return ok;
+}
+
+int Calls(int count, const std::string& file, const std::string& name, const char* before, const char* beforeName) {
+  double seconds = 0;
+  if (before != nullptr && !TimedAns(before, beforeName, seconds)) return 1;
+  std::vector<double> later;
+  double first = 0;
+  for (int i = 0; i < std::max(count, 2); ++i) {
+    if (!TimedAns(file, name, seconds)) return 1;
+    if (i == 0) {
+      first = seconds;
+    } else {
+      later.push_back(seconds);
+    }
+  }
+  std::sort(later.begin(), later.end());
+  std::printf("first %.6f later min %.6f median %.6f\n", first, later.front(), later[later.size() / 2]);
+  return 0;
 }
 
 }  // namespace
@@ -40,6 +87,20 @@ int main(int argc, char** argv) {
   }
   if (argc < 3) return Usage();
   const std::string command = argv[1];
+  if (command == "write-ln" && argc == 5) {
+    const int lines = std::atoi(argv[3]);
+    const bool colliding = std::string(argv[2]) == "colliding";
+    std::string error;
+    if (!WriteDataFile(argv[4], BenchSettings(false), colliding ? MakeCollidingLnNote(lines) : MakeRandomLnNote(lines),
+                       error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    std::printf("a\n");
+    return 0;
+  }
+  if (command == "calls" && (argc == 5 || (argc == 8 && std::string(argv[5]) == "after")))
+    return Calls(std::atoi(argv[2]), argv[3], argv[4], argc == 8 ? argv[6] : nullptr, argc == 8 ? argv[7] : nullptr);
   const std::string file = argv[command == "write" && argc == 5 ? 4 : 2];
   if (command == "write" && argc == 5) {
     const int lines = std::atoi(argv[2]);

@@ -1,7 +1,10 @@
 #pragma once
 // The benchmarks' notes, and the fastest-run statistic.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -113,6 +116,57 @@ inline std::string MakeFunctionNote(int Lines) {
   }
   return text;
 }
+
+// The home slot that the table of function results had before its hash was
+// keyed, in a table of 2^Bits slots, for ln of X: the function's number 2 and
+// the operands' bits, mixed by fixed multipliers. Kept here so that a note can
+// still be aimed at it.
+inline uint64_t UnkeyedLnHome(long double x, int bits) {
+  uint64_t mantissa = 0;
+  uint16_t high = 0;
+  std::memcpy(&mantissa, &x, 8);
+  std::memcpy(&high, reinterpret_cast<const char*>(&x) + 8, 2);
+  uint64_t h = mantissa * 0x9E3779B97F4A7C15ull;
+  h ^= (uint64_t{high} | uint64_t{2} << 32) * 0x165667B19E3779F9ull;
+  h ^= h >> 32;
+  h *= 0x9E3779B97F4A7C15ull;
+  return h >> (64 - bits);
+}
+
+// Count distinct integers K whose ln calls the unkeyed hash sent into the
+// first 1,024 of 2^17 slots (the table of a 100,000-call note), and so into
+// the first slots of every smaller table too: one run that each call walked.
+inline std::vector<uint32_t> CollidingLnArguments(int count) {
+  std::vector<uint32_t> ks;
+  for (uint32_t k = 1; static_cast<int>(ks.size()) < count; ++k)
+    if (UnkeyedLnHome(k, 17) < 1024) ks.push_back(k);
+  return ks;
+}
+
+// Count distinct integers K of the same range, drawn with a fixed seed.
+inline std::vector<uint32_t> RandomLnArguments(int count) {
+  std::mt19937 draw(12345);
+  std::vector<uint32_t> ks;
+  while (static_cast<int>(ks.size()) < count) {
+    const size_t size = ks.size();
+    for (size_t i = size; i < static_cast<size_t>(count); ++i) ks.push_back(draw() % (128u * count) + 1);
+    std::sort(ks.begin(), ks.end());
+    ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
+  }
+  std::shuffle(ks.begin(), ks.end(), draw);
+  return ks;
+}
+
+// One line "ln(K) = a" for each K.
+inline std::string MakeLnNote(const std::vector<uint32_t>& ks) {
+  std::string text;
+  for (uint32_t k : ks) text += "ln(" + std::to_string(k) + ") = a\r\n";
+  return text;
+}
+
+// Notes of Lines lines "ln(K) = a", K aimed at the unkeyed hash or drawn.
+inline std::string MakeCollidingLnNote(int lines) { return MakeLnNote(CollidingLnArguments(lines)); }
+inline std::string MakeRandomLnNote(int lines) { return MakeLnNote(RandomLnArguments(lines)); }
 
 // The settings of a new note on a fresh installation, in decimal or binary mode.
 inline TINIDoc BenchSettings(bool binary) {

@@ -2,7 +2,8 @@
 // change: generated notes of 1,000 to 100,000 lines in both arithmetic modes,
 // a chain of one assignment a line, each using the line before's name, and a
 // note with a function call on every line, evaluated again (as after an edit)
-// and on a fresh engine object (the first evaluation).
+// and on a fresh engine object (the first evaluation); notes of ln calls aimed
+// at one place of the functions' table and drawn at random.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +62,23 @@ BENCHMARK(BM_CalcText<MakeFunctionNote>)
     ->Name("BM_CalcTextFunctions")
     ->ArgNames({"lines", "binary"})
     ->ArgsProduct({{20000, 100000}, {0, 1}})
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
+
+// A note of ln calls whose arguments were chosen to pile up in one run of
+// the table's slots under its former, unkeyed hash, beside a note of drawn
+// arguments: with the keyed hash and the bounded walk the two cost alike.
+BENCHMARK(BM_CalcText<MakeCollidingLnNote>)
+    ->Name("BM_CalcTextCollidingLn")
+    ->ArgNames({"lines", "binary"})
+    ->Args({100000, 0})
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_CalcText<MakeRandomLnNote>)
+    ->Name("BM_CalcTextRandomLn")
+    ->ArgNames({"lines", "binary"})
+    ->Args({100000, 0})
     ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 

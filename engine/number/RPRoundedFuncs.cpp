@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cerrno>
 #include <cstring>
+#include <random>
+#include <sys/random.h>
 #include <utility>
 
 namespace {
@@ -93,6 +96,69 @@ long double JoinBits(uint64_t mantissa, uint16_t high) {
   return value;
 }
 
+// An index entry: the record's number + 1 in the low bits, bits of the hash
+// above them.
+constexpr uint32_t kNumberBits = 21;
+constexpr uint32_t kNumberMask = (1u << kNumberBits) - 1;
+static_assert(TRPRoundedMemo::MaxCount(TRPRoundedMemo::kMaxSlots) < kNumberMask, "every record's number fits an entry");
+
+// Bits of the hash that the home slot (its top bits) never uses.
+uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash) & ~kNumberMask; }
+
+// SipHash-1-3 of the 24-byte message m0 m1 m2 (little-endian words): a keyed
+// hash made to withstand chosen inputs.
+uint64_t SipHash13(const TRPRoundedMemo::TKey& key, uint64_t m0, uint64_t m1, uint64_t m2) {
+  uint64_t v0 = key.K0 ^ 0x736f6d6570736575ull, v1 = key.K1 ^ 0x646f72616e646f6dull;
+  uint64_t v2 = key.K0 ^ 0x6c7967656e657261ull, v3 = key.K1 ^ 0x7465646279746573ull;
+  auto round = [&] {
+    v0 += v1;
+    v1 = std::rotl(v1, 13);
+    v1 ^= v0;
+    v0 = std::rotl(v0, 32);
+    v2 += v3;
+    v3 = std::rotl(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = std::rotl(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = std::rotl(v1, 17);
+    v1 ^= v2;
+    v2 = std::rotl(v2, 32);
+  };
+  for (const uint64_t m : {m0, m1, m2, uint64_t{24} << 56}) {
+    v3 ^= m;
+    round();
+    v0 ^= m;
+  }
+  v2 ^= 0xff;
+  round();
+  round();
+  round();
+  return v0 ^ v1 ^ v2 ^ v3;
+}
+
+// A key from the system's random source.
+TRPRoundedMemo::TKey DrawKey() {
+  uint64_t words[2] = {};
+  size_t got = 0;
+  auto* bytes = reinterpret_cast<unsigned char*>(words);
+  while (got < sizeof words) {
+    const ssize_t n = getrandom(bytes + got, sizeof words - got, 0);
+    if (n > 0) {
+      got += static_cast<size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      break;
+    }
+  }
+  if (got < sizeof words) {
+    // A kernel without getrandom: the library's own source.
+    std::random_device device;
+    for (uint64_t& w : words) w = uint64_t{device()} << 32 | device();
+  }
+  return {words[0], words[1]};
+}
+
 }  // namespace
 
 long double RPRoundedValue(TRPMathFn fn, long double x, long double y) {
@@ -115,40 +181,47 @@ long double RPRoundedValue(TRPMathFn fn, long double x, long double y) {
 
 void RPFreeRoundedCaches() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
 
-TRPRoundedMemo::TRPRoundedMemo(uint32_t maxSlots)
-    : maxSlots_(std::max(maxSlots, kMinSlots)), maxCount_(MaxCount(maxSlots_)) {
+TRPRoundedMemo::TRPRoundedMemo(uint32_t maxSlots, const TKey* key)
+    : maxSlots_(std::clamp(maxSlots, kMinSlots, kMaxSlots)),
+      maxCount_(MaxCount(maxSlots_)),
+      key_(key != nullptr ? *key : DrawKey()) {
   assert(std::has_single_bit(maxSlots_));
 }
 
 long double TRPRoundedMemo::Value(TRPMathFn fn, long double x, long double y) {
   if (fn != TRPMathFn::Pow) y = 0;
-  TSlot key;
+  TRecord key;
   key.Fn = static_cast<uint8_t>(fn);
   SplitBits(x, key.X, key.XHigh);
   SplitBits(y, key.Y, key.YHigh);
-  if (!slots_.empty()) {
-    const size_t mask = slots_.size() - 1;
-    // The table is never full, so an empty slot ends every search.
-    for (size_t i = Home(key); slots_[i].Fn != 0; i = (i + 1) & mask) {
-      TSlot& s = slots_[i];
-      if (s.Fn == key.Fn && s.X == key.X && s.XHigh == key.XHigh && s.Y == key.Y && s.YHigh == key.YHigh) {
-        if (s.Used != evaluation_) {
-          --usedBy_[s.Used];
+  const uint64_t hash = Hash(key);
+  ++lookups_;
+  if (!index_.empty()) {
+    const size_t mask = index_.size() - 1;
+    const uint32_t tag = Tag(hash);
+    size_t i = static_cast<size_t>(hash >> (64 - bits_));
+    // Every result lies within the walk of its home, and no free slot lies
+    // between them: a free slot ends the search.
+    for (uint32_t step = 0; step < kWalk; ++step, i = (i + 1) & mask) {
+      ++visited_;
+      const uint32_t entry = index_[i];
+      if (entry == 0) break;
+      if ((entry & ~kNumberMask) != tag) continue;
+      TRecord& r = Record((entry & kNumberMask) - 1);
+      if (r.Fn == key.Fn && r.X == key.X && r.XHigh == key.XHigh && r.Y == key.Y && r.YHigh == key.YHigh) {
+        if (r.Used != evaluation_) {
+          --usedBy_[r.Used];
           ++usedBy_[evaluation_];
-          s.Used = evaluation_;
+          r.Used = evaluation_;
         }
-        return JoinBits(s.Result, s.ResultHigh);
+        return JoinBits(r.Result, r.ResultHigh);
       }
     }
   }
   const long double result = RPRoundedValue(fn, x, y);
   SplitBits(result, key.Result, key.ResultHigh);
   key.Used = evaluation_;
-  if (TSlot* slot = Room(key)) {
-    *slot = key;
-    ++count_;
-    ++usedBy_[evaluation_];
-  }
+  Keep(key, hash);
   return result;
 }
 
@@ -156,55 +229,84 @@ void TRPRoundedMemo::BeginEvaluation() {
   const uint8_t last = evaluation_++;
   // Counted by the byte, a result unused for 256 evaluations may count as
   // recent: it is only kept a while longer.
-  auto recent = [last](const TSlot& s) { return static_cast<uint8_t>(last - s.Used) < kRecentEvaluations; };
+  auto recent = [last](const TRecord& r) { return static_cast<uint8_t>(last - r.Used) < kRecentEvaluations; };
   size_t recentCount = 0;
   for (uint32_t k = 0; k < kRecentEvaluations; ++k) recentCount += usedBy_[static_cast<uint8_t>(last - k)];
   if (count_ >= maxCount_ && usedBy_[last] < count_) {
     // Room for the new results of the next evaluation.
-    Rebuild(slots_.size(), [last](const TSlot& s) { return s.Used == last; });
-  } else if (slots_.size() > kKeepSlots && SlotsFor(2 * recentCount) * 4 <= slots_.size()) {
+    Rebuild(index_.size(), [last](const TRecord& r) { return r.Used == last; });
+  } else if (index_.size() > kKeepSlots && SlotsFor(2 * recentCount) * 4 <= index_.size()) {
     Rebuild(SlotsFor(2 * recentCount), recent);
   }
 }
 
-size_t TRPRoundedMemo::Home(const TSlot& key) const {
-  uint64_t h = key.X * 0x9E3779B97F4A7C15ull;
-  const uint64_t y = key.Y * 0xC2B2AE3D27D4EB4Full;
-  h ^= (y << 29) | (y >> 35);
-  h ^= (uint64_t{key.XHigh} | uint64_t{key.YHigh} << 16 | uint64_t{key.Fn} << 32) * 0x165667B19E3779F9ull;
-  h ^= h >> 32;
-  h *= 0x9E3779B97F4A7C15ull;
-  return static_cast<size_t>(h >> (64 - bits_));
+size_t TRPRoundedMemo::Bytes() const {
+  return index_.capacity() * sizeof(uint32_t) + chunks_.size() * (sizeof(TRecord) << kChunkBits) +
+         chunks_.capacity() * sizeof(chunks_[0]);
 }
 
-TRPRoundedMemo::TSlot* TRPRoundedMemo::Room(const TSlot& key) {
-  if (count_ >= maxCount_) return nullptr;
-  if (slots_.empty() || count_ + 1 > MaxCount(Slots()))
-    Rebuild(std::max<size_t>(kMinSlots, slots_.size() * 2), [](const TSlot&) { return true; });
-  // An empty slot stays after this one: every search ends.
-  assert(count_ + 1 < slots_.size());
-  const size_t mask = slots_.size() - 1;
-  size_t i = Home(key);
-  while (slots_[i].Fn != 0) i = (i + 1) & mask;
-  return &slots_[i];
+uint32_t TRPRoundedMemo::HomeSlot(TRPMathFn fn, long double x, long double y) const {
+  if (fn != TRPMathFn::Pow) y = 0;
+  TRecord key;
+  key.Fn = static_cast<uint8_t>(fn);
+  SplitBits(x, key.X, key.XHigh);
+  SplitBits(y, key.Y, key.YHigh);
+  return static_cast<uint32_t>(Hash(key) >> (64 - std::countr_zero(maxSlots_)));
 }
 
-template <class Keep>
-void TRPRoundedMemo::Rebuild(size_t slots, Keep keep) {
-  std::vector<TSlot> old = std::move(slots_);
-  slots_.assign(slots, TSlot{});
+uint64_t TRPRoundedMemo::Hash(const TRecord& key) const {
+  return SipHash13(key_, key.X, key.Y, uint64_t{key.XHigh} | uint64_t{key.YHigh} << 16 | uint64_t{key.Fn} << 32);
+}
+
+void TRPRoundedMemo::Keep(const TRecord& record, uint64_t hash) {
+  if (count_ >= maxCount_) return;
+  if (index_.empty() || count_ + 1 > MaxCount(Slots())) {
+    assert(index_.size() < maxSlots_);
+    Rebuild(std::max<size_t>(kMinSlots, index_.size() * 2), [](const TRecord&) { return true; });
+  }
+  const int64_t at = FreeSlot(hash);
+  if (at < 0) return;
+  if ((count_ >> kChunkBits) == chunks_.size())
+    chunks_.push_back(std::make_unique_for_overwrite<TRecord[]>(size_t{1} << kChunkBits));
+  Record(count_) = record;
+  index_[static_cast<size_t>(at)] = Tag(hash) | (count_ + 1);
+  ++count_;
+  ++usedBy_[record.Used];
+  assert(count_ <= MaxCount(Slots()));
+}
+
+template <class KeepIf>
+void TRPRoundedMemo::Rebuild(size_t slots, KeepIf keep) {
+  assert(std::has_single_bit(slots) && slots <= maxSlots_);
+  // The records are the source, so the old index goes first.
+  std::vector<uint32_t>(slots, 0).swap(index_);
   bits_ = static_cast<uint32_t>(std::countr_zero(slots));
+  const uint32_t old = count_;
   count_ = 0;
   std::fill(std::begin(usedBy_), std::end(usedBy_), 0);
-  const size_t mask = slots - 1;
-  for (const TSlot& s : old) {
-    if (s.Fn == 0 || !keep(s)) continue;
-    size_t i = Home(s);
-    while (slots_[i].Fn != 0) i = (i + 1) & mask;
-    slots_[i] = s;
+  for (uint32_t n = 0; n < old; ++n) {
+    const TRecord& r = Record(n);
+    if (!keep(r)) continue;
+    const uint64_t hash = Hash(r);
+    const int64_t at = FreeSlot(hash);
+    if (at < 0) continue;
+    ++usedBy_[r.Used];
+    // Moved down over the dropped ones: the records stay dense.
+    if (n != count_) Record(count_) = r;
+    index_[static_cast<size_t>(at)] = Tag(hash) | (count_ + 1);
     ++count_;
-    ++usedBy_[s.Used];
   }
+  assert(count_ <= MaxCount(static_cast<uint32_t>(slots)));
+  chunks_.resize((size_t{count_} + (1u << kChunkBits) - 1) >> kChunkBits);
+  if (count_ == 0) chunks_.shrink_to_fit();
+}
+
+int64_t TRPRoundedMemo::FreeSlot(uint64_t hash) const {
+  const size_t mask = index_.size() - 1;
+  size_t i = static_cast<size_t>(hash >> (64 - bits_));
+  for (uint32_t step = 0; step < kWalk; ++step, i = (i + 1) & mask)
+    if (index_[i] == 0) return static_cast<int64_t>(i);
+  return -1;
 }
 
 size_t TRPRoundedMemo::SlotsFor(size_t count) const {

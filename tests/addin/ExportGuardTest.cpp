@@ -111,27 +111,4 @@ TEST(RunExport, CallsFromSeveralThreadsDoNotOverlap) {
   EXPECT_FALSE(overlapped);
 }
 
-// Every call, on whichever thread, hands the same table of function results
-// to its engine objects: a note read again finds the results of the calls
-// before.
-TEST(RunExport, EveryCallSharesOneTableOfFunctionResults) {
-  std::vector<const TRPRoundedMemo*> tables(4, nullptr);
-  std::vector<std::thread> threads;
-  for (size_t t = 0; t < tables.size(); ++t)
-    threads.emplace_back([&tables, t] {
-      RunExport(nullptr, nullptr, [&] {
-        tables[t] = SharedFunctionResults().get();
-        return 0;
-      });
-    });
-  for (auto& th : threads) th.join();
-  const TRPRoundedMemo* here = nullptr;
-  RunExport(nullptr, nullptr, [&] {
-    here = SharedFunctionResults().get();
-    return 0;
-  });
-  ASSERT_NE(here, nullptr);
-  for (const TRPRoundedMemo* table : tables) EXPECT_EQ(table, here);
-}
-
 }  // namespace

@@ -132,7 +132,7 @@ TEST(RPRoundedFuncsTest, TheTableHoldsEveryDistinctCallOfANote) {
   EXPECT_EQ(memo.Count(), calls) << "a result worked out again is kept again";
   memo.BeginEvaluation();
   EXPECT_EQ(memo.Slots(), slots) << "a table in use keeps its size";
-  EXPECT_LE(memo.Slots(), 2 * calls) << "room grows with the calls, not beyond";
+  EXPECT_LE(memo.Bytes(), 64 * calls) << "room grows with the calls, not beyond";
 }
 
 // At its bound the table keeps what it has and adds nothing: a walk over more
@@ -190,6 +190,47 @@ TEST(RPRoundedFuncsTest, TheTableShrinksToWhatRecentEvaluationsUse) {
   EXPECT_LT(memo.Slots(), large / 64);
   walk(0, kSmall);
   EXPECT_EQ(memo.Count(), 2 * kSmall);
+}
+
+// Calls aimed at one narrow band of slots, as a note written against a known
+// key would aim them: each call still visits at most kWalk slots, the table
+// keeps only what fits there, and every result is right.
+TEST(RPRoundedFuncsTest, CallsAimedAtOneBandWalkABoundedWay) {
+  constexpr uint32_t kSlots = 1024, kBand = 8, kCalls = 100000;
+  const TRPRoundedMemo::TKey key{0x0123456789abcdefull, 0xfedcba9876543210ull};
+  TRPRoundedMemo memo(kSlots, &key);
+  std::vector<long double> aimed;
+  for (uint32_t k = 1; aimed.size() < kCalls; ++k)
+    if (memo.HomeSlot(TRPMathFn::Ln, k) < kBand) aimed.push_back(k);
+  for (int round = 0; round < 2; ++round) {
+    memo.BeginEvaluation();
+    for (long double x : aimed) {
+      const uint64_t visited = memo.SlotsVisited(), lookups = memo.Lookups();
+      const long double found = memo.Value(TRPMathFn::Ln, x);
+      ASSERT_LE(memo.SlotsVisited() - visited, TRPRoundedMemo::kWalk) << static_cast<double>(x);
+      ASSERT_EQ(memo.Lookups() - lookups, 1u);
+      ASSERT_EQ(ValueHex(found), ValueHex(RPRoundedValue(TRPMathFn::Ln, x))) << static_cast<double>(x);
+    }
+    EXPECT_GT(memo.Count(), kBand) << "round " << round;
+    EXPECT_LT(memo.Count(), kBand + TRPRoundedMemo::kWalk) << "round " << round;
+  }
+}
+
+// Each table draws its own key: the same calls land elsewhere in another
+// table, and the key reaches no result.
+TEST(RPRoundedFuncsTest, EachTableDrawsItsOwnKey) {
+  TRPRoundedMemo one, other;
+  const TRPRoundedMemo::TKey fixed{1, 2};
+  TRPRoundedMemo keyed(TRPRoundedMemo::kMaxSlots, &fixed), keyedAgain(TRPRoundedMemo::kMaxSlots, &fixed);
+  int sameHome = 0, sameFixedHome = 0;
+  for (int k = 1; k <= 16; ++k) {
+    sameHome += one.HomeSlot(TRPMathFn::Sin, k) == other.HomeSlot(TRPMathFn::Sin, k);
+    sameFixedHome += keyed.HomeSlot(TRPMathFn::Sin, k) == keyedAgain.HomeSlot(TRPMathFn::Sin, k);
+    EXPECT_EQ(ValueHex(one.Value(TRPMathFn::Sin, k)), ValueHex(other.Value(TRPMathFn::Sin, k)));
+    EXPECT_EQ(ValueHex(one.Value(TRPMathFn::Sin, k)), ValueHex(keyed.Value(TRPMathFn::Sin, k)));
+  }
+  EXPECT_LT(sameHome, 16);
+  EXPECT_EQ(sameFixedHome, 16);
 }
 
 // Whoever else uses MPFR in the process (the add-in's host) keeps its
