@@ -24,6 +24,22 @@ class TJapaneseSystemLocale : public QSystemLocale {
   QLocale fallbackLocale() const override { return QLocale(QLocale::Japanese, QLocale::Japan); }
 };
 
+// Qt's Japanese catalogue has no entry for the kinds its file dialogs give
+// a folder, a drive or a link ("Folder" in the type column): these few, and
+// nothing else, are answered here.
+class TFileKindTranslator : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    if (qstrcmp(sourceText, "Folder") == 0) return QStringLiteral("フォルダー");
+    if (qstrcmp(sourceText, "Drive") == 0) return QStringLiteral("ドライブ");
+    if (qstrcmp(sourceText, "Alias") == 0) return QStringLiteral("リンク");
+    return {};
+  }
+};
+
 }  // namespace
 
 bool SetUpApplication(QCoreApplication& app) {
@@ -48,6 +64,7 @@ bool SetUpApplication(QCoreApplication& app) {
     return false;
   }
   QCoreApplication::installTranslator(translator);
+  QCoreApplication::installTranslator(new TFileKindTranslator(&app));
   return true;
 }
 

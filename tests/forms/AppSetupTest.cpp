@@ -1,6 +1,7 @@
 // The start-up both programs share: every caption stands exactly as its window
 // gives it, and Qt's own dialogs give sizes, dates and file types in Japanese.
 #include <QApplication>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QMimeDatabase>
 #include <QtTest>
@@ -54,10 +55,13 @@ class AppSetupTest : public QObject {
     QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(14, 14, 10)), QFileDevice::FileModificationTime));
     file.close();
 
+    QVERIFY(QDir(folder).mkdir("sub"));
+
     QFileSystemModel model;
     const QModelIndex root = model.setRootPath(folder);
-    QTRY_COMPARE(model.rowCount(root), 1);
-    const QModelIndex name = model.index(0, 0, root);
+    QTRY_COMPARE(model.rowCount(root), 2);
+    const QModelIndex name = model.index(folder + "/a.xml");
+    QCOMPARE(model.data(model.index(folder + "/sub", 2)).toString(), QString("フォルダー"));
     QCOMPARE(model.data(name.siblingAtColumn(1)).toString(), QString("176 バイト"));
     QCOMPARE(model.data(name.siblingAtColumn(3)).toString(), QString("2026/12/13 14:14"));
     // The type's name comes from the MIME database, when the machine has one.
