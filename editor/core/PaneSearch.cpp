@@ -1,5 +1,5 @@
-// FindText: text and pattern folded into units by the search options, compared unit by unit, whole words when asked;
-// the text folded a line at a time from where the search starts.
+// FindInLines: text and pattern folded into units by the search options, compared unit by unit, whole words when
+// asked; the text folded a line at a time from where the search starts.
 #include "editor/core/PaneSearch.h"
 
 #include <deque>
@@ -189,26 +189,6 @@ TextPos PlaceOf(const TSearchLines& lines, int offset) {
   return {lo, offset - lines.Start(lo)};
 }
 
-// The lines of one string, split at CR LF.
-class TStringLines : public TSearchLines {
- public:
-  explicit TStringLines(std::string_view text) : text_(text) {
-    starts_.push_back(0);
-    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string_view::npos; at += 2)
-      starts_.push_back(static_cast<int>(at + 2));
-  }
-  int Count() const override { return static_cast<int>(starts_.size()); }
-  std::string_view Line(int i) const override {
-    const int end = i + 1 < Count() ? starts_[i + 1] - 2 : static_cast<int>(text_.size());
-    return text_.substr(static_cast<size_t>(starts_[i]), static_cast<size_t>(end - starts_[i]));
-  }
-  int Start(int i) const override { return starts_[i]; }
-
- private:
-  std::string_view text_;
-  std::vector<int> starts_;
-};
-
 }  // namespace
 
 bool FindInLines(const TSearchLines& lines, std::string_view pattern, uint16_t options, TextPos from, SearchHit& hit) {
@@ -254,24 +234,6 @@ bool FindInLines(const TSearchLines& lines, std::string_view pattern, uint16_t o
     fresh = units.Earlier();
     if (fresh == 0) return false;
   }
-}
-
-bool FindText(std::string_view text, std::string_view pattern, uint16_t options, int from, SearchHit& hit) {
-  const TStringLines lines(text);
-  if (from < 0) from = 0;
-  if (from > static_cast<int>(text.size())) from = static_cast<int>(text.size());
-  TextPos at = PlaceOf(lines, from);
-  // Inside a line break or a double-byte character: a forward search starts
-  // after it, a backward one before it.
-  const std::string_view line = lines.Line(at.line);
-  if (at.col > static_cast<int>(line.size())) {
-    at = (options & SearchForward) && at.line + 1 < lines.Count() ? TextPos{at.line + 1, 0}
-                                                                  : TextPos{at.line, static_cast<int>(line.size())};
-  } else if (at.col > 0 && at.col < static_cast<int>(line.size())) {
-    const int start = PaneCharStartAt(line, at.col);
-    if (start != at.col) at.col = (options & SearchForward) ? start + PaneCharLen(line, start) : start;
-  }
-  return FindInLines(lines, pattern, options, at, hit);
 }
 
 }  // namespace editor

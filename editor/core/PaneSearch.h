@@ -23,17 +23,8 @@ struct SearchHit {
   int length = 0;
 };
 
-// Searches `text` (code page 932, line breaks as CR LF) for `pattern`.
-// Forward: the first hit starting at or after `from`; backward: the last hit
-// ending at or before `from`. No wrap-around. Unless SearchMatchCase, letters
-// compare regardless of case; with SearchNoZenHan full-width and half-width
-// forms compare equal; SearchIgnoreLineBreaks / SearchIgnoreSpaces skip CR, LF /
-// tabs, blanks and full-width blanks of the text between matched characters
-// (such characters in the pattern are dropped, since the text's are skipped).
-// A hit always starts and ends on a matched character, so it is never empty.
-bool FindText(std::string_view text, std::string_view pattern, uint16_t options, int from, SearchHit& hit);
-
-// A text given line by line: each line but the last is followed by CR LF.
+// A text given line by line (code page 932): each line but the last is
+// followed by CR LF.
 class TSearchLines {
  public:
   virtual ~TSearchLines() = default;
@@ -43,10 +34,17 @@ class TSearchLines {
   virtual int Start(int i) const = 0;
 };
 
-// FindText over lines, from a place on a character's boundary. The text is
-// folded a line at a time from `from` on (or back), so a search costs what
-// lies between `from` and its hit, not the whole text: a replace-all stays
-// in proportion to the text.
+// Searches the lines for `pattern`, from a place on a character's boundary.
+// Forward: the first hit starting at or after `from`; backward: the last hit
+// ending at or before `from`. No wrap-around. Unless SearchMatchCase, letters
+// compare regardless of case; with SearchNoZenHan full-width and half-width
+// forms compare equal; SearchIgnoreLineBreaks / SearchIgnoreSpaces skip CR, LF /
+// tabs, blanks and full-width blanks of the text between matched characters
+// (such characters in the pattern are dropped, since the text's are skipped).
+// A hit always starts and ends on a matched character, so it is never empty;
+// it is given as offsets of the text. The text is folded a line at a time
+// from `from` on (or back), so a search costs what lies between `from` and
+// its hit, not the whole text: a replace-all stays in proportion to the text.
 bool FindInLines(const TSearchLines& lines, std::string_view pattern, uint16_t options, TextPos from, SearchHit& hit);
 
 }  // namespace editor

@@ -49,12 +49,15 @@ TEST(PaneSearch, OptionBitsDecideWhatMatches) {
       {"empty pattern", "ab", "", F, 0, false, 0, 0},
   };
   for (const Case& c : cases) {
-    SearchHit hit;
-    bool found = FindText(c.text, c.pattern, c.options, c.from, hit);
+    PaneCore core;
+    core.SetText(c.text);
+    core.SetSelStart(c.from);
+    ASSERT_EQ(core.SelStart(), c.from) << c.name;
+    const bool found = core.Search(c.pattern, c.options);
     EXPECT_EQ(found, c.found) << c.name;
     if (found && c.found) {
-      EXPECT_EQ(hit.start, c.start) << c.name;
-      EXPECT_EQ(hit.length, c.length) << c.name;
+      EXPECT_EQ(core.SelStart(), c.start) << c.name;
+      EXPECT_EQ(core.SelLength(), c.length) << c.name;
     }
   }
 }
@@ -145,8 +148,8 @@ bool WholeTextFind(std::string_view text, std::string_view pattern, uint16_t opt
   return false;
 }
 
-// Every place, pattern and option against the whole-text rule, through
-// FindText and through a pane. The texts hold letters of both cases and
+// Every place on a character, pattern and option against the whole-text
+// rule, through a pane. The texts hold letters of both cases and
 // widths, blanks, breaks and empty lines; no folding of widths is asked
 // here, which the whole-text rule above leaves out.
 TEST(PaneSearch, LineAtATimeFindsWhatTheWholeTextRuleFinds) {
@@ -169,18 +172,15 @@ TEST(PaneSearch, LineAtATimeFindsWhatTheWholeTextRuleFinds) {
             const uint16_t options = set | direction;
             const std::string what =
                 U8(text) + " / " + U8(pattern) + " / " + std::to_string(options) + " / " + std::to_string(from);
-            SearchHit expected, got;
-            const bool found = WholeTextFind(text, pattern, options, from, expected);
-            ASSERT_EQ(FindText(text, pattern, options, from, got), found) << what;
-            if (found) {
-              ASSERT_EQ(std::pair(got.start, got.length), std::pair(expected.start, expected.length)) << what;
-            }
             // The pane searches from places on a character.
             core.SetSelStart(from);
             if (core.SelStart() != from) continue;
+            SearchHit expected;
+            const bool found = WholeTextFind(text, pattern, options, from, expected);
             ASSERT_EQ(core.Search(pattern, options), found) << what;
             if (found) {
-              ASSERT_EQ(std::pair(core.SelStart(), core.SelLength()), std::pair(got.start, got.length)) << what;
+              ASSERT_EQ(std::pair(core.SelStart(), core.SelLength()), std::pair(expected.start, expected.length))
+                  << what;
             }
           }
   }
