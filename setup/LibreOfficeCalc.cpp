@@ -29,13 +29,7 @@ QString RunFailure(const TProgramRun& run, const char* program) {
 
 QString TLibreOfficeCalc::ProfileFolder() const {
   if (!userInstallation_.isEmpty()) return QDir::cleanPath(userInstallation_);
-  QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (!QDir::isAbsolutePath(config)) {
-    const QString home = qEnvironmentVariable("HOME");
-    if (!QDir::isAbsolutePath(home)) return {};
-    config = home + QStringLiteral("/.config");
-  }
-  return QDir::cleanPath(config + QStringLiteral("/libreoffice/4"));
+  return DefaultProfile(qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME"));
 }
 
 QStringList TLibreOfficeCalc::ProfileArguments() const {

@@ -55,6 +55,15 @@ QString SameFolderKey(const QString& folder) {
 
 QString LockFilePath(const QString& profile) { return QDir::cleanPath(profile) + QStringLiteral("/.lock"); }
 
+QString DefaultProfile(const QString& configHome, const QString& home) {
+  QString config = configHome;
+  if (!QDir::isAbsolutePath(config)) {
+    if (!QDir::isAbsolutePath(home)) return {};
+    config = home + QStringLiteral("/.config");
+  }
+  return QDir::cleanPath(config + QStringLiteral("/libreoffice/4"));
+}
+
 QString ProcessProfile(const QStringList& arguments, const QMap<QString, QString>& environment) {
   const QString option = QStringLiteral("-env:UserInstallation=");
   for (const QString& argument : arguments)
@@ -62,13 +71,8 @@ QString ProcessProfile(const QStringList& arguments, const QMap<QString, QString
   // LibreOffice reads its settings from the environment too.
   if (environment.contains(QStringLiteral("UserInstallation")))
     return LocalFolderOfUrl(environment.value(QStringLiteral("UserInstallation")));
-  QString config = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
-  if (!QDir::isAbsolutePath(config)) {
-    const QString home = environment.value(QStringLiteral("HOME"));
-    if (!QDir::isAbsolutePath(home)) return {};
-    config = home + QStringLiteral("/.config");
-  }
-  return QDir::cleanPath(config + QStringLiteral("/libreoffice/4"));
+  return DefaultProfile(environment.value(QStringLiteral("XDG_CONFIG_HOME")),
+                        environment.value(QStringLiteral("HOME")));
 }
 
 QStringList OfficeProcessesOn(const QList<TProcess>& processes, const QString& profile) {

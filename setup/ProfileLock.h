@@ -17,6 +17,11 @@ namespace setup {
 // The lock file of the profile folder.
 QString LockFilePath(const QString& profile);
 
+// The profile LibreOffice uses by default, from $XDG_CONFIG_HOME and $HOME:
+// $XDG_CONFIG_HOME/libreoffice/4 when that is absolute, else
+// $HOME/.config/libreoffice/4. Empty when neither is absolute.
+QString DefaultProfile(const QString& configHome, const QString& home);
+
 // The profile folder a LibreOffice process works on, from its arguments and
 // environment: the UserInstallation setting, else the default one below the
 // configuration folder. Empty when they do not tell (a setting that is not a
