@@ -61,9 +61,8 @@ TProgramRun RunProgram(const QString& program, const QStringList& arguments, int
 
   if (process.state() != QProcess::NotRunning) {
     run.TimedOut = true;
-    ::kill(-group, SIGKILL);
-    process.waitForFinished(5000);
     EndGroup(group);
+    process.waitForFinished(5000);
     run.Failure = SetupText("%1 が %2 秒以内に終わりませんでした。").arg(program).arg(timeoutMs / 1000);
   }
   run.Output = QString::fromLocal8Bit(process.readAll()).trimmed();
