@@ -62,9 +62,9 @@ std::string AnsweredName(int lines, TNote note) {
     case kPlain:
       return NoteLastVariable(lines);
     case kFunctions:
-      return "v" + std::to_string(lines - 1);  // the function note names v0 to v(lines - 1)
+      return FunctionNoteLastVariable(lines);
     default:
-      return "a";
+      return kLnNoteVariable;
   }
 }
 

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
-    std::printf("a\n");
+    std::printf("%s\n", kLnNoteVariable);
     return 0;
   }
   if (command == "calls" && (argc == 5 || (argc == 8 && std::string(argv[5]) == "after")))

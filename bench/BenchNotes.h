@@ -117,6 +117,10 @@ inline std::string MakeFunctionNote(int Lines) {
   return text;
 }
 
+// The name of the last variable MakeFunctionNote(Lines) assigns: it names v0
+// to v(Lines - 1), one a line.
+inline std::string FunctionNoteLastVariable(int Lines) { return "v" + std::to_string(Lines - 1); }
+
 // The home slot that the table of function results had before its hash was
 // keyed, in a table of 2^Bits slots, for ln of X: the function's number 2 and
 // the operands' bits, mixed by fixed multipliers. Kept here so that a note can
@@ -157,10 +161,13 @@ inline std::vector<uint32_t> RandomLnArguments(int count) {
   return ks;
 }
 
+// The variable every line of an ln note assigns.
+inline constexpr const char* kLnNoteVariable = "a";
+
 // One line "ln(K) = a" for each K.
 inline std::string MakeLnNote(const std::vector<uint32_t>& ks) {
   std::string text;
-  for (uint32_t k : ks) text += "ln(" + std::to_string(k) + ") = a\r\n";
+  for (uint32_t k : ks) text += "ln(" + std::to_string(k) + ") = " + kLnNoteVariable + "\r\n";
   return text;
 }
 

@@ -65,11 +65,37 @@ class TPaintCounter : public QObject {
   }
 };
 
-void BM_KeystrokeToReferencePaint(benchmark::State& state) {
-  const int lines = static_cast<int>(state.range(0));
+// The main window, shown.
+std::unique_ptr<editor::TFrmMain> ShownWindow() {
   auto window = std::make_unique<editor::TFrmMain>();
   window->show();
   for (int i = 0; i < 20 && !window->windowHandle()->isExposed(); ++i) QApplication::processEvents();
+  return window;
+}
+
+// The caret at the end of the middle line of the pane's note of Lines lines.
+void CaretToMiddleLine(editor::TEditor* inp, int lines) {
+  const std::string note = inp->Text();
+  size_t at = 0;
+  for (int i = 0; i < lines / 2 + 1; ++i) at = note.find("\r\n", at) + 2;
+  inp->SetSelStart(static_cast<int>(at - 2));
+  inp->ScrollCaret();
+}
+
+// One key of the measured pair: a digit when Type, else a back space, so
+// that the note keeps its size; then the repaint the key asked for, as the
+// event loop's next pass does it. Type flips for the next key.
+void TypeOrErase(editor::TEditor* inp, bool& type) {
+  QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_1 : Qt::Key_Backspace, Qt::NoModifier,
+                  type ? QStringLiteral("1") : QString());
+  QApplication::sendEvent(inp, &press);
+  QApplication::processEvents();
+  type = !type;
+}
+
+void BM_KeystrokeToReferencePaint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  auto window = ShownWindow();
   editor::TEditor* inp = window->MemInp;
   editor::TEditor* dsp = window->MemDsp;
   inp->SetText(MakeKeyNote(lines));
@@ -78,12 +104,8 @@ void BM_KeystrokeToReferencePaint(benchmark::State& state) {
     return;
   }
   // Type at the end of the middle line, both panes showing it.
-  const std::string note = inp->Text();
-  size_t at = 0;
-  for (int i = 0; i < lines / 2 + 1; ++i) at = note.find("\r\n", at) + 2;
   inp->setFocus();
-  inp->SetSelStart(static_cast<int>(at - 2));
-  inp->ScrollCaret();
+  CaretToMiddleLine(inp, lines);
   inp->SetTopRow(std::max(0, lines / 2 - 10));
   dsp->SetTopRow(std::max(0, lines / 2 - 10));
   QApplication::processEvents();
@@ -91,15 +113,7 @@ void BM_KeystrokeToReferencePaint(benchmark::State& state) {
   TPaintCounter counter;
   dsp->viewport()->installEventFilter(&counter);
   bool type = true;
-  for (auto _ : state) {
-    // A digit, then a back space: the note keeps its size.
-    QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_1 : Qt::Key_Backspace, Qt::NoModifier,
-                    type ? QStringLiteral("1") : QString());
-    QApplication::sendEvent(inp, &press);
-    // The repaint the key asked for, as the event loop's next pass does it.
-    QApplication::processEvents();
-    type = !type;
-  }
+  for (auto _ : state) TypeOrErase(inp, type);
   dsp->viewport()->removeEventFilter(&counter);
   state.counters["reference_paints_per_key"] =
       benchmark::Counter(static_cast<double>(counter.paints) / static_cast<double>(state.iterations()));
@@ -177,9 +191,7 @@ class TBenchPrompts : public forms::TPrompts {
 
 // The main window shown with a note, the input pane focused.
 std::unique_ptr<editor::TFrmMain> WindowWithNote(const std::string& note) {
-  auto window = std::make_unique<editor::TFrmMain>();
-  window->show();
-  for (int i = 0; i < 20 && !window->windowHandle()->isExposed(); ++i) QApplication::processEvents();
+  auto window = ShownWindow();
   window->activateWindow();
   window->MemInp->setFocus();
   window->MemInp->SetText(note);
@@ -259,20 +271,10 @@ void BM_KeystrokeReplaceNote(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   auto window = WindowWithNote(MakeReplaceNote(lines));
   editor::TEditor* inp = window->MemInp;
-  const std::string note = inp->Text();
-  size_t at = 0;
-  for (int i = 0; i < lines / 2 + 1; ++i) at = note.find("\r\n", at) + 2;
-  inp->SetSelStart(static_cast<int>(at - 2));
-  inp->ScrollCaret();
+  CaretToMiddleLine(inp, lines);
   QApplication::processEvents();
   bool type = true;
-  for (auto _ : state) {
-    QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_1 : Qt::Key_Backspace, Qt::NoModifier,
-                    type ? QStringLiteral("1") : QString());
-    QApplication::sendEvent(inp, &press);
-    QApplication::processEvents();
-    type = !type;
-  }
+  for (auto _ : state) TypeOrErase(inp, type);
   inp->SetModified(false);
   window->close();
 }

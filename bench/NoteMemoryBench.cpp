@@ -46,7 +46,7 @@ int AddinPeak(int lines, bool binary, bool dsp, bool functions) {
   const std::string file = std::string(folder) + "/note.kqd";
   std::string error;
   bool ok = WriteDataFile(file, BenchSettings(binary), functions ? MakeFunctionNote(lines) : MakeNote(lines), error);
-  const std::string name = functions ? "v" + std::to_string(lines - 1) : NoteLastVariable(lines);
+  const std::string name = functions ? FunctionNoteLastVariable(lines) : NoteLastVariable(lines);
   constexpr int32_t size = 64 << 20;
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);
   long before = 0, peak = 0;

@@ -189,13 +189,12 @@ TRPRoundedMemo::TRPRoundedMemo(uint32_t maxSlots, const TKey* key)
 }
 
 long double TRPRoundedMemo::Value(TRPMathFn fn, long double x, long double y) {
-  if (fn != TRPMathFn::Pow) y = 0;
-  TRecord key;
-  key.Fn = static_cast<uint8_t>(fn);
-  SplitBits(x, key.X, key.XHigh);
-  SplitBits(y, key.Y, key.YHigh);
+  TRecord key = KeyOf(fn, x, y);
   const uint64_t hash = Hash(key);
   ++lookups_;
+  // The walk's first free slot, where a new result goes unless the index
+  // grows first; -1 when the walk has none.
+  int64_t free = -1;
   if (!index_.empty()) {
     const size_t mask = index_.size() - 1;
     const uint32_t tag = Tag(hash);
@@ -205,7 +204,10 @@ long double TRPRoundedMemo::Value(TRPMathFn fn, long double x, long double y) {
     for (uint32_t step = 0; step < kWalk; ++step, i = (i + 1) & mask) {
       ++visited_;
       const uint32_t entry = index_[i];
-      if (entry == 0) break;
+      if (entry == 0) {
+        free = static_cast<int64_t>(i);
+        break;
+      }
       if ((entry & ~kNumberMask) != tag) continue;
       TRecord& r = Record((entry & kNumberMask) - 1);
       if (r.Fn == key.Fn && r.X == key.X && r.XHigh == key.XHigh && r.Y == key.Y && r.YHigh == key.YHigh) {
@@ -221,7 +223,7 @@ long double TRPRoundedMemo::Value(TRPMathFn fn, long double x, long double y) {
   const long double result = RPRoundedValue(fn, x, y);
   SplitBits(result, key.Result, key.ResultHigh);
   key.Used = evaluation_;
-  Keep(key, hash);
+  Keep(key, hash, free);
   return result;
 }
 
@@ -246,25 +248,28 @@ size_t TRPRoundedMemo::Bytes() const {
 }
 
 uint32_t TRPRoundedMemo::HomeSlot(TRPMathFn fn, long double x, long double y) const {
-  if (fn != TRPMathFn::Pow) y = 0;
+  return static_cast<uint32_t>(Hash(KeyOf(fn, x, y)) >> (64 - std::countr_zero(maxSlots_)));
+}
+
+TRPRoundedMemo::TRecord TRPRoundedMemo::KeyOf(TRPMathFn fn, long double x, long double y) {
   TRecord key;
   key.Fn = static_cast<uint8_t>(fn);
   SplitBits(x, key.X, key.XHigh);
-  SplitBits(y, key.Y, key.YHigh);
-  return static_cast<uint32_t>(Hash(key) >> (64 - std::countr_zero(maxSlots_)));
+  SplitBits(fn == TRPMathFn::Pow ? y : 0, key.Y, key.YHigh);
+  return key;
 }
 
 uint64_t TRPRoundedMemo::Hash(const TRecord& key) const {
   return SipHash13(key_, key.X, key.Y, uint64_t{key.XHigh} | uint64_t{key.YHigh} << 16 | uint64_t{key.Fn} << 32);
 }
 
-void TRPRoundedMemo::Keep(const TRecord& record, uint64_t hash) {
+void TRPRoundedMemo::Keep(const TRecord& record, uint64_t hash, int64_t at) {
   if (count_ >= maxCount_) return;
   if (index_.empty() || count_ + 1 > MaxCount(Slots())) {
     assert(index_.size() < maxSlots_);
     Rebuild(std::max<size_t>(kMinSlots, index_.size() * 2), [](const TRecord&) { return true; });
+    at = FreeSlot(hash);
   }
-  const int64_t at = FreeSlot(hash);
   if (at < 0) return;
   if ((count_ >> kChunkBits) == chunks_.size())
     chunks_.push_back(std::make_unique_for_overwrite<TRecord[]>(size_t{1} << kChunkBits));

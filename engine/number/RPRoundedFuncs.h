@@ -112,11 +112,14 @@ class TRPRoundedMemo {
   // Records in a chunk (32 KiB), so that growing never copies them.
   static constexpr uint32_t kChunkBits = 10;
 
+  // The record of a call before its result: Y is 0 but for the power.
+  static TRecord KeyOf(TRPMathFn fn, long double x, long double y);
   uint64_t Hash(const TRecord& key) const;
   TRecord& Record(uint32_t n) { return chunks_[n >> kChunkBits][n & ((1u << kChunkBits) - 1)]; }
   // Keeps a new result when there is room within the walk of its home,
-  // growing the index when it is at its load.
-  void Keep(const TRecord& record, uint64_t hash);
+  // growing the index when it is at its load. At is the walk's first free
+  // slot that the look-up found in the index as it is (-1 for none).
+  void Keep(const TRecord& record, uint64_t hash, int64_t at);
   // The index rebuilt with Slots slots over the records Keep accepts, which
   // are moved down to lie densely; the others are dropped.
   template <class KeepIf>
