@@ -83,15 +83,18 @@ TSaveRoute ChooseSaveRoute(const TSaveTarget& target) {
 
 TReplacingFile::TReplacingFile(const std::string& nativeTarget) {
   switch (place_.Find(nativeTarget, ::geteuid())) {
-    case TSavePathFault::None:
+    case plat::TPlaceFault::None:
       break;
-    case TSavePathFault::ForeignLink:
+    case plat::TPlaceFault::ForeignLink:
       throw EFCreateError("Cannot create file: the path leads through another user's link", plat::ForeignLinkReason());
-    case TSavePathFault::LinkToNoFile:
+    case plat::TPlaceFault::LinkToNoFile:
       throw EFCreateError("Cannot create file: the link leads to no file", plat::ErrnoReason(place_.Error()));
-    case TSavePathFault::NoFolder:
+    case plat::TPlaceFault::NoFolder:
       throw EFCreateError("Cannot create file: no such folder", plat::ErrnoReason(place_.Error()));
   }
+  // A link that leads nowhere is no place to make a note: the user meant the file it names.
+  if (place_.ThroughLink() && !place_.Exists())
+    throw EFCreateError("Cannot create file: the link leads to no file", plat::ErrnoReason(ENOENT));
   try {
     OpenTarget();
     TSaveTarget facts;

@@ -12,7 +12,7 @@
 // (UnfinishedSaveCopy).
 //
 // A save never follows a symbolic link that belongs to another user than the
-// one who saves or root (see TSavePlace). What it checks and what it writes
+// one who saves or root (see plat::TFilePlace). What it checks and what it writes
 // are the same things: the folder is opened once and every later step is
 // taken in it, and the file is checked on the descriptor it is written
 // through, before the first byte; a name swapped meanwhile is refused.
@@ -23,7 +23,7 @@
 #include <string>
 
 #include "documents/ByteStream.h"
-#include "documents/SavePath.h"
+#include "platform/FilePlace.h"
 #include "platform/FileWrite.h"
 
 enum class TSaveRoute { Replace, InPlace };
@@ -100,7 +100,7 @@ class TReplacingFile {
   void RemoveCopy() noexcept;
   void DropCopy() noexcept;
 
-  TSavePlace place_;
+  plat::TFilePlace place_;
   TSaveRoute route_ = TSaveRoute::Replace;
   std::unique_ptr<TFileStream> stream_;
   // The target as it was opened and checked (-1 for a new file), and its

@@ -18,9 +18,13 @@
 
 namespace {
 
-// The system's reason for the call that just failed, when it left one: a
-// refused folder of our own check leaves none, and then the message stands alone.
-std::string FailureReason() { return errno != 0 ? plat::ErrnoReason(errno) : std::string(); }
+// The system's reason for the call that just failed, when it left one (a
+// name the system cannot hold leaves none, and the message stands alone);
+// every name drawn being taken has a reason of its own.
+std::string FailureReason() {
+  if (errno == 0) return {};
+  return errno == EEXIST ? plat::NoFreeNameReason() : plat::ErrnoReason(errno);
+}
 
 }  // namespace
 
@@ -60,7 +64,7 @@ void TWorkFile::Fill(const std::function<void(TStream&)>& write) {
     try {
       fd = own ? OpenOwnWorkFile() : OpenPrivateWorkFile();
     } catch (const EFCreateError&) {
-      continue;
+      continue;  // no work file there: the write failure stays the one told
     }
     stream_.emplace(fd);
     inSharedFolder_ = false;
@@ -78,25 +82,26 @@ void TWorkFile::Fill(const std::function<void(TStream&)>& write) {
 int TWorkFile::OpenOwnWorkFile() {
   const std::string own = plat::OwnRuntimeFolder();
   if (own.empty() || own == plat::UserRuntimeFolder()) throw EFCreateError("No folder of the user's own");
-  errno = 0;
   const int folder = plat::OpenPrivateFolder(own);
-  if (folder < 0) throw EFCreateError("No folder of the user's own", FailureReason());
+  if (folder < 0) throw EFCreateError("No folder of the user's own");
   const int fd = plat::CreateUnnamedFileAt(folder, ".", 0600);
-  const std::string reason = fd < 0 ? FailureReason() : std::string();
   ::close(folder);
-  if (fd < 0) throw EFCreateError("Cannot create a work file", reason);
+  if (fd < 0) throw EFCreateError("Cannot create a work file");
   return fd;
 }
 
 int TWorkFile::OpenPrivateWorkFile() {
   const std::string runtime = plat::UserRuntimeFolder();
-  if (!runtime.empty()) {
-    const int fd = plat::CreateUnnamedFile(runtime, 0600);
-    if (fd >= 0) return fd;
-  }
+  // Every folder refused by checks of our own, which leave no errno of their
+  // own (what errno holds is a folder found there already): the message
+  // stands alone.
+  if (runtime.empty()) throw EFCreateError("Cannot create a work file");
+  const int unnamed = plat::CreateUnnamedFile(runtime, 0600);
+  if (unnamed >= 0) return unnamed;
   // A file system without unnamed files: a named one where only the user can make names.
+  const std::string dir = GetTempDir();
   errno = 0;
-  const std::string name = GetTempFile(GetTempDir(), "XT$", ".$$$");
+  const std::string name = dir.empty() ? std::string() : GetTempFile(dir, "XT$", ".$$$");
   std::string nativePath;
   if (name.empty() || !plat::NativePath(name, nativePath))
     throw EFCreateError("Cannot create a work file", FailureReason());

@@ -13,8 +13,8 @@
 
 #include "platform/Cp932.h"
 #include "platform/ErrorReason.h"
+#include "platform/FilePlace.h"
 #include "platform/FileWrite.h"
-#include "platform/LinkTarget.h"
 #include "platform/NativePath.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SysText.h"
@@ -195,11 +195,12 @@ int OpenFolder(const std::string& folder, const std::string& file, bool make, st
 
 // Finds where the key's file `name` in the options folder lives: there, or
 // where the user's own link in its place leads. False with the reason when
-// another user's link stands there or the place cannot be reached.
-bool FindKeyFile(TLinkTarget& place, int folder, const std::string& name, std::string& reason) {
-  const TLinkFault fault = place.Find(folder, name, ::geteuid());
-  if (fault == TLinkFault::None) return true;
-  reason = fault == TLinkFault::ForeignLink ? ForeignLinkReason() : ErrnoReason(errno);
+// another user's link stands there or on the way the user's link leads, or
+// the place cannot be reached.
+bool FindKeyFile(TFilePlace& place, int folder, const std::string& name, std::string& reason) {
+  const TPlaceFault fault = place.FindIn(folder, name, ::geteuid());
+  if (fault == TPlaceFault::None) return true;
+  reason = fault == TPlaceFault::ForeignLink ? ForeignLinkReason() : ErrnoReason(place.Error());
   return false;
 }
 
@@ -356,7 +357,7 @@ bool OptionsStore::Open(std::string_view keyPath, bool create, std::string& erro
   std::vector<Value> values;
   const int folderFd = OpenFolder(folder, path, create, error);
   if (folderFd < 0 && !error.empty()) return false;
-  TLinkTarget place;
+  TFilePlace place;
   std::string reason;
   if (folderFd >= 0 && !FindKeyFile(place, folderFd, fileName, reason)) {
     close(folderFd);
@@ -502,7 +503,7 @@ bool OptionsStore::Save(std::string& error) {
   if (folder < 0) return false;
   // The user's own link in the key's place stays: the file it leads to is
   // replaced, beside itself.
-  TLinkTarget place;
+  TFilePlace place;
   std::string reason;
   if (!FindKeyFile(place, folder, path_.substr(folder_.size() + 1), reason)) {
     close(folder);

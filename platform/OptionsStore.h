@@ -19,8 +19,8 @@
 // one others may write or another user's link to one is refused, so that
 // nobody else can plant values; the files are made 0600, so nobody else
 // reads them. A key file that is the user's own link (or root's) is read and
-// written where it leads, and the link stays; another user's link there is
-// refused.
+// written where it leads, and the link stays; another user's link there, or
+// on the way it leads, is refused.
 #include <cstddef>
 #include <cstdint>
 #include <string>

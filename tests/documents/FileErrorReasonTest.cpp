@@ -14,7 +14,6 @@
 #include "documents/LibTabulo.h"
 #include "documents/OldContentCopy.h"
 #include "documents/ReplaceFile.h"
-#include "documents/SavePath.h"
 #include "tests/documents/FullTempFolders.h"
 #include "tests/documents/CacheCopies.h"
 #include "tests/support/TestSupport.h"
@@ -193,6 +192,28 @@ TEST(FileErrorReasonTest, AnUnreadableNoteSaysWhy) {
     EXPECT_FALSE(ReadDataFile(dir + "/closed.kqd", doc, text, error));
     EXPECT_EQ(U8(error), kReadError + "\r\nアクセス権がありません。");
   }
+}
+
+// No folder for a work file at all: the shared temporary folder missing, no
+// session runtime folder, and the user's own one open to others. The refusals
+// are checks of our own, so the message stands alone; the folders found on
+// the way are no reason.
+TEST(FileErrorReasonTest, NoFolderForAWorkFileTellsNoFalseReason) {
+  const std::string dir = MakeTestDir("reason-work");
+  WriteWholeFile(dir + "/note.kqd", "<?xml version=\"1.0\"?><ROOT/>");
+  const std::string run = TestRoot() + "/cache/Tabulo/run";
+  std::filesystem::create_directories(run);
+  chmod(run.c_str(), 0755);
+  const std::string tmpdir = std::getenv("TMPDIR"), runtime = std::getenv("XDG_RUNTIME_DIR");
+  setenv("TMPDIR", (dir + "/missing").c_str(), 1);
+  unsetenv("XDG_RUNTIME_DIR");
+  TINIDoc doc;
+  std::string text, error;
+  EXPECT_FALSE(ReadDataFile(dir + "/note.kqd", doc, text, error));
+  EXPECT_EQ(U8(error), kReadError);
+  setenv("TMPDIR", tmpdir.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::filesystem::remove_all(TestRoot() + "/cache/Tabulo");
 }
 
 // A copy is found and removed only for the file it was made from: one that

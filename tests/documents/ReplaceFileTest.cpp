@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "documents/LibTabulo.h"
-#include "documents/SavePath.h"
 #include "documents/UnitXMLTag.h"
+#include "platform/FilePlace.h"
 #include "platform/UniqueFile.h"
 
 #include "tests/documents/CacheCopies.h"
@@ -34,8 +34,8 @@ namespace {
 
 // The walk of a save meets a link of another user than `user` or root.
 bool ForeignLinkOnTheWay(const std::string& nativePath, uid_t user) {
-  TSavePlace place;
-  return place.Find(nativePath, user) == TSavePathFault::ForeignLink;
+  plat::TFilePlace place;
+  return place.Find(nativePath, user) == plat::TPlaceFault::ForeignLink;
 }
 
 ino_t Inode(const std::string& path) {

@@ -350,8 +350,9 @@ TEST_F(OptionsStoreTest, TheUsersOwnLinkIsWrittenWhereItLeads) {
 }
 
 // A link another user made in the key's place is never read or written
-// through, whether it was there at the open or came before the save; the
-// message says why, and both the link and the file it names stay.
+// through, whether it was there at the open or came before the save, nor is
+// one on the way the user's own link there leads; the message says why, and
+// both the link and the file it names stay.
 TEST_F(OptionsStoreTest, AnotherUsersLinkIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   const std::string elsewhere = home_ + "/elsewhere";
@@ -375,6 +376,16 @@ TEST_F(OptionsStoreTest, AnotherUsersLinkIsRefused) {
   EXPECT_FALSE(again.Exists("mine"));
   EXPECT_TRUE(std::filesystem::is_symlink(KeyFile()));
   EXPECT_EQ(ReadWholeFile(elsewhere), "T\tmine\tuntouched\n");
+
+  // The user's own link whose way leads through another user's link to a folder.
+  std::filesystem::create_directories(home_ + "/real");
+  std::filesystem::create_directory_symlink(home_ + "/real", home_ + "/via");
+  ASSERT_EQ(lchown((home_ + "/via").c_str(), 65534, 65534), 0);
+  std::filesystem::remove(KeyFile());
+  std::filesystem::create_symlink(home_ + "/via/Options", KeyFile());
+  EXPECT_FALSE(again.Open(kKey, true, error));
+  EXPECT_EQ(U8(error), WriteFailureWith(KeyFile(), plat::ForeignLinkReason()));
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/real/Options"));
 }
 
 TEST_F(OptionsStoreTest, AnOverlongLineLosesOnlyItsOwnValue) {
