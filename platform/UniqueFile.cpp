@@ -12,6 +12,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/SystemRandom.h"
+
 namespace plat {
 
 namespace {
@@ -40,7 +42,11 @@ pid_t TemporaryOwner(const char* name) {
 }  // namespace
 
 unsigned DrawNumber() {
-  static std::mt19937 draw{std::random_device{}()};
+  static std::mt19937 draw{[] {
+    std::mt19937::result_type seed = 0;
+    SystemRandom(&seed, sizeof seed);
+    return seed;
+  }()};
   return static_cast<unsigned>(draw());
 }
 

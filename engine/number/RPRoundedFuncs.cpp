@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cerrno>
 #include <cstring>
-#include <random>
-#include <sys/random.h>
 #include <utility>
+
+#include "platform/SystemRandom.h"
 
 namespace {
 
@@ -141,21 +140,7 @@ uint64_t SipHash13(const TRPRoundedMemo::TKey& key, uint64_t m0, uint64_t m1, ui
 // A key from the system's random source.
 TRPRoundedMemo::TKey DrawKey() {
   uint64_t words[2] = {};
-  size_t got = 0;
-  auto* bytes = reinterpret_cast<unsigned char*>(words);
-  while (got < sizeof words) {
-    const ssize_t n = getrandom(bytes + got, sizeof words - got, 0);
-    if (n > 0) {
-      got += static_cast<size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      break;
-    }
-  }
-  if (got < sizeof words) {
-    // A kernel without getrandom: the library's own source.
-    std::random_device device;
-    for (uint64_t& w : words) w = uint64_t{device()} << 32 | device();
-  }
+  plat::SystemRandom(words, sizeof words);
   return {words[0], words[1]};
 }
 
