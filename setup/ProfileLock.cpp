@@ -88,6 +88,10 @@ QStringList OfficeProcessesOn(const QList<TProcess>& processes, const QString& p
 }
 
 bool ClearStaleLock(const QString& profile, QString& error) {
+  return ClearStaleLock(profile, error, RunningProcessesOfUser);
+}
+
+bool ClearStaleLock(const QString& profile, QString& error, const std::function<QList<TProcess>()>& processes) {
   const QString path = LockFilePath(profile);
   // A lock that changes under every look is one a LibreOffice starting or
   // working right now keeps writing: after a few looks it counts as held.
@@ -108,7 +112,7 @@ bool ClearStaleLock(const QString& profile, QString& error) {
                   .arg(QDir::cleanPath(profile), user, host, path);
       return false;
     }
-    const QStringList running = OfficeProcessesOn(RunningProcessesOfUser(), profile);
+    const QStringList running = OfficeProcessesOn(processes(), profile);
     if (!running.isEmpty()) {
       error = SetupText(
                   "LibreOffice が実行中のため、ユーザー設定フォルダ %1 を変更できません。\n"

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "setup/Processes.h"
 
 namespace setup {
@@ -38,5 +40,9 @@ QStringList OfficeProcessesOn(const QList<TProcess>& processes, const QString& p
 // when it cannot be removed, or when it changes at every look (a LibreOffice
 // starting now).
 bool ClearStaleLock(const QString& profile, QString& error);
+// The same, with the user's running processes listed by `processes` at each
+// look (RunningProcessesOfUser above), so that a test can change the lock
+// between the two reads of a look.
+bool ClearStaleLock(const QString& profile, QString& error, const std::function<QList<TProcess>()>& processes);
 
 }  // namespace setup

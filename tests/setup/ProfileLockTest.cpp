@@ -1,16 +1,13 @@
 // Which LibreOffice processes may hold a profile: the profile each works on,
 // told by its arguments or environment, and the programs that take the lock.
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QtTest>
 
-#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <pwd.h>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 #include "setup/ProfileLock.h"
@@ -85,16 +82,17 @@ class TestProfileLock : public QObject {
       return std::rename((path + ".new").c_str(), path.c_str()) == 0;
     };
     QVERIFY(put(0));
-    std::atomic<bool> stop = false;
-    // Bounded, so that a check that never gives up ends all the same (and fails).
-    std::thread writer([&] {
-      QDeadlineTimer limit(20000);
-      for (long stamp = 1; !stop && !limit.hasExpired(); ++stamp) put(stamp);
-    });
+    // A new version between the two reads of every look, as a LibreOffice
+    // writing it all the time would put in place.
+    long stamp = 0;
+    int looks = 0;
     QString error;
-    const bool free = ClearStaleLock(profile, error);
-    stop = true;
-    writer.join();
+    const bool free = ClearStaleLock(profile, error, [&] {
+      ++looks;
+      put(++stamp);
+      return QList<TProcess>();
+    });
+    QVERIFY(looks > 1);
     QVERIFY(!free);
     QVERIFY2(error.contains("LibreOffice がユーザー設定フォルダ " + profile + " を使用しているため"),
              qPrintable(error));
