@@ -295,7 +295,10 @@ class TestLibreOfficeCalc : public QObject {
     const TSetupResult removal = held ? addinSetup.Uninstall() : TSetupResult{};
     office.kill();
     office.waitForFinished();
-    QVERIFY2(ProcessesMentioning(standIns.Root).isEmpty(), qPrintable(ProcessesMentioning(standIns.Root).join('\n')));
+    // A killed process leaves /proc once the system has ended it, which on a
+    // busy machine is not at once.
+    QTRY_VERIFY2_WITH_TIMEOUT(ProcessesMentioning(standIns.Root).isEmpty(),
+                              qPrintable(ProcessesMentioning(standIns.Root).join('\n')), 5000);
     QVERIFY2(result.Ok == ok, qPrintable(result.Message));
     QVERIFY2(result.Message.contains(said), qPrintable(result.Message));
     QVERIFY2(!result.Message.contains(NotRestoredMessage()) && !result.Message.contains(RestoreUnknownMessage()),
@@ -432,7 +435,10 @@ class TestLibreOfficeCalc : public QObject {
     QVERIFY(!registered);
     // Removing it again finds nothing to remove and still succeeds.
     QVERIFY2(addinSetup.Uninstall().Ok, "second uninstall");
-    QVERIFY2(ProcessesMentioning(profile).isEmpty(), qPrintable(ProcessesMentioning(profile).join('\n')));
+    // unopkg's helper ends just after unopkg itself; on a busy machine it may
+    // take a moment, but it must end.
+    QTRY_VERIFY2_WITH_TIMEOUT(ProcessesMentioning(profile).isEmpty(),
+                              qPrintable(ProcessesMentioning(profile).join('\n')), 15000);
   }
 };
 
